@@ -1,0 +1,156 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name, uint32_t id)
+    : world_(&world), id_(id), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.gameObject_ = this;
+  components_.push_back(std::move(c));
+  world_->Register(ref);
+  ref.Attached();
+  if (live_ && !world_->Building()) world_->ComponentBecameLive(ref);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshLiveness();
+}
+
+// Propagates liveness down the tree and delivers the enable/disable calls.
+// Hooks may change the hierarchy, so children are walked by index.
+void GameObject::RefreshLiveness() {
+  const bool newLive = activeSelf_ && (parent_ ? parent_->live_ : true);
+  if (newLive == live_) return;
+  live_ = newLive;
+  if (!world_->Building()) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component& c = *components_[i];
+      if (live_)
+        world_->ComponentBecameLive(c);
+      else
+        world_->ComponentLostLiveness(c);
+      if (live_ != newLive) return;  // a hook flipped us back; that call did the rest
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshLiveness();
+}
+
+bool GameObject::IsDescendantOf(const GameObject* ancestor) const {
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  assert(parent != this && !(parent && parent->IsDescendantOf(this)) && "a parent cycle");
+  const Vec3 wp = Position();
+  const Quat wr = Rotation();
+  const Vec3 ws = LossyScale();
+  auto& oldList = parent_ ? parent_->children_ : world_->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  parent_ = parent;
+  (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  if (keepWorld) {
+    SetPositionAndRotation(wp, wr);
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  MarkDirty();
+  RefreshLiveness();
+}
+
+void GameObject::MarkDirty() {
+  if (dirty_) return;  // a dirty node's subtree is dirty already
+  dirty_ = true;
+  for (GameObject* c : children_) c->MarkDirty();
+}
+
+void GameObject::UpdateWorld() const {
+  if (!dirty_) return;
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  localToWorld_ = glm::translate(Mat4(1), worldPosition_) * glm::mat4_cast(worldRotation_) *
+                  glm::scale(Mat4(1), worldScale_);
+  dirty_ = false;
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void GameObject::SetLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void GameObject::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+Vec3 GameObject::Position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
+Quat GameObject::Rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+Vec3 GameObject::LossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+const Mat4& GameObject::LocalToWorld() const {
+  UpdateWorld();
+  return localToWorld_;
+}
+
+void GameObject::SetPosition(Vec3 p) {
+  if (parent_) {
+    parent_->UpdateWorld();
+    const Vec3 s = parent_->worldScale_;
+    const Vec3 local = glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_);
+    localPosition_ = Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
+                          s.z != 0 ? local.z / s.z : local.z);
+  } else {
+    localPosition_ = p;
+  }
+  MarkDirty();
+}
+
+void GameObject::SetRotation(Quat q) {
+  if (parent_) {
+    parent_->UpdateWorld();
+    localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * q);
+  } else {
+    localRotation_ = glm::normalize(q);
+  }
+  MarkDirty();
+}
+
+void GameObject::SetPositionAndRotation(Vec3 p, Quat q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+}  // namespace engine

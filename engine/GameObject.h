@@ -1,0 +1,118 @@
+#pragma once
+// A scene object: name, tag, active flag, parent and children, a transform and
+// its components. An object is live when it and all its ancestors are active.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+ public:
+  GameObject(World& world, std::string name, uint32_t id);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  World& GetWorld() const { return *world_; }
+  uint32_t Id() const { return id_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool IsLive() const { return live_; }
+  void SetActive(bool active);
+
+  GameObject* Parent() const { return parent_; }
+  // Keeps the world position, rotation and scale unless keepWorld is false.
+  void SetParent(GameObject* parent, bool keepWorld = true);
+  const std::vector<GameObject*>& Children() const { return children_; }
+  bool IsDescendantOf(const GameObject* ancestor) const;
+  bool PendingDestroy() const { return pendingDestroy_; }
+
+  // Transform: local values are stored, world values are derived and cached.
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  void SetPositionAndRotation(Vec3 p, Quat q);
+  void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
+  Vec3 Up() const { return Rotation() * kUp; }
+  Vec3 Forward() const { return Rotation() * kForward; }
+  Vec3 Right() const { return Rotation() * kRight; }
+  const Mat4& LocalToWorld() const;
+  Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> c);
+  void MarkDirty();
+  void UpdateWorld() const;
+  void RefreshLiveness();
+
+  World* world_;
+  uint32_t id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool live_ = false;
+  bool pendingDestroy_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  mutable bool dirty_ = true;
+  mutable Vec3 worldPosition_{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable Mat4 localToWorld_{1};
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+// What the world looks like, as data: materials, renderers, the camera, trails,
+// particles, the sky. render/ draws it; engine/ only tests visibility.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Mesh.h"
+
+namespace engine {
+
+class World;
+using Color = Vec4;
+
+// Two colours are equal when the squared distance of their rgba vectors is below 1e-10.
+bool ColorsEqual(const Color& a, const Color& b);
+
+// An RGBA8 image made in code (plane textures, skies, sprites).
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4
+  uint32_t id = 0;
+};
+using TextureRef = std::shared_ptr<const Texture>;
+TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+// Copying a material never allocates as long as its name fits the small-string buffer.
+struct Material {
+  std::string name;
+  Color baseColor{1};  // "_BaseColor"
+  TextureRef baseMap;  // "_BaseMap"
+  Color emission{0};
+  bool transparent = false;
+  bool unlit = false;
+  int pattern = 0;  // per-material pattern id (0: none)
+
+  Color GetColor(std::string_view property) const;
+  void SetColor(std::string_view property, const Color& c);
+  TextureRef GetTexture(std::string_view property) const;
+  void SetTexture(std::string_view property, TextureRef t);
+};
+using MaterialRef = std::shared_ptr<Material>;
+
+class Renderer final : public Component {
+  SKY_COMPONENT(Renderer)
+ public:
+  Renderer() : Component(false) {}
+  MeshRef mesh;
+  MaterialRef sharedMaterial;
+  bool transparentQueue = false;  // drawn after opaque objects
+
+  // The renderer's own material, copied from the shared one on first use.
+  Material& GetMaterial();
+  // Gives the renderer its own copy of m.
+  void SetMaterial(const Material& m);
+  // What is drawn: the own copy if there is one, else the shared material.
+  const Material* EffectiveMaterial() const;
+  bool HasOwnMaterial() const { return own_.has_value(); }
+  // Seen by the main camera at the last visibility pass.
+  bool IsVisible() const { return seen_; }
+  // World-space bounds from the mesh bounds and the object's transform.
+  Bounds WorldBounds() const;
+  void Reflect(Reflector& r) override;
+
+ private:
+  friend void UpdateVisibility(World& world);
+  void Attached() override;
+  void Detached() override;
+  std::optional<Material> own_;
+  bool seen_ = false;
+};
+
+class Camera final : public Component {
+  SKY_COMPONENT(Camera)
+ public:
+  Camera() : Component(false) {}
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 400;
+  float aspect = 9.0f / 16.0f;  // width / height; the platform keeps it current
+  Color clearColor{0.6f, 0.8f, 1, 1};
+
+  // Shakes the view for duration seconds with the given magnitude (world units).
+  void Shake(float magnitude, float duration);
+  // The current shake offset (advanced by the animator phase).
+  Vec3 ShakeOffset() const { return shakeOffset_; }
+  float ShakeRemaining() const { return shakeRemaining_; }
+  Mat4 View() const;
+  Mat4 Projection() const;
+  // True when a world-space box touches the view frustum.
+  bool SeesBounds(const Bounds& worldBounds) const;
+  void AdvanceShake(float dt);
+
+ private:
+  void Attached() override;
+  void Detached() override;
+  float shakeMagnitude_ = 0;
+  float shakeRemaining_ = 0;
+  float shakeDuration_ = 0;
+  Vec3 shakeOffset_{0};
+};
+
+// A ribbon behind a moving object: a fixed ring of recent positions.
+class TrailRenderer final : public Component {
+  SKY_COMPONENT(TrailRenderer)
+ public:
+  static constexpr int kMaxPoints = 48;
+  TrailRenderer() : Component(false) {}
+  bool emitting = true;
+  float lifetime = 0.5f;  // seconds a point lives
+  float width = 0.3f;
+  float minVertexDistance = 0.1f;
+  Color color{1, 1, 1, 0.6f};
+
+  void Clear() { count_ = 0; }
+  int PointCount() const { return count_; }
+  // i = 0 is the oldest point.
+  Vec3 Point(int i) const { return points_[(head_ + kMaxPoints - count_ + i) % kMaxPoints].position; }
+  float PointAge(int i, double now) const;
+  void Update(double now);
+
+ private:
+  void Attached() override;
+  void Detached() override;
+  struct P {
+    Vec3 position;
+    double time;
+  };
+  P points_[kMaxPoints] = {};
+  int head_ = 0;
+  int count_ = 0;
+};
+
+// A burst of particles whose motion follows from its start time and seed, so
+// that nothing is simulated per frame; the renderer derives each particle.
+class ParticleSystem final : public Component {
+  SKY_COMPONENT(ParticleSystem)
+ public:
+  ParticleSystem() : Component(false) {}
+  int count = 16;
+  float lifetime = 0.8f;
+  float speed = 6;
+  float size = 0.25f;
+  float gravity = 4;
+  Color color{1};
+  bool playOnEnable = true;
+  bool loop = false;
+
+  void Play();
+  void Stop() { playing_ = false; }
+  bool IsPlaying(double now) const { return playing_ && (loop || now - startTime_ < lifetime); }
+  double StartTime() const { return startTime_; }
+  uint32_t Seed() const { return seed_; }
+
+ private:
+  void Attached() override;
+  void Detached() override;
+  void OnEnable() override;
+  bool playing_ = false;
+  double startTime_ = 0;
+  uint32_t seed_ = 1;
+};
+
+// A jagged bolt from its own object to `end`, shown for a moment when triggered.
+class LightningBolt final : public Component {
+  SKY_COMPONENT(LightningBolt)
+ public:
+  LightningBolt() : Component(false) {}
+  GameObject* end = nullptr;
+  float duration = 0.25f;
+  Color color{0.8f, 0.9f, 1, 1};
+  void Trigger();
+  bool Showing(double now) const { return now - triggeredAt_ < duration; }
+  double TriggeredAt() const { return triggeredAt_; }
+
+ private:
+  double triggeredAt_ = -1e9;
+};
+
+// Scene-wide look: the sky material (a vertical gradient from its base colour
+// to `horizon`, or its base texture), light and fog.
+struct RenderSettings {
+  Material skybox{"Sky", {0.55f, 0.75f, 0.95f, 1}};
+  Color skyHorizon{0.95f, 0.9f, 0.85f, 1};
+  Vec3 sunDirection = glm::normalize(Vec3(-0.4f, -1, -0.3f));
+  Color sunColor{1, 0.97f, 0.92f, 1};
+  Color ambient{0.45f, 0.5f, 0.6f, 1};
+  float fogStart = 60;
+  float fogEnd = 220;
+};
+
+// Tests every renderer against the main camera and sends OnUnseen where a
+// renderer that was seen is seen no longer.
+void UpdateVisibility(World& world);
+void UpdateTrails(World& world);
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#pragma once
+// The World owns every GameObject and runs the frame. One call, Tick(dt), runs:
+//   1. input -> UI events        2. OnStart for newly live components
+//   3. fixed physics steps (OnPhysicsStep, integrate, contacts)
+//   4. OnFrame                   5. due repeating calls, then due routines
+//   6. animators, then OnLateFrame, then trails
+//   7. visibility (OnUnseen)     8. deferred destruction
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/Services.h"
+
+namespace engine {
+
+class Animator;
+class AudioMixer;
+class AudioSource;
+class Camera;
+class Collider;
+class ParticleSystem;
+class Physics;
+struct RenderSettings;
+class Renderer;
+class Rigidbody;
+class TrailRenderer;
+class UIElement;
+
+struct FrameTime {
+  float deltaTime = 0;            // this frame's scaled time (clamped, times timeScale)
+  float unscaledDeltaTime = 0;    // this frame's real time, clamped at kMaxFrame
+  float fixedDeltaTime = 0.02f;   // one physics step
+  float timeScale = 1;
+  double time = 0;                // scaled seconds since the world started
+  double unscaledTime = 0;
+  int64_t frameCount = 0;         // frames ticked so far, this one included
+  static constexpr float kMaxFrame = 0.1f;
+};
+
+// A name and a factory that builds a fresh object hierarchy.
+struct ObjectTemplate {
+  std::string name;
+  std::function<GameObject&(World&)> build;
+  explicit operator bool() const { return bool(build); }
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  FrameTime time;
+  Services services;
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Copies a template: the copy is named "<name>(Clone)", placed at the world
+  // position and rotation given, under parent (none: a root).
+  GameObject& Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  // Destruction happens at the end of the frame (or at once outside a frame).
+  void Destroy(GameObject& object);
+
+  // Live objects only, in creation order.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& o : objects_)
+      if (o->IsLive())
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+
+  // While building, lifecycle calls are held back; the outermost EndBuild
+  // delivers OnCreate to every live component, then OnEnable.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  bool Building() const { return buildDepth_ > 0; }
+
+  void Tick(float dt);
+  bool InFrame() const { return inFrame_; }
+
+  // App lifecycle, from the platform.
+  void AppPause(bool paused);
+  void AppQuit();
+
+  Input& GetInput() { return input_; }
+  Physics& GetPhysics() { return *physics_; }
+  AudioMixer& Mixer() { return *mixer_; }
+  RenderSettings& Look() { return *look_; }
+  Camera* mainCamera = nullptr;
+
+  // Routines and repeating calls (components call these through their own API).
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component& owner);
+  bool RoutineRunning(RoutineHandle handle) const;
+  size_t RoutineCount() const;
+  void AddRepeat(Component& owner, void (Component::*fn)(), float period);
+  void CancelRepeatsOf(const Component& owner);
+
+  // Built-in registries, in attach order; systems and the renderer walk them.
+  std::vector<Renderer*> renderers;
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Animator*> animators;
+  std::vector<AudioSource*> audioSources;
+  std::vector<TrailRenderer*> trails;
+  std::vector<ParticleSystem*> particles;
+  std::vector<UIElement*> uiElements;
+  std::vector<Camera*> cameras;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct WaitAwaiter;
+  friend struct NextFrameAwaiter;
+
+  struct RoutineSlot {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    Routine::Handle h{};
+    bool running = false;
+    bool cancelled = false;
+  };
+  struct RepeatSlot {
+    Component* owner = nullptr;
+    void (Component::*fn)() = nullptr;
+    float period = 0;
+    double next = 0;
+    bool dead = false;
+  };
+
+  void Register(Component& c);
+  void ComponentBecameLive(Component& c);
+  void ComponentLostLiveness(Component& c);
+  void Awaken(GameObject& root);
+  void RunStarts();
+  void RunRepeats();
+  void RunRoutines();
+  void Resume(size_t slot);
+  void FlushDestroys();
+  void DestroyNow(GameObject& o);
+  template <class Hook>
+  void ForEachBehaviour(Hook hook);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> behaviours_;
+  std::vector<Component*> pendingStart_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<RepeatSlot> repeats_;
+  std::vector<GameObject*> destroyQueue_;
+  uint64_t nextRoutineId_ = 1;
+  uint32_t nextObjectId_ = 1;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  bool behavioursDirty_ = false;
+  bool routinesDirty_ = false;
+  bool repeatsDirty_ = false;
+  double physicsAccumulator_ = 0;
+  Input input_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<AudioMixer> mixer_;
+  std::unique_ptr<RenderSettings> look_;
+};
+
+}  // namespace engine
