@@ -1,0 +1,21 @@
+#pragma once
+// Tuning and configuration values from assets/config.json, checked on load.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+struct Config {
+  nlohmann::json raw;  // the whole file, for subsystems that read their own section
+};
+
+// Reads and checks the file; on failure returns nullopt and sets error to a
+// sentence naming the file and the bad key.
+std::optional<Config> LoadConfig(const std::string& path, std::string& error);
+// The configuration shipped with the game (assets/config.json of the build).
+std::string DefaultConfigPath();
+
+}  // namespace game
