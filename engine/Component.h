@@ -100,8 +100,8 @@ class Component {
 // Declares ClassName() for a component class.
 #define SKY_COMPONENT(Name)                                            \
  public:                                                               \
-  static constexpr std::string_view kClassName = #Name;                \
-  std::string_view ClassName() const override { return kClassName; } \
+  static constexpr std::string_view StaticClassName() { return #Name; } \
+  std::string_view ClassName() const override { return #Name; }         \
                                                                        \
  private:
 
