@@ -1,0 +1,48 @@
+#pragma once
+// The four save files of per-plane colour and texture purchases, kept in the
+// app's data folder. A write goes to a temporary file that is flushed to disk
+// and renamed over the old one, so a crash mid-write leaves the previous file
+// whole. A read that finds the file missing, unreadable or damaged reports it
+// as absent; the shop then starts that map empty.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/shop/DictList.h"
+
+namespace game {
+
+class SaveFiles {
+ public:
+  // Each name carries its own leading '/' and is appended to the folder as is.
+  static constexpr std::string_view kColorDictionary = "/ColorDictionary.bin";
+  static constexpr std::string_view kTextureDictionary = "/TextureDictionary.bin";
+  static constexpr std::string_view kLastColorDictionary = "/LastColorDictionary.bin";
+  static constexpr std::string_view kLastTextureDictionary = "/LastTextureDictionary.bin";
+
+  // A record of the four shop maps is a few kilobytes; anything this big is
+  // not ours and is not read into memory.
+  static constexpr size_t kMaxFileSize = size_t(1) << 20;
+
+  static std::string PathOf(std::string_view dataFolder, std::string_view fileName);
+
+  // Replaces the file with one record. False (and an error line) when any step
+  // fails; the old file is then untouched.
+  static bool WriteDictList(std::string_view dataFolder, std::string_view fileName,
+                            const DictList& record);
+
+  // The record in the file; nullopt when it is absent, unreadable, larger than
+  // kMaxFileSize or damaged (all but absent also write an error line).
+  static std::optional<DictList> ReadDictList(std::string_view dataFolder,
+                                              std::string_view fileName);
+
+  // The shop's maps as the files hold them, each file read in turn
+  // (colour, last colour, texture, last texture) and contributing only its own
+  // map. A file that is absent or damaged leaves its map empty and does not
+  // stop the others.
+  static DictList LoadAll(std::string_view dataFolder);
+};
+
+}  // namespace game
