@@ -141,7 +141,7 @@ std::vector<uint8_t> DictList::Encode() const {
 
   std::vector<uint8_t> out;
   out.reserve(size);
-  out.insert(out.end(), kMagic.begin(), kMagic.end());
+  for (uint8_t b : kMagic) out.push_back(b);
   Writer w(out);
   w.U16(kVersion);
   WriteLists(w, PlaneColorDictionary);
