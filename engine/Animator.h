@@ -2,6 +2,19 @@
 // Animation state machines as data: named states with a length, simple tracks
 // and timed events; float parameters (with damping) and bools. Events are how
 // "at the end of the animation" hooks are made.
+//
+// Timing: Advance(dt) moves the state time and fires every event whose time
+// lies in (previous, now], once per play; the first advance after Play also
+// fires events at time 0. A looping state fires its events again each loop; a
+// non-looping state stops at its length and stays there. Event times outside
+// [0, length] count as 0 or the length.
+//
+// Tracks interpolate linearly between keys (before the first key: its value;
+// after the last: its value). Offset keys are absolute local positions;
+// rotation keys are local Euler degrees; alpha keys set the alpha of every
+// Image and Text on the target and all of its descendants (how panels fade).
+// A finished non-looping state writes its last pose once and then stops
+// writing, so game code may change those values afterwards.
 
 #include <functional>
 #include <string>
@@ -46,16 +59,22 @@ class Animator final : public Component {
   Animator() : Component(false) {}
   std::vector<AnimState> states;
   std::string defaultState;  // played when the object becomes live; may be empty
+  // Advance by real time rather than game time (menus that move while paused).
+  bool unscaledTime = false;
 
   AnimState& AddState(std::string name, float length, bool loop = false);
-  // Restarts the named state from its beginning; an unknown name logs an error.
+  // Restarts the named state from its beginning; an unknown name logs an error
+  // and changes nothing. Works on an inactive object too: the state then starts
+  // moving once the object is live (unless defaultState replaces it).
   void Play(std::string_view state);
   std::string_view CurrentState() const;
   float StateTime() const { return stateTime_; }
   int PlayCount() const { return playCount_; }
 
+  // Sets at once and drops any damping velocity. An undeclared name is declared.
   void SetFloat(std::string_view name, float value);
-  // Moves the parameter towards value, smoothed over dampTime, by deltaTime.
+  // Moves the parameter towards value, smoothed over dampTime, by deltaTime
+  // (SmoothDamp with a velocity kept per parameter).
   void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
   float GetFloat(std::string_view name) const;
   void SetBool(std::string_view name, bool value);
@@ -64,6 +83,8 @@ class Animator final : public Component {
   void AddFloat(std::string name, float value = 0);
   void AddBool(std::string name, bool value = false);
 
+  // Event callbacks may Play, deactivate the object or add states; the rest of
+  // that advance is then dropped and the new state starts on the next one.
   void Advance(float dt);
   void Reflect(Reflector& r) override;
 
@@ -81,10 +102,19 @@ class Animator final : public Component {
   void Detached() override;
   void OnEnable() override;
   void Apply();
+  // Fires the current state's events with times in (from, to] (from -inf when
+  // fresh), in time order; false when a callback replayed, deactivated the
+  // object or changed the state list.
+  bool FireEvents(float from, float to, bool fresh, bool wasLive);
   FloatParam* FindFloat(std::string_view name);
+  BoolParam* FindBool(std::string_view name);
+  void PlayNamed(std::string state) { Play(state); }
   int current_ = -1;
   float stateTime_ = 0;
   int playCount_ = 0;
+  bool fresh_ = false;     // played, not advanced yet: events at 0 are due
+  bool finished_ = false;  // a non-looping state reached its end and wrote its last pose
+  bool advancing_ = false;
   std::vector<FloatParam> floats_;
   std::vector<BoolParam> bools_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Input queued by the platform (or the console) between frames. The first step
 // of World::Tick turns it into UI events: buttons, the touch control, the back key.
+// Screen positions are pixels with the origin at the bottom left, y up (the
+// platform flips its window coordinates before queueing).
 
 #include <cstdint>
 #include <string>
@@ -9,6 +11,8 @@
 #include "engine/Math.h"
 
 namespace engine {
+
+class UIElement;
 
 struct InputEvent {
   enum class Kind : uint8_t {
@@ -27,7 +31,11 @@ struct InputEvent {
 
 class Input {
  public:
-  Input() { queue_.reserve(64); }
+  Input() {
+    queue_.reserve(64);
+    frame_.reserve(64);
+    drawOrder_.reserve(256);
+  }
   void Queue(const InputEvent& e) { queue_.push_back(e); }
   void QueuePointerDown(int id, Vec2 screen) { Queue({InputEvent::Kind::PointerDown, id, screen}); }
   void QueuePointerUp(int id, Vec2 screen) { Queue({InputEvent::Kind::PointerUp, id, screen}); }
@@ -36,7 +44,7 @@ class Input {
   void QueueBack() { Queue({InputEvent::Kind::Back}); }
   void QueueTap(uint32_t objectId) { Queue({InputEvent::Kind::TapObject, 0, Vec2(0), objectId}); }
 
-  // The back key went down in this frame.
+  // The back key was queued before this frame (true for this one frame only).
   bool BackKeyDown() const { return backDown_; }
   // Screen size in pixels, for laying out the UI and hit-testing pointers.
   Vec2 ScreenSize() const { return screenSize_; }
@@ -46,18 +54,22 @@ class Input {
 
  private:
   friend class World;
+  friend struct InputDispatch;  // ProcessInput's helpers, in UI.cpp
   friend void ProcessInput(class World& world);
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> frame_;  // the events being processed this frame
   bool backDown_ = false;
   bool touchHeld_ = false;
   int touchPointer_ = -1;
-  uint32_t pressedButton_ = 0;
+  uint32_t pressedButton_ = 0;  // object id of the button a pointer went down on
   int pressedPointer_ = -1;
+  uint32_t touchObject_ = 0;           // object id of the held touch control
+  std::vector<UIElement*> drawOrder_;  // scratch for hit tests
   Vec2 screenSize_{540, 960};
 };
 
-// Turns this frame's queued events into button clicks and touch calls.
+// Turns this frame's queued events into button clicks and touch calls, in
+// queue order (a Back sets BackKeyDown; the others are described in UI.cpp).
 void ProcessInput(World& world);
 
 }  // namespace engine

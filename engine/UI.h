@@ -14,18 +14,25 @@
 
 namespace engine {
 
+class Canvas;
 class World;
 
 struct Rect {
   Vec2 min{0};  // pixels, origin at the bottom left
   Vec2 max{0};
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
   Vec2 Size() const { return max - min; }
   Vec2 Center() const { return (min + max) * 0.5f; }
 };
 
 // Base of everything on a canvas. Layout follows the usual anchor model: the
 // anchors are fractions of the parent rect, offsets are in reference pixels.
+// The parent rect is that of the nearest ancestor carrying a UI element; a
+// screen canvas, or an element with no UI ancestor, takes the whole screen.
+// rect size = anchor span + sizeDelta * scale; the pivot point sits at the
+// pivot's place between the anchors plus anchoredPosition * scale.
 class UIElement : public Component {
  public:
   Vec2 anchorMin{0.5f};
@@ -37,8 +44,12 @@ class UIElement : public Component {
 
   // Screen-space rect for the world's current screen size.
   Rect ScreenRect() const;
-  // Scale from reference pixels to screen pixels (of the canvas above).
+  // Scale from reference pixels to screen pixels (of the canvas above; 1 with
+  // no canvas or under a world-space canvas).
   float CanvasScale() const;
+  // The canvas this element is laid out under (itself for a Canvas); none
+  // for an element outside any canvas.
+  Canvas* GetCanvas() const;
 
  protected:
   UIElement() : Component(false) {}
@@ -47,7 +58,10 @@ class UIElement : public Component {
 };
 
 // Root of a UI tree; lays out children against the screen, scaled so that the
-// reference resolution fits (matching width on tall screens, height on wide).
+// reference resolution fits (matching width on tall screens, height on wide):
+// scale = min(screen w / reference w, screen h / reference h). A world-space
+// canvas is a rect of sizeDelta units around its own origin, at scale 1; it is
+// drawn in the world and takes no pointers.
 class Canvas final : public UIElement {
   SKY_COMPONENT(Canvas)
  public:
@@ -69,6 +83,7 @@ class Image final : public UIElement {
   float fillAmount = 1;
   float cornerRadius = 0;  // reference pixels
   Image() { raycastTarget = true; }
+  void Reflect(Reflector& r) override;
 };
 
 class Text final : public UIElement {
@@ -100,12 +115,14 @@ class Button final : public UIElement {
   std::vector<std::function<void()>> onClick;  // bound in the scene
 
   Button() { raycastTarget = true; }
-  // Invokes the bound operations in order, if interactable.
+  // Invokes the bound operations in order, if interactable. A pointer clicks
+  // it on release inside its rect after going down on it.
   void Click();
   bool Pressed() const { return pressed_; }
   void Reflect(Reflector& r) override;
 
  private:
+  friend struct InputDispatch;
   friend void ProcessInput(World& world);
   bool pressed_ = false;
 };
@@ -143,12 +160,15 @@ class TouchControl final : public UIElement {
   void Press();
   void Release();
   bool Held() const { return held_; }
+  void Reflect(Reflector& r) override;
 
  private:
   bool held_ = false;
 };
 
-// Live UI elements in draw order (depth first under each canvas, canvases by sortOrder).
+// Live UI elements in draw order: depth first in child order under each root
+// (canvases by sortOrder, then creation order; a root without a canvas sorts
+// as 0). A disabled canvas hides its tree.
 void CollectUI(World& world, std::vector<UIElement*>& out);
 
 }  // namespace engine
