@@ -1,0 +1,350 @@
+// The one-shot effects and the clip catalogue. Every effect is a few lines of
+// tones, sweeps and noise on top of the kit in SoundParts.h.
+
+#include "game/scene/Sounds.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Log.h"
+#include "game/scene/SoundParts.h"
+
+namespace game {
+
+namespace {
+
+using namespace sound;
+
+constexpr float kPeak = 0.85f;
+
+// One-shots end with their own decay; the fades only shave the first and last
+// milliseconds so nothing clicks.
+std::vector<float> Finish(std::vector<float> s) {
+  FadeEdges(s, 0.003f, 0.02f);
+  Normalise(s, kPeak);
+  return s;
+}
+
+// A swept sine: frequency glides from `from` to `to` with time constant `glide`.
+void AddSweep(std::vector<float>& s, float start, float length, float from, float to, float glide,
+              float amp, float decay) {
+  const size_t begin = std::min(Samples(start), s.size());
+  const size_t count = std::min(Samples(length), s.size() - begin);
+  double phase = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = float(i) / float(kRate);
+    const float f = to + (from - to) * std::exp(-t / glide);
+    phase += double(kTau) * f / kRate;
+    const float attack = std::min(1.0f, t / 0.003f);
+    s[begin + i] +=
+        amp * attack * std::exp(-t / decay) * std::sin(float(std::fmod(phase, double(kTau))));
+  }
+}
+
+// A bell: a few inharmonic partials, the high ones fading first.
+void AddBell(std::vector<float>& s, float start, float freq, float amp) {
+  struct Partial {
+    float ratio, gain, decay;
+  };
+  constexpr Partial kPartials[] = {
+      {1.0f, 1.0f, 0.18f}, {2.0f, 0.25f, 0.1f}, {2.76f, 0.3f, 0.07f}, {5.4f, 0.12f, 0.03f}};
+  for (const Partial& p : kPartials) {
+    AddTone(s, {.start = start,
+                .length = 0.45f,
+                .freq = freq * p.ratio,
+                .amp = amp * p.gain,
+                .decay = p.decay,
+                .attack = 0.002f});
+  }
+}
+
+std::vector<float> Crystal() {
+  std::vector<float> s(Samples(0.55f));
+  AddBell(s, 0.0f, Note(19), 0.6f);    // E6
+  AddBell(s, 0.085f, Note(26), 0.7f);  // B6
+  return Finish(std::move(s));
+}
+
+std::vector<float> Loss() {
+  std::vector<float> s(Samples(0.7f));
+  AddSweep(s, 0, 0.7f, 145, 45, 0.07f, 1.0f, 0.2f);
+  Noise noise{0x1234567u};
+  OnePole low(350);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    s[i] += 0.5f * std::exp(-t / 0.06f) * low.Low(noise.Next());
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> MagnetHum() {
+  // Exactly one second with whole-hertz partials and wobble: every component
+  // completes whole cycles, so the loop's end runs straight into its start.
+  std::vector<float> s(static_cast<size_t>(kRate));
+  struct Partial {
+    float freq, gain;
+  };
+  constexpr Partial kPartials[] = {{110, 0.5f}, {220, 0.25f}, {330, 0.12f}, {550, 0.06f}};
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    const float wobble = 0.8f + 0.2f * std::sin(kTau * 6.0f * t);
+    float v = 0;
+    for (const Partial& p : kPartials) v += p.gain * std::sin(kTau * p.freq * t);
+    s[i] = wobble * v;
+  }
+  Normalise(s, kPeak);
+  return s;
+}
+
+std::vector<float> MagnetCollection() {
+  std::vector<float> s(Samples(0.4f));
+  double carrier = 0, modulator = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    const float f = 700.0f * (1.0f + 2.0f * t);
+    carrier += double(kTau) * f / kRate;
+    modulator += double(kTau) * 2.0 * f / kRate;
+    const float index = 2.0f * std::exp(-t / 0.1f);
+    const float env = std::min(1.0f, t / 0.005f) * std::exp(-t / 0.12f);
+    s[i] = env * std::sin(float(carrier) + index * std::sin(float(modulator)));
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> ShieldUp() {
+  const float length = 0.6f;
+  std::vector<float> s(Samples(length));
+  double a = 0, b = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    const float f = 300.0f * std::pow(4.0f, std::min(t / 0.5f, 1.0f));
+    a += double(kTau) * f / kRate;
+    b += double(kTau) * f * 1.006 / kRate;  // a second voice a hair sharp: shimmer
+    const float env = std::pow(std::sin(3.14159265f * t / length), 0.7f);
+    const float sparkle = 1.0f + 0.15f * std::sin(kTau * 18.0f * t);
+    s[i] = env * sparkle * (Oscillator(Wave::Triangle, a) + 0.6f * Oscillator(Wave::Triangle, b));
+  }
+  return Finish(std::move(s));
+}
+
+// Two falling tones: the first short, the second settling.
+std::vector<float> FallingPair(float high, float low, Wave wave) {
+  std::vector<float> s(Samples(0.55f));
+  AddTone(s, {.start = 0, .length = 0.2f, .freq = high, .amp = 0.6f, .decay = 0.25f, .wave = wave});
+  AddTone(
+      s, {.start = 0.18f, .length = 0.37f, .freq = low, .amp = 0.6f, .decay = 0.15f, .wave = wave});
+  return Finish(std::move(s));
+}
+
+std::vector<float> ShieldDisengage() {
+  return FallingPair(Note(10), Note(3), Wave::Soft);
+}  // G5, C5
+std::vector<float> MagnetDisengage() {
+  return FallingPair(Note(7), Note(0), Wave::Triangle);
+}  // E5, A4
+
+std::vector<float> ShieldAlert() {
+  std::vector<float> s(Samples(0.35f));
+  for (float start : {0.0f, 0.15f}) {
+    AddTone(s, {.start = start,
+                .length = 0.09f,
+                .freq = Note(14),
+                .amp = 0.5f,
+                .decay = 0.2f,
+                .wave = Wave::Soft});
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> Lightning() {
+  std::vector<float> s(Samples(0.6f));
+  Noise noise{0xC0FFEEu};
+  // A thin bed of hiss under a scatter of sharp snaps.
+  AddNoiseBurst(s, noise, 0, 0.6f, 0.15f, 0.25f, 3000);
+  for (int k = 0; k < 28; ++k) {
+    const float start = noise.Range(0.0f, 0.5f);
+    const float length = noise.Range(0.004f, 0.02f);
+    AddNoiseBurst(s, noise, start, length, noise.Range(0.3f, 1.0f), length * 0.4f, 2500);
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> Boost() {
+  const float length = 0.8f;
+  std::vector<float> s(Samples(length));
+  Noise noise{0xB00575u};
+  BandPass band;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    // The centre climbs to a peak and falls back: air rushing past.
+    const float centre = t < 0.35f ? 300.0f * std::pow(10.0f, t / 0.35f)
+                                   : 3000.0f * std::pow(800.0f / 3000.0f, (t - 0.35f) / 0.45f);
+    const float env = std::pow(std::sin(3.14159265f * t / length), 1.5f);
+    s[i] = env * band.Step(noise.Next(), centre, 2.0f);
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> ObstacleBreak() {
+  std::vector<float> s(Samples(0.25f));
+  Noise noise{0xBEEFu};
+  OnePole dc(80);
+  float held = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    if (i % 3 == 0) held = noise.Next();  // sample-and-hold: the crunch
+    s[i] = 0.7f * std::exp(-t / 0.04f) * dc.High(held);
+  }
+  AddSweep(s, 0, 0.25f, 220, 110, 0.05f, 0.6f, 0.05f);
+  return Finish(std::move(s));
+}
+
+std::vector<float> MineFlicker() {
+  std::vector<float> s(Samples(0.15f));
+  AddTone(s, {.start = 0, .length = 0.12f, .freq = 1200, .amp = 0.6f, .decay = 0.04f});
+  AddTone(s, {.start = 0, .length = 0.12f, .freq = 1800, .amp = 0.2f, .decay = 0.03f});
+  return Finish(std::move(s));
+}
+
+std::vector<float> MineExplosion() {
+  std::vector<float> s(Samples(1.0f));
+  Noise noise{0xB00Bu};
+  OnePole low(700);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kRate);
+    s[i] = 0.8f * std::min(1.0f, t / 0.002f) * std::exp(-t / 0.25f) * low.Low(noise.Next());
+  }
+  AddSweep(s, 0, 1.0f, 90, 35, 0.15f, 0.9f, 0.35f);
+  for (int k = 0; k < 6; ++k) {
+    AddNoiseBurst(s, noise, noise.Range(0.02f, 0.3f), 0.03f, 0.3f, 0.01f, 1500);
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> Respawn() {
+  std::vector<float> s(Samples(0.9f));
+  const int notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
+  for (int k = 0; k < 4; ++k) {
+    AddTone(s, {.start = 0.1f * float(k),
+                .length = 0.55f,
+                .freq = Note(notes[k]),
+                .amp = 0.4f,
+                .decay = 0.25f,
+                .wave = Wave::Triangle,
+                .attack = 0.01f});
+  }
+  return Finish(std::move(s));
+}
+
+std::vector<float> Click() {
+  std::vector<float> s(Samples(0.1f));
+  AddTone(
+      s,
+      {.start = 0, .length = 0.06f, .freq = 2000, .amp = 0.8f, .decay = 0.01f, .attack = 0.001f});
+  AddTone(
+      s,
+      {.start = 0, .length = 0.03f, .freq = 4000, .amp = 0.3f, .decay = 0.004f, .attack = 0.001f});
+  Noise noise{0xC11Cu};
+  AddNoiseBurst(s, noise, 0, 0.004f, 0.3f, 0.0015f, 3000);
+  return Finish(std::move(s));
+}
+
+std::vector<float> Rejection() {
+  std::vector<float> s(Samples(0.35f));
+  AddTone(
+      s, {.start = 0, .length = 0.12f, .freq = 140, .amp = 0.6f, .decay = 0.2f, .wave = Wave::Saw});
+  AddTone(s, {.start = 0.16f,
+              .length = 0.16f,
+              .freq = 140,
+              .amp = 0.6f,
+              .decay = 0.2f,
+              .wave = Wave::Saw});
+  OnePole low(1200);
+  for (float& x : s) x = low.Low(x);
+  return Finish(std::move(s));
+}
+
+std::vector<float> StageUp() {
+  std::vector<float> s(Samples(1.0f));
+  const int run[] = {-2, 3, 7};  // G4 C5 E5
+  for (int k = 0; k < 3; ++k) {
+    AddTone(s, {.start = 0.08f * float(k),
+                .length = 0.2f,
+                .freq = Note(run[k]),
+                .amp = 0.4f,
+                .decay = 0.15f,
+                .wave = Wave::Soft});
+  }
+  for (int note : {7, 10, 15}) {  // the landing chord: E5 G5 C6
+    AddTone(s, {.start = 0.26f,
+                .length = 0.72f,
+                .freq = Note(note),
+                .amp = 0.35f,
+                .decay = 0.35f,
+                .wave = Wave::Soft,
+                .attack = 0.01f});
+  }
+  OnePole low(4000);
+  for (float& x : s) x = low.Low(x);
+  return Finish(std::move(s));
+}
+
+struct SoundRecipe {
+  SoundInfo info;
+  std::vector<float> (*synth)();
+};
+
+constexpr SoundRecipe kRecipes[] = {
+    {{"Crystal", false}, Crystal},
+    {{"Loss", false}, Loss},
+    {{"MagnetHum", true}, MagnetHum},
+    {{"MagnetCollection", false}, MagnetCollection},
+    {{"ShieldUp", false}, ShieldUp},
+    {{"ShieldDisengage", false}, ShieldDisengage},
+    {{"MagnetDisengage", false}, MagnetDisengage},
+    {{"ShieldAlert", false}, ShieldAlert},
+    {{"Lightning", false}, Lightning},
+    {{"Boost", false}, Boost},
+    {{"ObstacleBreak", false}, ObstacleBreak},
+    {{"MineFlicker", false}, MineFlicker},
+    {{"MineExplosion", false}, MineExplosion},
+    {{"Respawn", false}, Respawn},
+    {{"Click", false}, Click},
+    {{"Rejection", false}, Rejection},
+    {{"StageUp", false}, StageUp},
+    {{"MenuMusic", true}, MenuMusicLoop},
+    {{"GameMusic", true}, GameMusicLoop},
+};
+
+constexpr auto kCatalogue = [] {
+  std::array<SoundInfo, std::size(kRecipes)> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = kRecipes[i].info;
+  return out;
+}();
+
+}  // namespace
+
+std::span<const SoundInfo> SoundCatalogue() {
+  return kCatalogue;
+}
+
+engine::AudioClipRef MakeSound(std::string_view name) {
+  for (const SoundRecipe& recipe : kRecipes) {
+    if (recipe.info.name == name) {
+      return engine::MakeClip(std::string(name), kRate, recipe.synth());
+    }
+  }
+  engine::Log::Error("No sound named \"" + std::string(name) + "\"");
+  return nullptr;
+}
+
+std::vector<engine::AudioClipRef> AllSounds() {
+  std::vector<engine::AudioClipRef> clips;
+  clips.reserve(std::size(kRecipes));
+  for (const SoundRecipe& recipe : kRecipes) {
+    clips.push_back(engine::MakeClip(std::string(recipe.info.name), kRate, recipe.synth()));
+  }
+  return clips;
+}
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "game/scene/Shapes.h"
+#include "support/MeshChecks.h"
+
+namespace game {
+namespace {
+
+using engine::MeshRef;
+using engine::Vec3;
+using meshchecks::SignedVolume;
+using meshchecks::Size;
+using meshchecks::Watertight;
+using meshchecks::WellFormed;
+
+// Every pool tag that the chunk placement hands out, as the placement names them.
+const std::vector<std::string> kPoolTags = {"StaticCubeSmall",
+                                            "StaticCubeMedium",
+                                            "StaticCubeLarge",
+                                            "StaticCapsuleSmall",
+                                            "StaticCapsuleMedium",
+                                            "StaticCapsuleLarge",
+                                            "StaticSpikeSmall",
+                                            "StaticSpikeMedium",
+                                            "StaticSpikeLarge",
+                                            "StaticBladeSmall",
+                                            "StaticBladeMedium",
+                                            "StaticBladeLarge",
+                                            "StaticPipe",
+                                            "StaticTRI",
+                                            "DynamicCubeSmall",
+                                            "DynamicCubeMedium",
+                                            "DynamicCubeLarge",
+                                            "DynamicCapsuleSmall",
+                                            "DynamicCapsuleMedium",
+                                            "DynamicCapsuleLarge",
+                                            "DynamicSpikeSmall",
+                                            "DynamicSpikeMedium",
+                                            "DynamicSpikeLarge",
+                                            "DynamicBladeSmall",
+                                            "DynamicBladeMedium",
+                                            "DynamicBladeLarge",
+                                            "DynamicPipe",
+                                            "DynamicTRI",
+                                            "StaticPoleDonut",
+                                            "DynamicPoleDonut",
+                                            "RotatingBlade",
+                                            "RotatingDoubleBlade",
+                                            "Arch25",
+                                            "Arch35",
+                                            "Arch45",
+                                            "Arch65",
+                                            "Arch90",
+                                            "Arch25Reversed",
+                                            "Arch35Reversed",
+                                            "Arch45Reversed",
+                                            "Arch65Reversed",
+                                            "Arch9Reversed",
+                                            "EmptyCollectible",
+                                            "Crystals",
+                                            "Magnets",
+                                            "Shields",
+                                            "Lightning",
+                                            "Mines",
+                                            "VerticalMines"};
+
+// Two meshes count as the same shape when vertex count and bounds agree.
+using Signature = std::tuple<size_t, long, long, long, long, long, long>;
+Signature SignatureOf(const engine::Mesh& m) {
+  auto q = [](float v) { return std::lround(v * 1000.0f); };
+  return {m.positions.size(), q(m.bounds.min.x), q(m.bounds.min.y), q(m.bounds.min.z),
+          q(m.bounds.max.x),  q(m.bounds.max.y), q(m.bounds.max.z)};
+}
+
+float Volume(const MeshRef& m) {
+  return float(SignedVolume(*m));
+}
+
+TEST(ShapesTest, EveryPoolTagHasItsOwnClosedOutwardMesh) {
+  engine::Log::Clear();
+  std::set<Signature> seen;
+  seen.insert(SignatureOf(*ObstacleMesh("NoSuchTag")));  // the fallback must not collide either
+  engine::Log::Clear();
+  for (const std::string& tag : kPoolTags) {
+    SCOPED_TRACE(tag);
+    const MeshRef mesh = ObstacleMesh(tag);
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(WellFormed(*mesh));
+    EXPECT_TRUE(Watertight(*mesh));
+    EXPECT_GT(SignedVolume(*mesh), 0.0);
+    EXPECT_TRUE(seen.insert(SignatureOf(*mesh)).second) << "looks like another tag's mesh";
+  }
+  EXPECT_FALSE(engine::Log::HasErrors());
+}
+
+TEST(ShapesTest, TagListMatchesThePlacementTags) {
+  const auto known = ObstaclePoolTags();
+  std::set<std::string> ours(known.begin(), known.end());
+  std::set<std::string> expected(kPoolTags.begin(), kPoolTags.end());
+  EXPECT_EQ(ours, expected);
+  EXPECT_EQ(known.size(), ours.size()) << "a tag is listed twice";
+}
+
+TEST(ShapesTest, UnknownTagGetsASmallBoxAndAnErrorLine) {
+  engine::Log::Clear();
+  const MeshRef mesh = ObstacleMesh("StaticCubeHuge");
+  ASSERT_TRUE(mesh);
+  const Vec3 size = Size(*mesh);
+  EXPECT_NEAR(size.x, 0.3f, 1e-4f);
+  EXPECT_NEAR(size.y, 0.3f, 1e-4f);
+  EXPECT_NEAR(size.z, 0.3f, 1e-4f);
+  EXPECT_TRUE(engine::Log::HasErrors());
+  engine::Log::Clear();
+}
+
+struct SizedFamily {
+  const char* name;
+  MeshRef (*build)(float, bool);
+};
+const SizedFamily kSizedFamilies[] = {{"Cube", CubeObstacle},
+                                      {"Capsule", CapsuleObstacle},
+                                      {"Spike", SpikeObstacle},
+                                      {"Blade", BladeObstacle}};
+
+TEST(ShapesTest, SizesGrowAndMovingKindsCarryExtraDetail) {
+  for (const SizedFamily& family : kSizedFamilies) {
+    SCOPED_TRACE(family.name);
+    float last = 0;
+    for (float factor : {kSmallObstacle, kMediumObstacle, kLargeObstacle}) {
+      const MeshRef still = family.build(factor, false), moving = family.build(factor, true);
+      const float extent = glm::length(Size(*still));
+      EXPECT_GT(extent, last * 1.2f);
+      last = extent;
+      EXPECT_GT(moving->positions.size(), still->positions.size());
+      // The moving look adds detail without changing the obstacle's scale much.
+      EXPECT_NEAR(glm::length(Size(*moving)), extent, extent * 0.12f);
+    }
+  }
+}
+
+TEST(ShapesTest, ArchSpanFollowsTheAngle) {
+  const float radius = 7, thickness = 2, height = 1;
+  const float outer = radius + thickness / 2;
+  for (float angle : {25.0f, 35.0f, 45.0f, 65.0f, 90.0f}) {
+    SCOPED_TRACE(angle);
+    const MeshRef arch = Arch(radius, angle, height, thickness, false);
+    EXPECT_TRUE(Watertight(*arch));
+    // Starts on +z and sweeps towards +x.
+    EXPECT_NEAR(arch->bounds.max.z, outer, 1e-3f);
+    EXPECT_NEAR(arch->bounds.min.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(arch->bounds.max.x, outer * std::sin(glm::radians(angle)), 1e-3f);
+    EXPECT_NEAR(Size(*arch).y, height, 1e-4f);
+    // Volume of the annular sector, a little under for the faceting.
+    const float ideal = glm::radians(angle) / 2 * (outer * outer - 6 * 6) * height;
+    EXPECT_NEAR(Volume(arch), ideal, ideal * 0.01f);
+  }
+  // Past a quarter turn the band comes round behind the tower.
+  const MeshRef wide = Arch(radius, 180, height, thickness, false);
+  EXPECT_NEAR(wide->bounds.min.z, -outer, 1e-3f);
+  EXPECT_NEAR(wide->bounds.max.x, outer, 1e-3f);
+}
+
+std::multiset<std::tuple<long, long, long>> PointSet(const engine::Mesh& m, bool flipX) {
+  std::multiset<std::tuple<long, long, long>> out;
+  for (const Vec3& p : m.positions)
+    out.insert({std::lround((flipX ? -p.x : p.x) * 1e4f), std::lround(p.y * 1e4f),
+                std::lround(p.z * 1e4f)});
+  return out;
+}
+
+TEST(ShapesTest, ReversedArchIsTheMirrorImage) {
+  for (float angle : {25.0f, 90.0f}) {
+    SCOPED_TRACE(angle);
+    const MeshRef arch = Arch(7, angle, 1, 2, false), reversed = Arch(7, angle, 1, 2, true);
+    EXPECT_EQ(PointSet(*arch, true), PointSet(*reversed, false));
+    EXPECT_NEAR(reversed->bounds.min.x, -arch->bounds.max.x, 1e-5f);
+    EXPECT_NEAR(reversed->bounds.max.x, -arch->bounds.min.x, 1e-5f);
+    EXPECT_TRUE(WellFormed(*reversed));
+    EXPECT_TRUE(Watertight(*reversed));
+    EXPECT_NEAR(Volume(reversed), Volume(arch), 1e-4f);
+    EXPECT_GT(Volume(reversed), 0.0f);
+  }
+}
+
+TEST(ShapesTest, PoolArchesPairWithTheirReversedTags) {
+  const std::pair<const char*, const char*> pairs[] = {{"Arch25", "Arch25Reversed"},
+                                                       {"Arch35", "Arch35Reversed"},
+                                                       {"Arch45", "Arch45Reversed"},
+                                                       {"Arch65", "Arch65Reversed"},
+                                                       {"Arch90", "Arch9Reversed"}};
+  for (const auto& [plain, reversed] : pairs) {
+    SCOPED_TRACE(plain);
+    EXPECT_EQ(PointSet(*ObstacleMesh(plain), true), PointSet(*ObstacleMesh(reversed), false));
+  }
+}
+
+TEST(ShapesTest, PaperPlanesAreFiveDistinctThinTwoSidedShapes) {
+  std::set<Signature> seen;
+  for (int shape = 0; shape < kPaperPlaneShapes; ++shape) {
+    SCOPED_TRACE(shape);
+    const MeshRef plane = PaperPlane(shape);
+    EXPECT_TRUE(WellFormed(*plane));
+    EXPECT_TRUE(seen.insert(SignatureOf(*plane)).second);
+    const Vec3 size = Size(*plane);
+    EXPECT_GT(size.z, 1.0f);
+    EXPECT_LT(size.z, 1.45f);
+    EXPECT_GT(size.x, size.y * 2);  // wings along x, thin in y
+    EXPECT_LT(size.y, 0.4f);
+    EXPECT_GT(plane->bounds.max.z, 0.45f);                          // nose forward
+    EXPECT_NEAR(plane->bounds.min.x, -plane->bounds.max.x, 1e-5f);  // symmetric
+    // Two-sided: every face has its back, so the sheet is closed and encloses nothing.
+    EXPECT_TRUE(Watertight(*plane));
+    EXPECT_NEAR(SignedVolume(*plane), 0.0, 1e-6);
+    ASSERT_EQ(plane->uvs.size(), plane->positions.size());
+  }
+  EXPECT_EQ(SignatureOf(*PaperPlane(7)), SignatureOf(*PaperPlane(0)));
+  EXPECT_EQ(SignatureOf(*PaperPlane(-1)), SignatureOf(*PaperPlane(0)));
+}
+
+TEST(ShapesTest, TowerChunkIsAnOpenRingedCylinder) {
+  const MeshRef chunk = TowerChunk();
+  EXPECT_TRUE(WellFormed(*chunk));
+  EXPECT_NEAR(chunk->bounds.min.y, -kChunkHeight / 2, 1e-4f);
+  EXPECT_NEAR(chunk->bounds.max.y, kChunkHeight / 2, 1e-4f);
+  // Bands stand proud of the radius, but only a little.
+  EXPECT_GT(chunk->bounds.max.x, kTowerRadius);
+  EXPECT_LT(chunk->bounds.max.x, kTowerRadius + 0.3f);
+  EXPECT_FALSE(Watertight(*chunk));  // open at both ends, so stacked chunks read as one tower
+  const MeshRef thin = TowerChunk(4, 20);
+  EXPECT_LT(thin->bounds.max.x, 4.3f);
+  EXPECT_NEAR(Size(*thin).y, 20.0f, 1e-4f);
+}
+
+TEST(ShapesTest, RotatingBladesReachPastTheTower) {
+  const MeshRef single = RotatingBlade(1), twin = RotatingBlade(2);
+  EXPECT_NEAR(single->bounds.max.z, kTowerRadius + 3.5f, 1e-4f);
+  EXPECT_LT(single->bounds.min.z, -kTowerRadius);  // the collar goes all the way round
+  EXPECT_GT(single->bounds.min.z, -kTowerRadius - 1);
+  EXPECT_NEAR(twin->bounds.min.z, -(kTowerRadius + 3.5f), 1e-4f);
+}
+
+TEST(ShapesTest, WrightFlyerHasItsNamedParts) {
+  const auto parts = WrightFlyerParts();
+  std::set<std::string> names;
+  for (const MeshPart& part : parts) {
+    SCOPED_TRACE(part.name);
+    ASSERT_TRUE(part.mesh);
+    EXPECT_TRUE(WellFormed(*part.mesh));
+    EXPECT_TRUE(Watertight(*part.mesh));
+    names.insert(part.name);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"UpperWing", "LowerWing", "Struts", "Elevator", "Rudder",
+                                          "PropellerLeft", "PropellerRight"}));
+  const engine::Bounds box = WrightFlyerBounds(parts);
+  const Vec3 size = box.max - box.min;
+  EXPECT_NEAR(size.x, 1.7f, 1e-4f);  // the wings set the span
+  EXPECT_GT(size.z, 1.2f);           // elevator ahead, rudder behind
+  EXPECT_LT(size.y, 0.5f);
+  // The upper wing sits above the lower one.
+  auto find = [&](const char* name) {
+    return *std::find_if(parts.begin(), parts.end(),
+                         [&](const MeshPart& p) { return p.name == name; });
+  };
+  EXPECT_GT(find("UpperWing").offset.y, find("LowerWing").offset.y);
+  EXPECT_EQ(find("PropellerLeft").offset.x, -find("PropellerRight").offset.x);
+}
+
+TEST(ShapesTest, EffectsAndCloudsAreClosedShapes) {
+  const std::pair<const char*, MeshRef> meshes[] = {
+      {"Halo", HaloRing()},       {"Bubble", ShieldBubble()}, {"Gate", BoostGate()},
+      {"Shard", ObstacleShard()}, {"Cloud1", Cloud(1)},       {"Cloud7", Cloud(7)}};
+  for (const auto& [name, mesh] : meshes) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(WellFormed(*mesh));
+    EXPECT_TRUE(Watertight(*mesh));
+    EXPECT_GT(SignedVolume(*mesh), 0.0);
+  }
+  EXPECT_NEAR(Size(*ShieldBubble(1.3f)).x, 2.6f, 1e-3f);
+  EXPECT_NEAR(Size(*HaloRing(0.9f)).x, 1.8f * 1.04f, 1e-3f);
+}
+
+TEST(ShapesTest, CloudVariantsDifferButRepeat) {
+  std::set<Signature> seen;
+  for (int variant : {1, 2, 3, 4, 7, 10, 11}) {
+    const MeshRef cloud = Cloud(variant);
+    EXPECT_EQ(SignatureOf(*cloud), SignatureOf(*Cloud(variant)));
+    EXPECT_TRUE(seen.insert(SignatureOf(*cloud)).second) << "variant " << variant;
+    const Vec3 size = Size(*cloud);
+    EXPECT_GT(size.x, 2.5f);
+    EXPECT_LT(size.x, 6.0f);
+    EXPECT_LT(size.y, size.x);
+  }
+}
+
+}  // namespace
+}  // namespace game
