@@ -10,12 +10,21 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
     error = "cannot read the configuration file " + path;
     return std::nullopt;
   }
-  Config c;
-  c.raw = nlohmann::json::parse(in, nullptr, false);
-  if (c.raw.is_discarded() || !c.raw.is_object()) {
+  nlohmann::json raw = nlohmann::json::parse(in, nullptr, false);
+  if (raw.is_discarded() || !raw.is_object()) {
     error = "the configuration file " + path + " is not a JSON object";
     return std::nullopt;
   }
+  std::string why;
+  auto c = ConfigFromJson(std::move(raw), why);
+  if (!c) error = why + " (in " + path + ")";
+  return c;
+}
+
+std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
+  Config c;
+  c.raw = std::move(raw);
+  if (!ReadCoreConfig(c.raw, c.core, error)) return std::nullopt;
   return c;
 }
 

@@ -6,15 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/scene/CoreConfig.h"
+
 namespace game {
 
 struct Config {
   nlohmann::json raw;  // the whole file, for subsystems that read their own section
+  CoreConfig core;     // palette and run-state speeds
 };
 
 // Reads and checks the file; on failure returns nullopt and sets error to a
 // sentence naming the file and the bad key.
 std::optional<Config> LoadConfig(const std::string& path, std::string& error);
+// Checks an already parsed configuration (each subsystem's section in turn).
+std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error);
 // The configuration shipped with the game (assets/config.json of the build).
 std::string DefaultConfigPath();
 

@@ -2,10 +2,15 @@
 
 namespace game {
 
-void BuildScene(engine::World& world, const Config& config) {
-  (void)config;
+SceneRefs BuildScene(engine::World& world, const Config& config) {
+  SceneRefs refs;
   world.BeginBuild();
+  // One builder per subsystem, in this order; each reads and extends refs.
+  BuildCoreScene(world, config, refs);
+  // Always last: the fade goes over every panel and the run state gets its references.
+  FinishCoreScene(world, refs);
   world.EndBuild();
+  return refs;
 }
 
 }  // namespace game

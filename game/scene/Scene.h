@@ -7,11 +7,13 @@
 
 #include "engine/World.h"
 #include "game/scene/Config.h"
+#include "game/scene/SceneBuilder.h"
 
 namespace game {
 
 // Builds the whole game into an empty world (inside one build scope, so the
-// components get their creation calls once everything is wired).
-void BuildScene(engine::World& world, const Config& config);
+// components get their creation calls once everything is wired). Returns the
+// shared objects, for tools and tests.
+SceneRefs BuildScene(engine::World& world, const Config& config);
 
 }  // namespace game

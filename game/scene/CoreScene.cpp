@@ -1,0 +1,209 @@
+// The run core's part of the scene: the run state, the main camera, the screen
+// canvas with the menu and in-game panels, and the plus text in the world.
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Render.h"
+#include "game/core/GameManager.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/scene/SceneUI.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};  // dark enough to read against the sky
+constexpr Color kPraise{1.0f, 0.55f, 0.1f, 1};
+constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
+
+void BuildRunState(engine::World& world, const Config& config, SceneRefs& refs) {
+  engine::GameObject& o = world.CreateObject("GameManager");
+  GameManager& gm = o.AddComponent<GameManager>();
+  gm.PlaneOrbitSpeed = config.core.planeOrbitSpeed;
+  gm.CloudSpeed = config.core.cloudSpeed;
+  gm.Colors.reserve(config.core.palette.size());
+  for (const PaletteColor& p : config.core.palette) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = p.name;
+    m->baseColor = Color(p.rgb, 1);  // "_BaseColor"
+    gm.Colors.push_back(std::move(m));
+  }
+  refs.gameManager = &gm;
+}
+
+void BuildCamera(engine::World& world, SceneRefs& refs) {
+  engine::GameObject& o = world.CreateObject("MainCamera");
+  o.SetTag("MainCamera");
+  // A provisional view of the tower from behind and above; the flight rig
+  // places the camera for real.
+  const Vec3 at(0, 10, -30);
+  const float pitch = glm::degrees(std::atan2(at.y, -at.z));
+  o.SetPositionAndRotation(at, engine::EulerDeg(pitch, 0, 0));
+  auto& camera = o.AddComponent<engine::Camera>();
+  if (!world.mainCamera) world.mainCamera = &camera;
+  refs.mainCamera = &camera;
+}
+
+void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
+  engine::GameObject& panel = MakePanel(world, "MenuPanel", canvas);
+  MakeLabel(
+      world, "TitleText", panel, "SKYFOLD",
+      {.anchorMin = Vec2(0.5f, 0.72f), .anchorMax = Vec2(0.5f, 0.72f), .size = Vec2(1000, 220)},
+      {.fontSize = 150, .color = kInk});
+
+  engine::GameObject& play = world.CreateObject("PlayButton", &panel);
+  auto& button = play.AddComponent<engine::Button>();
+  Place(button,
+        {.anchorMin = Vec2(0.5f, 0.22f), .anchorMax = Vec2(0.5f, 0.22f), .size = Vec2(760, 200)});
+  button.normalColor = Color(1, 1, 1, 0.25f);
+  button.pressedColor = Color(1, 1, 1, 0.45f);
+  MakeLabel(world, "TapToPlayText", play, "Tap to play", Stretch(),
+            {.fontSize = 80, .color = kInk});
+
+  refs.menuPanel = &panel;
+  refs.playButton = &button;
+}
+
+// The start control: leave the menu for the in-game panel and begin the run.
+// Bound here, first, so that whatever later builders append runs after it.
+void BindPlayButton(SceneRefs& refs) {
+  GameManager* gm = refs.gameManager;
+  engine::GameObject* menu = refs.menuPanel;
+  engine::GameObject* game = refs.gamePanel;
+  refs.playButton->onClick.push_back([gm, menu, game] {
+    menu->SetActive(false);
+    game->SetActive(true);
+    gm->GameStart();
+  });
+}
+
+void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
+  engine::GameObject& panel = MakePanel(world, "GamePanel", canvas);
+  panel.SetActive(false);
+
+  refs.scoreText = &MakeLabel(world, "ScoreText", panel, "0",
+                              {.anchorMin = Vec2(0.5f, 1),
+                               .anchorMax = Vec2(0.5f, 1),
+                               .pivot = Vec2(0.5f, 1),
+                               .position = Vec2(0, -140),
+                               .size = Vec2(900, 170)},
+                              {.fontSize = 120, .color = kInk});
+  refs.crystalsText =
+      &MakeLabel(world, "CrystalsText", panel, "0",
+                 {.anchorMin = Vec2(1, 1),
+                  .anchorMax = Vec2(1, 1),
+                  .pivot = Vec2(1, 1),
+                  .position = Vec2(-60, -60),
+                  .size = Vec2(420, 90)},
+                 {.fontSize = 64, .color = kInk, .align = engine::Text::Align::Right});
+
+  engine::Text& word = MakeLabel(
+      world, "InGameText", panel, "",
+      {.anchorMin = Vec2(0.5f, 0.62f), .anchorMax = Vec2(0.5f, 0.62f), .size = Vec2(1000, 160)},
+      {.fontSize = 110, .color = kPraise});
+  word.Object().SetActive(false);
+  // The word holds, fades, and then switches itself off, so that the next word
+  // of the streak (which switches it on again) replays the fade.
+  auto& wordAnim = word.Object().AddComponent<engine::Animator>();
+  engine::AnimState& fade = wordAnim.AddState("InGameTextFade", 1.25f);
+  fade.tracks.push_back(
+      {.kind = engine::AnimTrack::Kind::Alpha,
+       .keys = {{0, engine::Vec4(1)}, {0.8f, engine::Vec4(1)}, {1.2f, engine::Vec4(0)}}});
+  engine::GameObject* wordObject = &word.Object();
+  fade.events.push_back({1.25f, [wordObject] { wordObject->SetActive(false); }});
+  wordAnim.defaultState = "InGameTextFade";
+  refs.inGameText = &word;
+  refs.inGameTextAnimator = &wordAnim;
+
+  engine::Text& bonus = MakeLabel(
+      world, "BonusText", panel, "Bonus Round!",
+      {.anchorMin = Vec2(0.5f, 0.75f), .anchorMax = Vec2(0.5f, 0.75f), .size = Vec2(1000, 150)},
+      {.fontSize = 96, .color = kBonus});
+  bonus.Object().SetActive(false);
+  refs.bonusText = &bonus.Object();
+
+  refs.gamePanel = &panel;
+}
+
+void BuildPlusText(engine::World& world, SceneRefs& refs) {
+  engine::GameObject& o = world.CreateObject("PTextCanvas");
+  auto& canvas = o.AddComponent<engine::Canvas>();
+  canvas.worldSpace = true;
+  canvas.sizeDelta = Vec2(400, 200);
+
+  // Hidden until the first broken obstacle plays the animation.
+  engine::Text& plus =
+      MakeLabel(world, "PlusText", o, "", Stretch(), {.fontSize = 120, .color = Color(1, 1, 1, 0)});
+  auto& anim = plus.Object().AddComponent<engine::Animator>();
+  engine::AnimState& rise = anim.AddState("PlusTextAnim", 0.6f);
+  rise.tracks.push_back({.kind = engine::AnimTrack::Kind::Offset,
+                         .keys = {{0, engine::Vec4(0)}, {0.6f, engine::Vec4(0, 1.2f, 0, 0)}}});
+  rise.tracks.push_back(
+      {.kind = engine::AnimTrack::Kind::Alpha,
+       .keys = {{0, engine::Vec4(1)}, {0.35f, engine::Vec4(1)}, {0.6f, engine::Vec4(0)}}});
+
+  refs.pTextCanvas = &o;
+  refs.plusText = &plus;
+  refs.plusTextAnimator = &anim;
+}
+
+}  // namespace
+
+void BuildCoreScene(engine::World& world, const Config& config, SceneRefs& refs) {
+  BuildRunState(world, config, refs);
+  BuildCamera(world, refs);
+
+  engine::GameObject& canvasObject = world.CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  canvas.referenceResolution = Vec2(1080, 1920);
+  refs.canvas = &canvas;
+  BuildMenuPanel(world, canvasObject, refs);
+  BuildGamePanel(world, canvasObject, refs);
+  BindPlayButton(refs);
+  BuildPlusText(world, refs);
+}
+
+void FinishCoreScene(engine::World& world, SceneRefs& refs) {
+  // Last child of the canvas, so the fade covers every panel built before it.
+  engine::Image* fade = nullptr;
+  engine::Animator* fadeAnim = nullptr;
+  if (refs.canvas) {
+    fade = &MakeImage(world, "FadePanel", refs.canvas->Object(), Stretch(), Color(0, 0, 0, 0));
+    fade->Object().SetActive(false);
+    // A fade that a replaced sequence left shown (transparent by then) must
+    // never swallow the player's taps.
+    fade->raycastTarget = false;
+    fadeAnim = &fade->Object().AddComponent<engine::Animator>();
+    engine::AnimState& s = fadeAnim->AddState("FadePanel", GameManager::kFadeStep);
+    s.tracks.push_back(
+        {.kind = engine::AnimTrack::Kind::Alpha,
+         .keys = {{0, engine::Vec4(0)}, {0.25f, engine::Vec4(1)}, {0.5f, engine::Vec4(0)}}});
+  }
+  refs.fadePanel = fade;
+  refs.fadeAnimator = fadeAnim;
+
+  GameManager* gm = refs.gameManager;
+  if (!gm) return;
+  gm->PTextCanvas = refs.pTextCanvas;
+  gm->Player = refs.player;
+  gm->PlusTextAnimator = refs.plusTextAnimator;
+  gm->InGameTextAnimator = refs.inGameTextAnimator;
+  gm->ScoreText = refs.scoreText;
+  gm->CrystalsText = refs.crystalsText;
+  gm->InGameText = refs.inGameText;
+  gm->PlusText = refs.plusText;
+  gm->FadePanel = refs.fadePanel;
+  gm->FadeAnimator = refs.fadeAnimator;
+  gm->GamePanel = refs.gamePanel;
+  gm->MenuPanel = refs.menuPanel;
+  gm->BonusText = refs.bonusText;
+  gm->Wright = refs.wright;
+  gm->LightningAura = refs.lightningAura;
+}
+
+}  // namespace game

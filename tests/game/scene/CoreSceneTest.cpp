@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../core/RunCoreFixture.h"
+#include "game/scene/Scene.h"
+
+namespace game {
+namespace {
+
+using CoreSceneTest = RunCoreFixture;
+
+TEST_F(CoreSceneTest, SharedObjectsAreNamedAfterTheirFieldsAndStartInTheMenu) {
+  Build();
+  struct Expect {
+    const char* name;
+    engine::GameObject* wired;
+    bool active;
+  };
+  const Expect objects[] = {
+      {"MenuPanel", gm->MenuPanel, true},
+      {"GamePanel", gm->GamePanel, false},
+      {"ScoreText", &gm->ScoreText->Object(), true},
+      {"CrystalsText", &gm->CrystalsText->Object(), true},
+      {"InGameText", &gm->InGameText->Object(), false},
+      {"BonusText", gm->BonusText, false},
+      {"FadePanel", &gm->FadePanel->Object(), false},
+      {"PTextCanvas", gm->PTextCanvas, true},
+      {"PlusText", &gm->PlusText->Object(), true},
+  };
+  for (const Expect& e : objects) {
+    ASSERT_NE(e.wired, nullptr) << e.name;
+    EXPECT_EQ(e.wired->Name(), e.name);
+    EXPECT_EQ(e.wired->ActiveSelf(), e.active) << e.name;
+  }
+  EXPECT_EQ(world.Find("MenuPanel"), gm->MenuPanel);
+  EXPECT_EQ(gm->FadeAnimator, gm->FadePanel->Object().GetComponent<engine::Animator>());
+  EXPECT_EQ(gm->PlusTextAnimator, gm->PlusText->Object().GetComponent<engine::Animator>());
+  EXPECT_TRUE(gm->PTextCanvas->GetComponent<engine::Canvas>()->worldSpace);
+  // The flight and hit subsystems have not supplied theirs.
+  EXPECT_EQ(gm->Player, nullptr);
+  EXPECT_EQ(gm->Wright, nullptr);
+  EXPECT_EQ(gm->LightningAura, nullptr);
+}
+
+TEST_F(CoreSceneTest, LaterBuildersHandTheirObjectsToTheRunState) {
+  engine::GameObject* extraPanel = nullptr;
+  Build([&](SceneRefs& r) {
+    r.player = &world.CreateObject("Player");
+    r.wright = &world.CreateObject("Wright");
+    r.lightningAura = &world.CreateObject("LightningAura");
+    extraPanel = &world.CreateObject("GameOverPanel", &r.canvas->Object());
+  });
+  EXPECT_EQ(gm->Player, world.Find("Player"));
+  EXPECT_EQ(gm->Wright, world.Find("Wright"));
+  EXPECT_EQ(gm->LightningAura, world.Find("LightningAura"));
+  // The fade is drawn over every panel, also those added after the core's.
+  const auto& children = refs.canvas->Object().Children();
+  EXPECT_EQ(children.back(), &gm->FadePanel->Object());
+  EXPECT_NE(std::find(children.begin(), children.end(), extraPanel), children.end());
+}
+
+TEST_F(CoreSceneTest, TheMainCameraLooksAtTheTowerFromBehindAndAbove) {
+  Build();
+  engine::GameObject* cam = world.Find("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(world.mainCamera, nullptr);
+  EXPECT_EQ(&world.mainCamera->Object(), cam);
+  EXPECT_EQ(cam->Position(), engine::Vec3(0, 10, -30));
+  const engine::Vec3 toOrigin = glm::normalize(-cam->Position());
+  EXPECT_NEAR(glm::dot(cam->Forward(), toOrigin), 1.0f, 1e-5f);
+}
+
+TEST_F(CoreSceneTest, TheFadeGoesToBlackAndBackWithinHalfASecond) {
+  BuildAndStart();
+  gm->GameRestart();
+  float peak = 0;
+  double peakAt = 0;
+  const double t0 = Now();
+  while (Now() - t0 < 0.5 - kSlack) {
+    Tick();
+    if (gm->FadePanel->color.w > peak) {
+      peak = gm->FadePanel->color.w;
+      peakAt = Now() - t0;
+    }
+  }
+  EXPECT_GT(peak, 0.95f);
+  EXPECT_NEAR(peakAt, 0.25, kFrame);
+  EXPECT_EQ(gm->FadePanel->color.w, 0.0f);
+  EXPECT_EQ(gm->FadePanel->color.x, 0.0f);  // black
+}
+
+TEST_F(CoreSceneTest, ThePraiseWordFadesAndSwitchesOffUntilTheNextWord) {
+  BuildAndStart();
+  refs.gamePanel->SetActive(true);
+  gm->ScoreTierCounter = 3;
+  gm->Streak();
+  ASSERT_TRUE(refs.inGameText->Object().IsLive());
+  Tick(30);
+  EXPECT_EQ(refs.inGameText->color.w, 1.0f);
+  Tick(60);
+  EXPECT_FALSE(refs.inGameText->Object().ActiveSelf());
+  EXPECT_EQ(refs.inGameText->color.w, 0.0f);
+  gm->ScoreTierCounter = 7;
+  gm->Streak();
+  Tick(30);
+  EXPECT_TRUE(refs.inGameText->Object().ActiveSelf());
+  EXPECT_EQ(refs.inGameText->color.w, 1.0f);
+  EXPECT_EQ(refs.inGameText->GetText(), "Excellent!");
+}
+
+TEST_F(CoreSceneTest, LabelsFitOnPortraitScreensOfAnyAspect) {
+  Build();
+  refs.gamePanel->SetActive(true);
+  for (const engine::Vec2 screen :
+       {engine::Vec2(1080, 1920), engine::Vec2(1080, 2400), engine::Vec2(720, 1280)}) {
+    world.GetInput().SetScreenSize(screen);
+    for (const engine::Text* t : {refs.scoreText, refs.crystalsText, refs.inGameText}) {
+      const engine::Rect r = t->ScreenRect();
+      EXPECT_GE(r.min.x, 0) << t->Object().Name();
+      EXPECT_GE(r.min.y, 0) << t->Object().Name();
+      EXPECT_LE(r.max.x, screen.x) << t->Object().Name();
+      EXPECT_LE(r.max.y, screen.y) << t->Object().Name();
+    }
+    const engine::Rect play = refs.playButton->ScreenRect();
+    EXPECT_GT(play.min.x, 0);
+    EXPECT_LT(play.max.x, screen.x);
+  }
+}
+
+TEST(SceneTest, TheWholeSceneBuildsWithTheShippedConfiguration) {
+  engine::Log::SetEcho(false);
+  std::string error;
+  const auto config = LoadConfig(DefaultConfigPath(), error);
+  ASSERT_TRUE(config) << error;
+  engine::MemorySettingsStore store;
+  engine::World world;
+  world.services.settings = &store;
+  const SceneRefs refs = BuildScene(world, *config);
+  ASSERT_NE(refs.gameManager, nullptr);
+  EXPECT_EQ(GameManager::ManagerInstance, refs.gameManager);
+  EXPECT_EQ(world.Find("GameManager"), &refs.gameManager->Object());
+  world.Tick(kFrame);
+  EXPECT_EQ(refs.gameManager->CylinderSpeed, 10.0f);
+  EXPECT_FALSE(engine::Log::HasErrors());
+}
+
+}  // namespace
+}  // namespace game
