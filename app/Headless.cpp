@@ -1,0 +1,142 @@
+#include "app/Headless.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "engine/Audio.h"
+#include "engine/Console.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "game/scene/Config.h"
+#include "game/scene/RunStatus.h"
+#include "game/scene/Scene.h"
+#include "platform/common/DataFolder.h"
+#include "platform/common/SqliteSettingsStore.h"
+#include "platform/common/SystemClock.h"
+
+namespace app {
+namespace {
+
+constexpr int kExitError = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) {
+  interrupted = 1;
+}
+
+// The game's own quit (the back key in the menu) ends the run like `quit`.
+class ConsoleQuit final : public engine::AppControl {
+ public:
+  explicit ConsoleQuit(engine::Console& console) : console_(console) {}
+  void Quit() override { console_.RequestQuit(); }
+
+ private:
+  engine::Console& console_;
+};
+
+void PrintLine(const engine::Json& line) {
+  std::cout << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n'
+            << std::flush;
+}
+
+// Plays the menu's attract mode: one status line per simulated second.
+int Attract(engine::Console& console, const Options& options, engine::RecordingAudioDevice& audio,
+            engine::RecordingHaptics& haptics, engine::RecordingLinks& links) {
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  const int fps = console.Fps();
+  const int64_t total =
+      options.seconds ? int64_t(std::ceil(*options.seconds * fps - 1e-9)) : int64_t(-1);
+  using Clock = std::chrono::steady_clock;
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  auto due = Clock::now();
+
+  for (int64_t n = 1; (total < 0 || n <= total) && !interrupted && !console.QuitRequested(); ++n) {
+    console.RunFrames(1);
+    if (n % fps == 0) {
+      PrintLine(game::RunStatus(console.GetWorld(), n / fps));
+      // Nobody reads the recordings here; an endless run must not keep them.
+      audio.Take();
+      haptics.pulses.clear();
+      links.opened.clear();
+      engine::Log::Clear();
+    }
+    if (!options.fast) {
+      due += frame;
+      const auto now = Clock::now();
+      // After a stall (a suspended terminal) carry on from now instead of racing.
+      if (now - due > std::chrono::seconds(1)) due = now;
+      std::this_thread::sleep_until(due);
+    }
+  }
+  console.Finish();
+  return engine::Console::kExitOk;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+  // Everything that can be wrong with the set-up is found before the game starts.
+  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
+  if (!folder) return engine::kDataFolderExitCode;
+
+  std::ifstream scriptFile;
+  if (options.script) {
+    scriptFile.open(*options.script);
+    if (!scriptFile) {
+      std::fprintf(stderr, "skyfold: cannot read the script %s\n", options.script->c_str());
+      return kExitError;
+    }
+  }
+
+  std::string error;
+  const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
+  if (!config) {
+    std::fprintf(stderr, "skyfold: %s\n", error.c_str());
+    return kExitError;
+  }
+
+  engine::Log::SetEcho(true);  // the log goes to stderr; stdout carries JSON only
+  if (options.seed)
+    engine::Random::Seed(*options.seed);
+  else
+    engine::Random::SeedFromClock();
+
+  // Declared before the world, so they outlive it: components may still write
+  // settings or play sounds while the world is torn down.
+  std::unique_ptr<engine::SqliteSettingsStore> store =
+      engine::SqliteSettingsStore::Open(*folder + "/settings.db");
+  engine::SystemClock clock;
+  engine::RecordingHaptics haptics;
+  engine::RecordingLinks links;
+  engine::RecordingAudioDevice audio;
+
+  engine::World world;
+  engine::Console console(world, options.fps);
+  ConsoleQuit quit(console);
+  world.services.settings = store.get();
+  world.services.clock = &clock;
+  world.services.links = &links;
+  world.services.haptics = &haptics;
+  world.services.app = &quit;
+  world.services.audio = &audio;
+  world.services.dataFolder = *folder;
+
+  game::BuildScene(world, *config);
+
+  if (options.mode == Options::Mode::Attract)
+    return Attract(console, options, audio, haptics, links);
+  std::istream& in = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+  return console.Run(in, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,495 @@
+#include "engine/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <variant>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Quote(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+// How a value reads in an error: "an int", "a string"...
+const char* KindOf(const Json& j) {
+  if (j.is_number_integer()) return "an int";
+  if (j.is_number_float()) return "a float";
+  if (j.is_boolean()) return "a bool";
+  if (j.is_string()) return "a string";
+  if (j.is_array()) return "a list";
+  if (j.is_object()) return "an object";
+  return "null";
+}
+
+bool ParseCount(std::string_view s, int64_t& n) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && n >= 0;
+}
+
+bool ParseUnsigned(std::string_view s, uint64_t& n) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(std::string_view s, double& v) {
+  const std::string tmp(s);
+  char* end = nullptr;
+  v = std::strtod(tmp.c_str(), &end);
+  return !tmp.empty() && end == tmp.c_str() + tmp.size() && std::isfinite(v);
+}
+
+// Usage errors name the whole command, so a script writer sees the shape at once.
+std::string Usage(std::string_view shape) {
+  return "usage: " + std::string(shape);
+}
+
+}  // namespace
+
+Console::Console(World& world, int fps)
+    : world_(world), fps_(fps > 0 ? fps : 60), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
+  builtins_ = {
+      {"frames", {&Console::Frames}}, {"wait", {&Console::Wait}},
+      {"press", {&Console::Press}},   {"release", {&Console::Release}},
+      {"tap", {&Console::Tap}},       {"back", {&Console::Back}},
+      {"app", {&Console::App}},       {"call", {&Console::Call}},
+      {"set", {&Console::Set, 2}},    {"get", {&Console::Get}},
+      {"dump", {&Console::Dump}},     {"active", {&Console::Active}},
+      {"text", {&Console::TextOf}},   {"prefs", {&Console::Prefs}},
+      {"pref", {&Console::Pref, 3}},  {"log", {&Console::LogLines}},
+      {"seed", {&Console::Seed}},     {"quit", {&Console::Quit}},
+  };
+}
+
+bool Console::AddCommand(std::string name, Handler handler) {
+  if (name.empty() || builtins_.count(name) || commands_.count(name) || !handler) {
+    Log::Error("the console command " + Quote(name) + " is taken or empty");
+    return false;
+  }
+  commands_.emplace(std::move(name), std::move(handler));
+  return true;
+}
+
+int Console::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string raw;
+  int64_t lineNo = 0;
+  while (!quitRequested_ && std::getline(in, raw)) {
+    ++lineNo;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const std::string error = Execute(line, out);
+    if (!error.empty()) {
+      out.flush();
+      err << "skyfold: line " << lineNo << ": " << error << '\n';
+      err.flush();
+      return kExitError;
+    }
+  }
+  // Running out of commands ends the run the way quitting the app does.
+  Finish();
+  out.flush();
+  return kExitOk;
+}
+
+size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<std::string>& words,
+                          std::string& error) {
+  words.clear();
+  size_t i = 0;
+  while (words.size() < maxWords) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i >= text.size()) break;
+    if (text[i] != '"') {
+      const size_t start = i;
+      while (i < text.size() && !IsBlank(text[i])) ++i;
+      words.emplace_back(text.substr(start, i - start));
+      continue;
+    }
+    size_t close = i + 1;
+    while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+    if (close >= text.size()) {
+      error = "unterminated quoted word " + std::string(text.substr(i));
+      return std::string_view::npos;
+    }
+    const Json quoted = Json::parse(text.substr(i, close + 1 - i), nullptr, false);
+    if (!quoted.is_string()) {
+      error = "bad quoted word " + std::string(text.substr(i, close + 1 - i));
+      return std::string_view::npos;
+    }
+    i = close + 1;
+    if (i < text.size() && !IsBlank(text[i])) {
+      error = "a quoted word must end at a blank: " + std::string(text.substr(0, i + 1)) + "...";
+      return std::string_view::npos;
+    }
+    words.push_back(quoted.get<std::string>());
+  }
+  return i;
+}
+
+std::string Console::Execute(std::string_view text, std::ostream& out) {
+  text = Trim(text);
+  Line line;
+  std::string error;
+  if (ReadWords(text, 1, line.words, error) == std::string_view::npos) return error;
+  if (line.words.empty()) return {};
+  const std::string name = line.words[0];
+
+  if (auto b = builtins_.find(name); b != builtins_.end()) {
+    const size_t limit =
+        b->second.wordsBeforeRest ? b->second.wordsBeforeRest : std::numeric_limits<size_t>::max();
+    const size_t end = ReadWords(text, limit, line.words, error);
+    if (end == std::string_view::npos) return error;
+    line.rest = Trim(text.substr(end));
+    return (this->*(b->second.run))(line, out);
+  }
+  if (auto c = commands_.find(name); c != commands_.end()) {
+    if (ReadWords(text, std::numeric_limits<size_t>::max(), line.words, error) ==
+        std::string_view::npos)
+      return error;
+    const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
+    return c->second(args, out);
+  }
+  return "unknown command " + Quote(name);
+}
+
+void Console::RunFrames(int64_t n) {
+  for (int64_t i = 0; i < n && !quitRequested_; ++i) world_.Tick(frameTime_);
+}
+
+void Console::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  world_.AppQuit();
+  if (world_.services.settings) world_.services.settings->Save();
+}
+
+void Console::Print(std::ostream& out, const Json& line) {
+  // Replace, never throw: label texts and stored strings may hold broken UTF-8.
+  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out.flush();
+}
+
+// ---- targets ----
+
+Component* Console::ResolveTarget(std::string_view target, std::string& error) const {
+  if (target.empty()) {
+    error = "empty target";
+    return nullptr;
+  }
+  const size_t slash = target.rfind('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view objectName = target.substr(0, slash);
+    const std::string_view className = target.substr(slash + 1);
+    if (objectName.empty() || className.empty()) {
+      error = "bad target " + Quote(target) + " (expected Class or OBJECT/Class)";
+      return nullptr;
+    }
+    GameObject* o = world_.Find(objectName);
+    if (!o) {
+      error = "unknown target " + Quote(target) + ": no live object named " + Quote(objectName);
+      return nullptr;
+    }
+    for (const auto& c : o->Components())
+      if (c->ClassName() == className) return c.get();
+    error = "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " +
+            std::string(className);
+    return nullptr;
+  }
+
+  Component* found = nullptr;
+  int count = 0;
+  for (const auto& o : world_.Objects()) {
+    if (!o->IsLive()) continue;
+    for (const auto& c : o->Components())
+      if (c->ClassName() == target) {
+        if (!found) found = c.get();
+        ++count;
+      }
+  }
+  if (count == 1) return found;
+  if (count == 0)
+    error = "unknown target " + Quote(target) + ": no live object carries a " + std::string(target);
+  else
+    error = "target " + Quote(target) + " is ambiguous: " + std::to_string(count) +
+            " live instances (name one as OBJECT/" + std::string(target) + ")";
+  return nullptr;
+}
+
+Component* Console::ResolveMember(std::string_view word, std::string& target, std::string& member,
+                                  FieldTable& table, std::string& error) const {
+  const size_t dot = word.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == word.size()) {
+    error = "expected TARGET.NAME, got " + Quote(word);
+    return nullptr;
+  }
+  target = std::string(word.substr(0, dot));
+  member = std::string(word.substr(dot + 1));
+  Component* c = ResolveTarget(target, error);
+  if (c) c->Reflect(table);
+  return c;
+}
+
+// ---- frames and input ----
+
+std::string Console::Frames(const Line& line, std::ostream&) {
+  int64_t n = 0;
+  if (line.words.size() != 2 || !ParseCount(line.words[1], n))
+    return Usage("frames N (N a whole number of frames, 0 or more)");
+  RunFrames(n);
+  return {};
+}
+
+std::string Console::Wait(const Line& line, std::ostream&) {
+  double seconds = 0;
+  if (line.words.size() != 2 || !ParseDouble(line.words[1], seconds) || seconds < 0)
+    return Usage("wait S (S seconds, 0 or more)");
+  const double exact = seconds * double(fps_);
+  if (exact > 1e15) return "wait " + line.words[1] + " is too long";
+  // The tolerance keeps decimal seconds from gaining a frame through rounding
+  // (0.1 s at 60 fps is 6 frames, not 7).
+  RunFrames(int64_t(std::ceil(exact - 1e-9)));
+  return {};
+}
+
+std::string Console::Press(const Line& line, std::ostream&) {
+  if (line.words.size() != 1) return Usage("press");
+  world_.GetInput().QueueTouchPress();
+  return {};
+}
+
+std::string Console::Release(const Line& line, std::ostream&) {
+  if (line.words.size() != 1) return Usage("release");
+  world_.GetInput().QueueTouchRelease();
+  return {};
+}
+
+std::string Console::Back(const Line& line, std::ostream&) {
+  if (line.words.size() != 1) return Usage("back");
+  world_.GetInput().QueueBack();
+  return {};
+}
+
+std::string Console::Tap(const Line& line, std::ostream&) {
+  if (line.words.size() != 2) return Usage("tap NAME");
+  const std::string& name = line.words[1];
+  GameObject* o = world_.Find(name);
+  if (!o) return "tap: no live object named " + Quote(name);
+  if (!o->GetComponent<Button>()) return "tap: " + Quote(name) + " is not a button";
+  world_.GetInput().QueueTap(o->Id());
+  return {};
+}
+
+std::string Console::App(const Line& line, std::ostream&) {
+  if (line.words.size() == 2) {
+    const std::string& what = line.words[1];
+    if (what == "pause" || what == "resume") {
+      world_.AppPause(what == "pause");
+      return {};
+    }
+    if (what == "quit") {
+      RequestQuit();
+      return {};
+    }
+  }
+  return Usage("app pause|resume|quit");
+}
+
+std::string Console::Quit(const Line& line, std::ostream&) {
+  if (line.words.size() != 1) return Usage("quit");
+  RequestQuit();
+  return {};
+}
+
+// ---- fields and operations ----
+
+std::string Console::Call(const Line& line, std::ostream&) {
+  if (line.words.size() < 2) return Usage("call TARGET.OP [ARG ...]");
+  std::string target, name, error;
+  FieldTable table;
+  if (!ResolveMember(line.words[1], target, name, table, error)) return error;
+  const OpAccess* op = table.FindOp(name);
+  if (!op) return target + " has no operation " + Quote(name);
+  const std::vector<std::string> args(line.words.begin() + 2, line.words.end());
+  error = op->call(args);
+  if (!error.empty()) return "call " + line.words[1] + ": " + error;
+  return {};
+}
+
+std::string Console::Set(const Line& line, std::ostream&) {
+  if (line.words.size() != 2 || line.rest.empty()) return Usage("set TARGET.FIELD VALUE");
+  std::string target, name, error;
+  FieldTable table;
+  if (!ResolveMember(line.words[1], target, name, table, error)) return error;
+  const FieldAccess* field = table.FindField(name);
+  if (!field) return target + " has no field " + Quote(name);
+
+  // JSON when it reads as JSON, otherwise the bare text as a string.
+  Json value = Json::parse(line.rest, nullptr, false);
+  if (value.is_discarded()) value = Json(std::string(line.rest));
+  const Json before = field->get();
+  if (!field->set(value)) {
+    // An unset reference prints null and says nothing of its kind.
+    if (!before.is_null() && std::string(KindOf(before)) != KindOf(value))
+      return line.words[1] + " holds " + KindOf(before) + ", not " + KindOf(value) + " (" +
+             std::string(line.rest) + ")";
+    return line.words[1] + " cannot be set to " + std::string(line.rest);
+  }
+  // A number the field cannot hold would be cut to another whole number or
+  // overflow to infinity without a word; refuse it and keep the old value.
+  if (value.is_number()) {
+    const Json after = field->get();
+    const bool cut = value.is_number_integer() && after.is_number_integer() && after != value;
+    const bool overflowed = after.is_number_float() && !std::isfinite(after.get<double>());
+    if (cut || overflowed) {
+      field->set(before);
+      return std::string(line.rest) + " is out of range for " + line.words[1];
+    }
+  }
+  return {};
+}
+
+std::string Console::Get(const Line& line, std::ostream& out) {
+  if (line.words.size() != 2) return Usage("get TARGET.FIELD");
+  std::string target, name, error;
+  FieldTable table;
+  if (!ResolveMember(line.words[1], target, name, table, error)) return error;
+  const FieldAccess* field = table.FindField(name);
+  if (!field) return target + " has no field " + Quote(name);
+  Json j = Json::object();
+  j[line.words[1]] = field->get();
+  Print(out, j);
+  return {};
+}
+
+std::string Console::Dump(const Line& line, std::ostream& out) {
+  if (line.words.size() != 2) return Usage("dump TARGET");
+  std::string error;
+  Component* c = ResolveTarget(line.words[1], error);
+  if (!c) return error;
+  FieldTable table;
+  c->Reflect(table);
+  Json fields = Json::object();
+  for (const auto& [name, access] : table.fields) fields[name] = access.get();
+  Json j = Json::object();
+  j["target"] = line.words[1];
+  j["time"] = world_.time.time;
+  j["frame"] = world_.time.frameCount;
+  j["fields"] = std::move(fields);
+  Print(out, j);
+  return {};
+}
+
+// ---- objects ----
+
+std::string Console::Active(const Line& line, std::ostream& out) {
+  if (line.words.size() != 2) return Usage("active NAME");
+  Json j = Json::object();
+  j["active"][line.words[1]] = world_.Find(line.words[1]) != nullptr;
+  Print(out, j);
+  return {};
+}
+
+std::string Console::TextOf(const Line& line, std::ostream& out) {
+  if (line.words.size() != 2) return Usage("text NAME");
+  Json value = nullptr;
+  if (GameObject* o = world_.Find(line.words[1]))
+    if (const Text* t = o->GetComponent<Text>()) value = t->GetText();
+  Json j = Json::object();
+  j["text"][line.words[1]] = std::move(value);
+  Print(out, j);
+  return {};
+}
+
+// ---- settings, log, random ----
+
+std::string Console::Prefs(const Line& line, std::ostream& out) {
+  if (line.words.size() != 1) return Usage("prefs");
+  SettingsStore* store = world_.services.settings;
+  if (!store) return "prefs: there is no settings store";
+  Json values = Json::object();
+  for (const auto& [key, value] : store->Snapshot()) {
+    if (const auto* i = std::get_if<int32_t>(&value))
+      values[key] = *i;
+    else if (const auto* f = std::get_if<float>(&value))
+      values[key] = FloatJson(*f);
+    else
+      values[key] = std::get<std::string>(value);
+  }
+  Json j = Json::object();
+  j["prefs"] = std::move(values);
+  Print(out, j);
+  return {};
+}
+
+std::string Console::Pref(const Line& line, std::ostream&) {
+  if (line.words.size() != 3 || line.rest.empty()) return Usage("pref KEY int|float|string VALUE");
+  SettingsStore* store = world_.services.settings;
+  if (!store) return "pref: there is no settings store";
+  const std::string& key = line.words[1];
+  const std::string& type = line.words[2];
+  const std::string_view text = line.rest;
+  if (type == "int") {
+    int v = 0;
+    if (!ParseArg(text, v)) return "pref " + key + ": " + Quote(text) + " is not a 32-bit int";
+    store->SetInt(key, v);
+  } else if (type == "float") {
+    float v = 0;
+    if (!ParseArg(text, v) || !std::isfinite(v))
+      return "pref " + key + ": " + Quote(text) + " is not a finite float";
+    store->SetFloat(key, v);
+  } else if (type == "string") {
+    // Quotes are optional; with them a value may be empty or keep outer blanks.
+    std::string v(text);
+    if (!text.empty() && text.front() == '"') {
+      const Json quoted = Json::parse(text, nullptr, false);
+      if (!quoted.is_string()) return "pref " + key + ": bad quoted string " + std::string(text);
+      v = quoted.get<std::string>();
+    }
+    store->SetString(key, v);
+  } else {
+    return "pref " + key + ": the type must be int, float or string, not " + Quote(type);
+  }
+  store->Save();
+  return {};
+}
+
+std::string Console::LogLines(const Line& line, std::ostream& out) {
+  if (line.words.size() != 1) return Usage("log");
+  Json lines = Json::array();
+  for (const LogLine& l : Log::Take()) lines.push_back(l.error ? "error: " + l.text : l.text);
+  Json j = Json::object();
+  j["log"] = std::move(lines);
+  Print(out, j);
+  return {};
+}
+
+std::string Console::Seed(const Line& line, std::ostream&) {
+  uint64_t seed = 0;
+  if (line.words.size() != 2 || !ParseUnsigned(line.words[1], seed))
+    return Usage("seed N (N a whole number, 0 or more)");
+  Random::Seed(seed);
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The developer console: one command per line, read from a script or a terminal,
+// run against a World at a fixed frame rate. Tests and tools drive the whole
+// game through it, so the meaning of every built-in command is fixed; new
+// commands come in through AddCommand and never replace a built-in one.
+//
+// Every line it prints on the output stream is one JSON object. A bad line
+// prints "skyfold: line N: <what is wrong>" on the error stream and ends the
+// run with status 2. The end of the input ends the run as `quit` does.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Reflect.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class Console {
+ public:
+  // A command's words after its name; it may print JSON lines on out and
+  // returns an error text (empty on success).
+  using Handler =
+      std::function<std::string(const std::vector<std::string>& args, std::ostream& out)>;
+
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitError = 2;
+
+  // fps frames per simulated second; each frame ticks the world by 1.0f / fps.
+  Console(World& world, int fps);
+
+  // Adds a command; false (and an error line on the log) when the name is taken.
+  bool AddCommand(std::string name, Handler handler);
+
+  // Reads and runs lines until the input ends, `quit`, `app quit`, the game's
+  // own quit request or an error. Returns the exit status (kExitOk or kExitError).
+  int Run(std::istream& in, std::ostream& out, std::ostream& err);
+
+  // Runs one line (no comment or blank-line handling); returns the error text.
+  std::string Execute(std::string_view line, std::ostream& out);
+
+  // Ticks n frames, stopping early once a quit was requested.
+  void RunFrames(int64_t n);
+  // Ends the run after the current frame, as `quit` does; for the platform's
+  // quit request, which the game may make from inside a frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Delivers the app's quit to the world (once) and flushes the settings store.
+  void Finish();
+
+  World& GetWorld() const { return world_; }
+  int Fps() const { return fps_; }
+  float FrameTime() const { return frameTime_; }
+
+  // The component a console target names: "Class" (exactly one on a live
+  // object) or "OBJECT/Class" (that class on the first live object of the
+  // name). Null with error set when there is no such component.
+  Component* ResolveTarget(std::string_view target, std::string& error) const;
+
+  // Reads up to maxWords words of text: split on blanks; a word that starts
+  // with a double quote runs to its closing quote and is read as a JSON string
+  // (so names may hold blanks). Returns the offset where reading stopped, or
+  // npos (with error set) on a malformed quoted word.
+  static size_t ReadWords(std::string_view text, size_t maxWords, std::vector<std::string>& words,
+                          std::string& error);
+
+ private:
+  struct Line {
+    std::vector<std::string> words;  // words[0] is the command
+    std::string_view rest;           // raw text after the words, for set and pref
+  };
+  using Builtin = std::string (Console::*)(const Line& line, std::ostream& out);
+  struct BuiltinEntry {
+    Builtin run = nullptr;
+    // Words read before the rest of the line is kept raw (0: read every word).
+    size_t wordsBeforeRest = 0;
+  };
+
+  std::string Frames(const Line& line, std::ostream& out);
+  std::string Wait(const Line& line, std::ostream& out);
+  std::string Press(const Line& line, std::ostream& out);
+  std::string Release(const Line& line, std::ostream& out);
+  std::string Tap(const Line& line, std::ostream& out);
+  std::string Back(const Line& line, std::ostream& out);
+  std::string App(const Line& line, std::ostream& out);
+  std::string Call(const Line& line, std::ostream& out);
+  std::string Set(const Line& line, std::ostream& out);
+  std::string Get(const Line& line, std::ostream& out);
+  std::string Dump(const Line& line, std::ostream& out);
+  std::string Active(const Line& line, std::ostream& out);
+  std::string TextOf(const Line& line, std::ostream& out);
+  std::string Prefs(const Line& line, std::ostream& out);
+  std::string Pref(const Line& line, std::ostream& out);
+  std::string LogLines(const Line& line, std::ostream& out);
+  std::string Seed(const Line& line, std::ostream& out);
+  std::string Quit(const Line& line, std::ostream& out);
+
+  // Splits "TARGET.MEMBER" and resolves the target, filling table with its
+  // fields and operations.
+  Component* ResolveMember(std::string_view word, std::string& target, std::string& member,
+                           FieldTable& table, std::string& error) const;
+  static void Print(std::ostream& out, const Json& line);
+
+  World& world_;
+  int fps_;
+  float frameTime_;
+  bool quitRequested_ = false;
+  bool finished_ = false;
+  std::map<std::string, BuiltinEntry, std::less<>> builtins_;
+  std::map<std::string, Handler, std::less<>> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/common/SystemClock.h"
+
+#include <time.h>
+
+#include <chrono>
+
+namespace engine {
+
+int64_t SystemClock::LocalOffsetSeconds(int64_t utcSeconds) {
+  const time_t t = time_t(utcSeconds);
+  struct tm local {};
+  if (!localtime_r(&t, &local)) return 0;
+  return int64_t(local.tm_gmtoff);
+}
+
+int64_t SystemClock::NowLocalMs() const {
+  const int64_t utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  // Floor division, so instants before the epoch take the right second.
+  const int64_t utcSeconds = utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000);
+  return utcMs + LocalOffsetSeconds(utcSeconds) * 1000;
+}
+
+}  // namespace engine

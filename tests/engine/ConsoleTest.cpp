@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Console.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+// One field of every kind the console prints, and operations with 0 and 1 arguments.
+class Gadget final : public Component {
+  SKY_COMPONENT(Gadget)
+ public:
+  int Count = 0;
+  float Speed = 1.5f;
+  bool Flag = false;
+  std::string Label = "hi";
+  GameObject* Target = nullptr;
+  RoutineHandle Handle;
+  std::vector<int> Numbers;
+
+  int resets = 0;
+  std::vector<bool> pauses;
+  int quits = 0;
+  std::vector<int64_t> frames;
+  std::vector<bool> backSeen;
+  Console* quitAt = nullptr;  // asks the console to quit in frame quitFrame
+  int64_t quitFrame = 0;
+
+  void Reset() {
+    ++resets;
+    Count = 0;
+  }
+  void Add(int n) { Count += n; }
+  void StartLoop() { Handle = StartRoutine(Loop()); }
+  Routine Loop() {
+    for (;;) co_await NextFrame();
+  }
+
+  void Reflect(Reflector& r) override {
+    r.Field("Count", Count);
+    r.Field("Speed", Speed);
+    r.Field("Flag", Flag);
+    r.Field("Label", Label);
+    r.Field("Target", Target);
+    r.Field("Handle", Handle);
+    r.Field("Numbers", Numbers);
+    r.Op("Reset", this, &Gadget::Reset);
+    r.Op("Add", this, &Gadget::Add);
+    r.Op("StartLoop", this, &Gadget::StartLoop);
+  }
+  void OnFrame() override {
+    frames.push_back(GetWorld().time.frameCount);
+    backSeen.push_back(GetWorld().GetInput().BackKeyDown());
+    if (quitAt && GetWorld().time.frameCount == quitFrame) quitAt->RequestQuit();
+  }
+  void OnAppPause(bool paused) override { pauses.push_back(paused); }
+  void OnAppQuit() override { ++quits; }
+};
+
+struct Result {
+  int status = -1;
+  std::vector<Json> lines;  // stdout, one JSON object per line
+  std::string err;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    Log::SetEcho(false);
+    Log::Clear();
+    world.services.settings = &store;
+    gadgetObject = &world.CreateObject("Box");
+    gadget = &gadgetObject->AddComponent<Gadget>();
+  }
+  ~ConsoleTest() override { Log::SetEcho(true); }
+
+  Result Run(const std::string& script, int fps = 60) {
+    if (!console || console->Fps() != fps) console = std::make_unique<Console>(world, fps);
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    Result r;
+    r.status = console->Run(in, out, err);
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) {
+      Json j = Json::parse(l, nullptr, false);
+      EXPECT_TRUE(j.is_object()) << "not one JSON object: " << l;
+      r.lines.push_back(j);
+    }
+    r.err = err.str();
+    return r;
+  }
+  // Runs single lines against a console that stays open (no end-of-input quit).
+  std::string Exec(const std::string& line, std::string* printed = nullptr) {
+    if (!console) console = std::make_unique<Console>(world, 60);
+    std::ostringstream out;
+    std::string error = console->Execute(line, out);
+    if (printed) *printed = out.str();
+    return error;
+  }
+
+  World world;
+  MemorySettingsStore store;
+  GameObject* gadgetObject = nullptr;
+  Gadget* gadget = nullptr;
+  std::unique_ptr<Console> console;
+};
+
+TEST_F(ConsoleTest, SetThenGetRoundTripsEveryKind) {
+  struct Case {
+    std::string field, value;
+    Json expected;
+  };
+  const std::vector<Case> cases = {
+      {"Count", "7", 7},
+      {"Count", "-3", -3},
+      {"Speed", "0.25", 0.25},
+      {"Speed", "0.1", 0.1},  // a float prints shortest, not as 0.10000000149...
+      {"Speed", "3", 3.0},    // an int is a fine float
+      {"Flag", "true", true},
+      {"Label", "\"two words\"", "two words"},
+      {"Label", "bare words stay text", "bare words stay text"},
+      {"Label", "[1, 2", "[1, 2"},  // not JSON: kept as text
+      {"Numbers", "[1, 2, 3]", Json::array({1, 2, 3})},
+      {"Numbers", "[]", Json::array()},
+  };
+  for (const Case& c : cases) {
+    Result r = Run("set Gadget." + c.field + " " + c.value + "\nget Gadget." + c.field + "\n");
+    ASSERT_EQ(r.status, 0) << c.value << ": " << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0], (Json{{"Gadget." + c.field, c.expected}})) << c.value;
+  }
+}
+
+TEST_F(ConsoleTest, ReferencesPrintAsNamesAndRoutineHandlesAsHeld) {
+  Result r = Run("get Gadget.Target\nget Box/Gadget.Handle\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines[0], (Json{{"Gadget.Target", nullptr}}));
+  EXPECT_EQ(r.lines[1], (Json{{"Box/Gadget.Handle", false}}));
+
+  gadget->Target = &world.CreateObject("Goal");
+  r = Run("call Gadget.StartLoop\nget Gadget.Target\nget Gadget.Handle\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines[0], (Json{{"Gadget.Target", "Goal"}}));
+  EXPECT_EQ(r.lines[1], (Json{{"Gadget.Handle", true}}));
+}
+
+TEST_F(ConsoleTest, CallPassesArgumentsToOperations) {
+  Result r =
+      Run("call Gadget.Add 5\ncall Gadget.Add -2\nget Gadget.Count\ncall Gadget.Reset\n"
+          "get Gadget.Count\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines[0], (Json{{"Gadget.Count", 3}}));
+  EXPECT_EQ(r.lines[1], (Json{{"Gadget.Count", 0}}));
+  EXPECT_EQ(gadget->resets, 1);
+}
+
+TEST_F(ConsoleTest, DumpListsFieldsInRegistrationOrderWithTimeAndFrame) {
+  Result r = Run("frames 3\ndump Gadget\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  const Json& d = r.lines[0];
+  std::vector<std::string> keys, fieldNames;
+  for (const auto& [k, v] : d.items()) keys.push_back(k);
+  for (const auto& [k, v] : d["fields"].items()) fieldNames.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"target", "time", "frame", "fields"}));
+  EXPECT_EQ(fieldNames, (std::vector<std::string>{"Count", "Speed", "Flag", "Label", "Target",
+                                                  "Handle", "Numbers"}));
+  EXPECT_EQ(d["target"], "Gadget");
+  EXPECT_EQ(d["frame"], 3);
+  EXPECT_DOUBLE_EQ(d["time"].get<double>(), world.time.time);
+  EXPECT_NEAR(d["time"].get<double>(), 0.05, 1e-6);
+  EXPECT_EQ(d["fields"]["Speed"], 1.5);
+  EXPECT_EQ(d["fields"]["Label"], "hi");
+}
+
+TEST_F(ConsoleTest, EveryErrorNamesItsLineAndEndsTheRunWithStatus2) {
+  world.CreateObject("Plain");
+  world.CreateObject("Twin").AddComponent<Gadget>();  // makes "Gadget" ambiguous in one case
+  struct Case {
+    std::string line, message;
+    bool ambiguous = false;
+  };
+  const std::vector<Case> cases = {
+      {"jump 3", "unknown command 'jump'"},
+      {"get Nobody.Count", "unknown target 'Nobody': no live object carries a Nobody"},
+      {"get Gadget.Count",
+       "target 'Gadget' is ambiguous: 2 live instances (name one as "
+       "OBJECT/Gadget)",
+       true},
+      {"get Ghost/Gadget.Count", "unknown target 'Ghost/Gadget': no live object named 'Ghost'"},
+      {"get Plain/Gadget.Count", "unknown target 'Plain/Gadget': 'Plain' has no Gadget"},
+      {"get /Gadget.Count", "bad target '/Gadget' (expected Class or OBJECT/Class)"},
+      {"get Gadget", "expected TARGET.NAME, got 'Gadget'"},
+      {"get Box/Gadget.Missing", "Box/Gadget has no field 'Missing'"},
+      {"set Box/Gadget.Missing 1", "Box/Gadget has no field 'Missing'"},
+      {"call Box/Gadget.Missing", "Box/Gadget has no operation 'Missing'"},
+      {"call Box/Gadget.Count", "Box/Gadget has no operation 'Count'"},
+      {"set Box/Gadget.Count abc", "Box/Gadget.Count holds an int, not a string (abc)"},
+      {"set Box/Gadget.Count 1.5", "Box/Gadget.Count holds an int, not a float (1.5)"},
+      {"set Box/Gadget.Flag 1", "Box/Gadget.Flag holds a bool, not an int (1)"},
+      {"set Box/Gadget.Numbers [1, \"a\"]", "Box/Gadget.Numbers cannot be set to [1, \"a\"]"},
+      {"set Box/Gadget.Target Box", "Box/Gadget.Target cannot be set to Box"},
+      {"set Box/Gadget.Handle true", "Box/Gadget.Handle cannot be set to true"},
+      {"set Box/Gadget.Count 5000000000", "5000000000 is out of range for Box/Gadget.Count"},
+      {"set Box/Gadget.Speed 1e40", "1e40 is out of range for Box/Gadget.Speed"},
+      {"set Box/Gadget.Count", "usage: set TARGET.FIELD VALUE"},
+      {"call Box/Gadget.Add", "call Box/Gadget.Add: takes 1 argument(s), got 0"},
+      {"call Box/Gadget.Reset 1", "call Box/Gadget.Reset: takes 0 argument(s), got 1"},
+      {"call Box/Gadget.Add many", "call Box/Gadget.Add: bad argument 'many'"},
+      {"dump Nobody", "unknown target 'Nobody': no live object carries a Nobody"},
+      {"frames", "usage: frames N (N a whole number of frames, 0 or more)"},
+      {"frames -1", "usage: frames N (N a whole number of frames, 0 or more)"},
+      {"frames 2.5", "usage: frames N (N a whole number of frames, 0 or more)"},
+      {"wait -0.5", "usage: wait S (S seconds, 0 or more)"},
+      {"wait soon", "usage: wait S (S seconds, 0 or more)"},
+      {"wait nan", "usage: wait S (S seconds, 0 or more)"},
+      {"press now", "usage: press"},
+      {"tap Ghost", "tap: no live object named 'Ghost'"},
+      {"tap Plain", "tap: 'Plain' is not a button"},
+      {"app sideways", "usage: app pause|resume|quit"},
+      {"app", "usage: app pause|resume|quit"},
+      {"active", "usage: active NAME"},
+      {"text a b", "usage: text NAME"},
+      {"pref Key int", "usage: pref KEY int|float|string VALUE"},
+      {"pref Key int abc", "pref Key: 'abc' is not a 32-bit int"},
+      {"pref Key int 3000000000", "pref Key: '3000000000' is not a 32-bit int"},
+      {"pref Key float inf", "pref Key: 'inf' is not a finite float"},
+      {"pref Key bool true", "pref Key: the type must be int, float or string, not 'bool'"},
+      {"seed -3", "usage: seed N (N a whole number, 0 or more)"},
+      {"log more", "usage: log"},
+      {"quit now", "usage: quit"},
+      {"text \"Main Camera", "unterminated quoted word \"Main Camera"},
+  };
+  for (const Case& c : cases) {
+    // The ambiguous case needs both gadgets live; every other case addresses Box only.
+    for (const auto& o : world.Objects())
+      if (o->Name() == "Twin") o->SetActive(c.ambiguous);
+    gadget->Count = 0;
+    gadget->Speed = 1.5f;
+    console.reset();
+    // A comment and a blank line count as lines; the good line before prints.
+    Result r = Run("# heading\n\nactive Box\n" + c.line + "\ncall Box/Gadget.Add 9\n");
+    EXPECT_EQ(r.status, 2) << c.line;
+    EXPECT_EQ(r.err, "skyfold: line 4: " + c.message + "\n") << c.line;
+    ASSERT_EQ(r.lines.size(), 1u) << c.line;
+    EXPECT_EQ(r.lines[0], (Json{{"active", {{"Box", true}}}}));
+    EXPECT_EQ(gadget->Count, 0) << c.line << ": the line after the error ran";
+    EXPECT_EQ(gadget->Speed, 1.5f) << c.line << ": a refused value was kept";
+    EXPECT_EQ(gadget->quits, 0) << c.line << ": an error is not a quit";
+  }
+}
+
+TEST_F(ConsoleTest, WaitRunsCeilOfSecondsTimesFps) {
+  struct Case {
+    int fps;
+    std::string seconds;
+    int64_t frames;
+  };
+  const std::vector<Case> cases = {
+      {60, "0.5", 30}, {60, "0.01", 1},  {60, "0", 0},    {60, "0.1", 6},
+      {60, "1", 60},   {60, "2.5", 150}, {30, "0.05", 2}, {1000, "0.0015", 2},
+  };
+  for (const Case& c : cases) {
+    World w;
+    Console con(w, c.fps);
+    std::ostringstream out;
+    ASSERT_EQ(con.Execute("wait " + c.seconds, out), "");
+    EXPECT_EQ(w.time.frameCount, c.frames) << c.seconds << " s at " << c.fps;
+  }
+}
+
+TEST_F(ConsoleTest, EachFrameIsExactlyOneOverFps) {
+  for (int fps : {60, 30, 144}) {
+    World w;
+    Console con(w, fps);
+    std::ostringstream out;
+    ASSERT_EQ(con.Execute("frames 10", out), "");
+    EXPECT_EQ(w.time.frameCount, 10);
+    EXPECT_EQ(w.time.deltaTime, 1.0f / float(fps));
+  }
+}
+
+TEST_F(ConsoleTest, PressAndReleaseReachTheTouchControlInTheNextFrame) {
+  std::vector<std::string> calls;
+  auto& touch = world.CreateObject("Touch").AddComponent<TouchControl>();
+  touch.onPress.push_back(
+      [&] { calls.push_back("press@" + std::to_string(world.time.frameCount)); });
+  touch.onRelease.push_back(
+      [&] { calls.push_back("release@" + std::to_string(world.time.frameCount)); });
+  ASSERT_EQ(Exec("frames 2"), "");
+  ASSERT_EQ(Exec("press"), "");
+  EXPECT_TRUE(calls.empty()) << "press acted before the next frame";
+  ASSERT_EQ(Exec("frames 1"), "");
+  ASSERT_EQ(Exec("release"), "");
+  EXPECT_EQ(calls, (std::vector<std::string>{"press@3"}));
+  ASSERT_EQ(Exec("frames 2"), "");
+  EXPECT_EQ(calls, (std::vector<std::string>{"press@3", "release@4"}));
+}
+
+TEST_F(ConsoleTest, TapClicksTheLiveButtonInTheNextFrame) {
+  std::vector<int64_t> clicks;
+  auto& play = world.CreateObject("Play");
+  play.AddComponent<Button>().onClick.push_back([&] { clicks.push_back(world.time.frameCount); });
+  ASSERT_EQ(Exec("frames 1"), "");
+  ASSERT_EQ(Exec("tap Play"), "");
+  EXPECT_TRUE(clicks.empty());
+  ASSERT_EQ(Exec("frames 2"), "");
+  EXPECT_EQ(clicks, (std::vector<int64_t>{2}));
+
+  play.SetActive(false);
+  EXPECT_EQ(Exec("tap Play"), "tap: no live object named 'Play'");
+}
+
+TEST_F(ConsoleTest, BackIsDownForTheNextFrameOnly) {
+  ASSERT_EQ(Exec("back"), "");
+  EXPECT_TRUE(gadget->backSeen.empty());
+  ASSERT_EQ(Exec("frames 2"), "");
+  EXPECT_EQ(gadget->backSeen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ConsoleTest, ActiveAndTextReadLiveObjectsOnly) {
+  auto& label = world.CreateObject("Score");
+  label.AddComponent<Text>().SetText("42");
+  auto& hidden = world.CreateObject("Hidden");
+  hidden.AddComponent<Text>().SetText("secret");
+  hidden.SetActive(false);
+  world.CreateObject("Main Camera").AddComponent<Text>().SetText("spaced");
+
+  Result r =
+      Run("active Score\nactive Hidden\nactive Nowhere\n"
+          "text Score\ntext Hidden\ntext Nowhere\ntext Box\ntext \"Main Camera\"\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Json> expected = {
+      {{"active", {{"Score", true}}}},    {{"active", {{"Hidden", false}}}},
+      {{"active", {{"Nowhere", false}}}}, {{"text", {{"Score", "42"}}}},
+      {{"text", {{"Hidden", nullptr}}}},  {{"text", {{"Nowhere", nullptr}}}},
+      {{"text", {{"Box", nullptr}}}},     {{"text", {{"Main Camera", "spaced"}}}},
+  };
+  EXPECT_EQ(r.lines, expected);
+}
+
+TEST_F(ConsoleTest, PrefWritesAndFlushesAndPrefsPrintsTheWholeStore) {
+  store.SetInt("Existing", 4);
+  Result r =
+      Run("pref Crystals int 250\npref Volume float 0.1\npref Name string two words\n"
+          "pref Empty string \"\"\npref Padded string \"  x \"\nprefs\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(store.GetInt("Crystals"), 250);
+  EXPECT_EQ(store.GetFloat("Volume"), 0.1f);
+  EXPECT_EQ(store.GetString("Name"), "two words");
+  EXPECT_TRUE(store.HasKey("Empty"));
+  EXPECT_EQ(store.GetString("Padded"), "  x ");
+  // Five writes, each flushed, then the end of input flushes once more.
+  EXPECT_EQ(store.Saves(), 6);
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0].dump(),
+            R"({"prefs":{"Crystals":250,"Empty":"","Existing":4,"Name":"two words",)"
+            R"("Padded":"  x ","Volume":0.1}})");
+}
+
+TEST_F(ConsoleTest, PrefWithoutAStoreIsAnError) {
+  world.services.settings = nullptr;
+  Result r = Run("prefs\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "skyfold: line 1: prefs: there is no settings store\n");
+}
+
+TEST_F(ConsoleTest, LogPrintsTheLinesSinceTheLastLog) {
+  Log::Line("first");
+  Result r = Run("log\nlog\n");
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], (Json{{"log", {"first"}}}));
+  EXPECT_EQ(r.lines[1], (Json{{"log", Json::array()}}));
+
+  console.reset();
+  Log::Line("plain");
+  Log::Error("broken");
+  r = Run("log\n");
+  EXPECT_EQ(r.lines[0], (Json{{"log", {"plain", "error: broken"}}}));
+}
+
+TEST_F(ConsoleTest, SeedSeedsTheSharedGenerator) {
+  ASSERT_EQ(Exec("seed 1234"), "");
+  const uint32_t a = Random::Next(), b = Random::Next();
+  Random::Seed(1234);
+  EXPECT_EQ(Random::Next(), a);
+  EXPECT_EQ(Random::Next(), b);
+  ASSERT_EQ(Exec("seed 18446744073709551615"), "");  // the whole 64-bit range
+}
+
+TEST_F(ConsoleTest, AppPauseAndResumeReachTheComponents) {
+  Result r = Run("app pause\napp resume\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(gadget->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ConsoleTest, QuitAppQuitAndEndOfInputEndTheRunTheSameWay) {
+  for (const std::string script : {"frames 2\nquit\ncall Gadget.Add 1\n",
+                                   "frames 2\napp quit\ncall Gadget.Add 1\n", "frames 2\n"}) {
+    World w;
+    MemorySettingsStore s;
+    w.services.settings = &s;
+    auto& g = w.CreateObject("G").AddComponent<Gadget>();
+    Console con(w, 60);
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    EXPECT_EQ(con.Run(in, out, err), 0) << script;
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(g.quits, 1) << script;
+    EXPECT_EQ(g.Count, 0) << script << ": a line after the quit ran";
+    EXPECT_EQ(s.Saves(), 1) << script;
+    EXPECT_EQ(w.time.frameCount, 2);
+  }
+}
+
+TEST_F(ConsoleTest, AQuitRequestFromInsideAFrameStopsTheFramesAndTheScript) {
+  console = std::make_unique<Console>(world, 60);
+  gadget->quitAt = console.get();
+  gadget->quitFrame = 5;
+  Result r = Run("frames 100\ncall Gadget.Add 1\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(world.time.frameCount, 5);
+  EXPECT_EQ(gadget->Count, 0);
+  EXPECT_EQ(gadget->quits, 1);
+  EXPECT_EQ(store.Saves(), 1);
+}
+
+TEST_F(ConsoleTest, ClassTargetsCountOnlyLiveObjectsAndObjectTargetsTakeTheFirst) {
+  auto& pooled = world.CreateObject("Pooled");
+  pooled.AddComponent<Gadget>().Count = 8;
+  pooled.SetActive(false);
+  Result r = Run("get Gadget.Count\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines[0], (Json{{"Gadget.Count", 0}}));
+
+  console.reset();
+  auto& second = world.CreateObject("Box");
+  second.AddComponent<Gadget>().Count = 5;
+  gadget->Count = 1;
+  r = Run("get Box/Gadget.Count\n");
+  EXPECT_EQ(r.lines[0], (Json{{"Box/Gadget.Count", 1}}));
+
+  console.reset();
+  gadgetObject->SetActive(false);
+  r = Run("get Box/Gadget.Count\n");
+  EXPECT_EQ(r.lines[0], (Json{{"Box/Gadget.Count", 5}}));
+}
+
+TEST_F(ConsoleTest, AddedCommandsGetTheirWordsAndMayFail) {
+  console = std::make_unique<Console>(world, 60);
+  EXPECT_TRUE(
+      console->AddCommand("echo", [](const std::vector<std::string>& args, std::ostream& out) {
+        out << Json{{"echo", args}}.dump() << '\n';
+        return args.empty() ? std::string("echo needs words") : std::string();
+      }));
+  EXPECT_FALSE(console->AddCommand("frames", [](const auto&, std::ostream&) {
+    return std::string();
+  })) << "a built-in command must keep its meaning";
+  EXPECT_FALSE(
+      console->AddCommand("echo", [](const auto&, std::ostream&) { return std::string(); }));
+  Result r = Run("echo a \"b c\"\necho\n");
+  EXPECT_EQ(r.status, 2);
+  ASSERT_GE(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], (Json{{"echo", {"a", "b c"}}}));
+  EXPECT_EQ(r.err, "skyfold: line 2: echo needs words\n");
+}
+
+TEST_F(ConsoleTest, BlankLinesCommentsAndCarriageReturnsAreSkipped) {
+  Result r = Run("\r\n   \n# set Gadget.Count 9\n  # indented comment\r\nget Gadget.Count\r\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], (Json{{"Gadget.Count", 0}}));
+}
+
+}  // namespace
+}  // namespace engine
