@@ -1,0 +1,111 @@
+// The settings' part of the scene: the sound desk with its sources and clips,
+// the music, the sound and vibration switches on the menu, and the shared
+// saved-state writer.
+
+#include "game/scene/SettingsScene.h"
+
+#include "engine/Audio.h"
+#include "game/menus/AudioManager.h"
+#include "game/menus/UIManager.h"
+#include "game/scene/SceneUI.h"
+#include "game/scene/Sounds.h"
+#include "game/shop/SaveProgress.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// Sprite names of the switch icons, as the renderer knows them.
+constexpr const char* kAudioOnSprite = "AudioOn";
+constexpr const char* kAudioOffSprite = "AudioOff";
+constexpr const char* kVibrationOnSprite = "VibrationOn";
+constexpr const char* kVibrationOffSprite = "VibrationOff";
+
+constexpr Color kIconInk{0.08f, 0.12f, 0.25f, 1};
+
+engine::AudioSource& MakeSource(engine::World& world, const char* name, engine::GameObject& parent,
+                                const char* group) {
+  auto& source = world.CreateObject(name, &parent).AddComponent<engine::AudioSource>();
+  source.group = group;
+  return source;
+}
+
+AudioManager& BuildAudioManager(engine::World& world) {
+  engine::GameObject& o = world.CreateObject("AudioManager");
+  AudioManager& am = o.AddComponent<AudioManager>();
+  am.GameMix = &world.Mixer();
+  am.SFXSource = &MakeSource(world, "SFXSource", o, "SFX");
+  am.CrystalSource = &MakeSource(world, "CrystalSource", o, "SFX");
+  am.CrystalCollection = MakeSound("Crystal");
+  am.Loss = MakeSound("Loss");
+  am.MagnetCollection = MakeSound("MagnetCollection");
+  am.Boost = MakeSound("Boost");
+  am.Shield = MakeSound("ShieldUp");
+  am.MagnetDisengage = MakeSound("MagnetDisengage");
+  am.ShieldDisengage = MakeSound("ShieldDisengage");
+  am.LightningCollection = MakeSound("Lightning");
+
+  // The music runs for the whole session through the music group, so the
+  // master and music volumes both reach it.
+  engine::AudioSource& music = MakeSource(world, "MusicSource", o, "Music");
+  music.clip = MakeSound("MenuMusic");
+  music.loop = true;
+  music.playOnEnable = true;
+  return am;
+}
+
+// A switch: a button with its icon as a child, so the icon can grow without
+// moving the button's touch area.
+engine::Button& MakeSwitch(engine::World& world, const char* buttonName, const char* imageName,
+                           engine::GameObject& panel, Vec2 position, engine::Image*& icon) {
+  engine::GameObject& o = world.CreateObject(buttonName, &panel);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, {.anchorMin = Vec2(0, 1),
+                 .anchorMax = Vec2(0, 1),
+                 .pivot = Vec2(0, 1),
+                 .position = position,
+                 .size = Vec2(150, 150)});
+  button.normalColor = Color(1, 1, 1, 0.25f);
+  button.pressedColor = Color(1, 1, 1, 0.45f);
+  icon = &MakeImage(world, imageName, o, Stretch(), kIconInk);
+  // Taps land on the button whatever the icon's size.
+  icon->raycastTarget = false;
+  return button;
+}
+
+void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
+  engine::GameObject& o = world.CreateObject("UIManager");
+  UIManager& ui = o.AddComponent<UIManager>();
+  ui.AudioOn = kAudioOnSprite;
+  ui.AudioOff = kAudioOffSprite;
+  ui.VibrationOn = kVibrationOnSprite;
+  ui.VibrationOff = kVibrationOffSprite;
+  if (!refs.menuPanel) return;
+
+  engine::Button& sound =
+      MakeSwitch(world, "AudioButton", "AudioImage", *refs.menuPanel, Vec2(60, -60), ui.AudioImage);
+  ui.AudioImage->sprite = ui.AudioOn;
+  UIManager* uiPtr = &ui;
+  AudioManager* amPtr = &am;
+  // Icon, flag and key first, then the mixer; both start from on and so stay in step.
+  sound.onClick.push_back([uiPtr] { uiPtr->AudioSpriteSwap(); });
+  sound.onClick.push_back([amPtr] { amPtr->AudioToggle(); });
+
+  engine::Button& vibration = MakeSwitch(world, "VibrationButton", "VibrationImage",
+                                         *refs.menuPanel, Vec2(240, -60), ui.VibrationImage);
+  ui.VibrationImage->sprite = ui.VibrationOn;
+  vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
+}
+
+}  // namespace
+
+void BuildSettingsScene(engine::World& world, SceneRefs& refs) {
+  AudioManager& am = BuildAudioManager(world);
+  BuildSwitches(world, refs, am);
+  world.CreateObject("SaveProgress").AddComponent<SaveProgress>();
+}
+
+}  // namespace game
