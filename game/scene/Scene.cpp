@@ -1,5 +1,7 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/SettingsScene.h"
+
 namespace game {
 
 SceneRefs BuildScene(engine::World& world, const Config& config) {
@@ -7,6 +9,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   world.BeginBuild();
   // One builder per subsystem, in this order; each reads and extends refs.
   BuildCoreScene(world, config, refs);
+  BuildSettingsScene(world, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   world.EndBuild();
