@@ -1,32 +1,299 @@
-// Placeholder bodies until this system is written; replace the whole file.
+// The small logic of the render-side models: materials, the camera and its
+// frustum, visibility, trails and particle bursts. Nothing here draws; render/
+// reads these models. The visibility pass runs over every renderer each frame,
+// so it computes the frustum once and skips renderers that stay switched off.
 #include "engine/Render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Reflect.h"
 #include "engine/World.h"
 
 namespace engine {
+
+namespace {
+
+constexpr std::string_view kBaseColor = "_BaseColor";
+constexpr std::string_view kBaseMap = "_BaseMap";
+
+template <class T>
+void EraseOne(std::vector<T*>& list, const T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+// Planes (xyz normal pointing inwards, w offset) of the frustum of a
+// projection-times-view matrix, for OpenGL clip depth.
+struct Frustum {
+  Vec4 planes[6];
+};
+
+Frustum FrustumOf(const Mat4& clip) {
+  auto row = [&clip](int r) { return Vec4(clip[0][r], clip[1][r], clip[2][r], clip[3][r]); };
+  const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  return Frustum{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+// A box is out when its corner furthest along a plane's normal is still behind it.
+bool Touches(const Frustum& f, const Bounds& b) {
+  for (const Vec4& p : f.planes) {
+    const Vec3 far(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
+                   p.z >= 0 ? b.max.z : b.min.z);
+    if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+  }
+  return true;
+}
+
+void SendUnseen(GameObject& object) {
+  const auto& comps = object.Components();
+  const size_t n = comps.size();
+  for (size_t i = 0; i < n && i < comps.size(); ++i)
+    if (comps[i]->IsLive()) comps[i]->OnUnseen();
+}
+
+uint32_t Mix(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7FEB352Du;
+  x ^= x >> 15;
+  x *= 0x846CA68Bu;
+  x ^= x >> 16;
+  return x;
+}
+
+}  // namespace
+
 bool ColorsEqual(const Color& a, const Color& b) {
   const Vec4 d = a - b;
   return glm::dot(d, d) < 1e-10f;
 }
+
+TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+  static std::atomic<uint32_t> nextId{1};
+  if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+    Log::Error("texture " + name + ": " + std::to_string(rgba.size()) + " bytes for " +
+               std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width = width;
+  t->height = height;
+  t->rgba = std::move(rgba);
+  t->id = nextId++;
+  return t;
+}
+
+// ---- Material ----
+
+Color Material::GetColor(std::string_view property) const {
+  return property == kBaseColor ? baseColor : Color(0);
+}
+
+void Material::SetColor(std::string_view property, const Color& c) {
+  if (property == kBaseColor) baseColor = c;
+}
+
+TextureRef Material::GetTexture(std::string_view property) const {
+  return property == kBaseMap ? baseMap : nullptr;
+}
+
+void Material::SetTexture(std::string_view property, TextureRef t) {
+  if (property == kBaseMap) baseMap = std::move(t);
+}
+
+// ---- Renderer ----
+
 Material& Renderer::GetMaterial() {
   if (!own_) own_ = sharedMaterial ? *sharedMaterial : Material{};
   return *own_;
 }
-void Renderer::SetMaterial(const Material& m) { own_ = m; }
-const Material* Renderer::EffectiveMaterial() const { return own_ ? &*own_ : sharedMaterial.get(); }
-Bounds Renderer::WorldBounds() const { return {}; }
-void Renderer::Reflect(Reflector&) {}
-void Renderer::Attached() {}
-void Renderer::Detached() {}
-void Camera::Attached() {}
-void Camera::Detached() {}
-void Camera::Shake(float, float) {}
-void TrailRenderer::Attached() {}
-void TrailRenderer::Detached() {}
-void ParticleSystem::Attached() {}
-void ParticleSystem::Detached() {}
-void ParticleSystem::OnEnable() {}
-void ParticleSystem::Play() { playing_ = true; }
-void LightningBolt::Trigger() {}
-void UpdateVisibility(World&) {}
-void UpdateTrails(World&) {}
+
+void Renderer::SetMaterial(const Material& m) {
+  own_ = m;
+}
+
+const Material* Renderer::EffectiveMaterial() const {
+  return own_ ? &*own_ : sharedMaterial.get();
+}
+
+Bounds Renderer::WorldBounds() const {
+  const GameObject& o = Object();
+  if (!mesh) {
+    const Vec3 p = o.Position();
+    return {p, p};
+  }
+  // The box around the 8 transformed corners, from the center and the
+  // absolute matrix columns (the same box, without the corners).
+  const Mat4& m = o.LocalToWorld();
+  const Vec3 c = Vec3(m * Vec4(mesh->bounds.Center(), 1));
+  const Vec3 e = mesh->bounds.Extents();
+  const Vec3 reach =
+      glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+  return {c - reach, c + reach};
+}
+
+void Renderer::Reflect(Reflector& r) {
+  r.Field("transparentQueue", transparentQueue);
+  r.Value("visible", [this] { return Json(seen_); });
+}
+
+void Renderer::Attached() {
+  GetWorld().renderers.push_back(this);
+}
+void Renderer::Detached() {
+  EraseOne(GetWorld().renderers, this);
+}
+
+// ---- Camera ----
+
+void Camera::Attached() {
+  World& w = GetWorld();
+  w.cameras.push_back(this);
+  if (!w.mainCamera) w.mainCamera = this;
+}
+
+void Camera::Detached() {
+  World& w = GetWorld();
+  EraseOne(w.cameras, this);
+  if (w.mainCamera == this) w.mainCamera = w.cameras.empty() ? nullptr : w.cameras.front();
+}
+
+void Camera::Shake(float magnitude, float duration) {
+  if (!(duration > 0)) return;
+  shakeMagnitude_ = std::fabs(magnitude);
+  shakeDuration_ = duration;
+  shakeRemaining_ = duration;
+}
+
+void Camera::AdvanceShake(float dt) {
+  if (shakeRemaining_ > 0 && dt > 0) shakeRemaining_ -= dt;
+  if (shakeRemaining_ <= 0) {
+    shakeRemaining_ = 0;
+    shakeOffset_ = Vec3(0);
+    return;
+  }
+  // xorshift32: the camera's own sequence, so shaking never shifts the game's draws.
+  auto next = [this] {
+    uint32_t x = shakeState_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    shakeState_ = x;
+    return float(x >> 8) * (2.0f / 16777215.0f) - 1.0f;  // [-1, 1]
+  };
+  Vec3 jitter(next(), next(), next());
+  const float len = glm::length(jitter);
+  if (len > 1) jitter /= len;
+  shakeOffset_ = jitter * (shakeMagnitude_ * shakeRemaining_ / shakeDuration_);
+}
+
+Mat4 Camera::View() const {
+  const GameObject& o = Object();
+  const Vec3 eye = o.Position() + shakeOffset_;
+  return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+}
+
+Mat4 Camera::Projection() const {
+  const float fov = Clamp(fieldOfView, 0.01f, 179.0f);
+  const float a = std::max(aspect, 1e-4f);
+  const float n = std::max(nearClip, 1e-4f);
+  const float f = std::max(farClip, n * 1.001f + 1e-4f);
+  return glm::perspectiveLH_NO(glm::radians(fov), a, n, f);
+}
+
+bool Camera::SeesBounds(const Bounds& worldBounds) const {
+  return Touches(FrustumOf(Projection() * View()), worldBounds);
+}
+
+// ---- TrailRenderer ----
+
+void TrailRenderer::Attached() {
+  GetWorld().trails.push_back(this);
+}
+void TrailRenderer::Detached() {
+  EraseOne(GetWorld().trails, this);
+}
+
+float TrailRenderer::PointAge(int i, double now) const {
+  return float(now - points_[(head_ + kMaxPoints - count_ + i) % kMaxPoints].time);
+}
+
+void TrailRenderer::Update(double now) {
+  if (emitting) {
+    const Vec3 p = Object().Position();
+    const bool moved = count_ == 0 || glm::distance(p, Point(count_ - 1)) > minVertexDistance;
+    if (moved) {
+      points_[head_] = {p, now};
+      head_ = (head_ + 1) % kMaxPoints;
+      if (count_ < kMaxPoints) ++count_;
+    }
+  }
+  // The oldest point sits at index 0; dropping it is one step of the count.
+  while (count_ > 0 && now - points_[(head_ + kMaxPoints - count_) % kMaxPoints].time > lifetime)
+    --count_;
+}
+
+void UpdateTrails(World& world) {
+  const double now = world.time.time;
+  auto& trails = world.trails;
+  for (size_t i = 0; i < trails.size(); ++i)
+    if (trails[i]->IsLive()) trails[i]->Update(now);
+}
+
+// ---- ParticleSystem, LightningBolt ----
+
+void ParticleSystem::Attached() {
+  GetWorld().particles.push_back(this);
+}
+void ParticleSystem::Detached() {
+  EraseOne(GetWorld().particles, this);
+}
+
+// Built-ins get no frame calls, but OnEnable still reaches them.
+void ParticleSystem::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+void ParticleSystem::Play() {
+  startTime_ = GetWorld().time.time;
+  ++plays_;
+  seed_ = Mix(Object().Id() * 0x9E3779B1u + plays_);
+  if (seed_ == 0) seed_ = 1;
+  playing_ = true;
+}
+
+void LightningBolt::Trigger() {
+  triggeredAt_ = GetWorld().time.time;
+}
+
+// ---- visibility ----
+
+void UpdateVisibility(World& world) {
+  Camera* cam = world.mainCamera;
+  if (!cam) return;
+  cam->AdvanceShake(world.time.unscaledDeltaTime);
+  const bool cameraLive = cam->IsLive();
+  Frustum frustum{};
+  if (cameraLive) frustum = FrustumOf(cam->Projection() * cam->View());
+
+  // Handlers may add renderers (read the size each time); destruction waits
+  // for the end of the frame, so none leaves the list meanwhile.
+  auto& renderers = world.renderers;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    const bool live = r->IsLive();
+    if (!live && !r->seen_) continue;
+    const bool seen = live && cameraLive && r->mesh && Touches(frustum, r->WorldBounds());
+    if (seen == r->seen_) continue;
+    r->seen_ = seen;
+    if (!seen) SendUnseen(r->Object());
+  }
+}
+
 }  // namespace engine

@@ -21,7 +21,9 @@ using Color = Vec4;
 // Two colours are equal when the squared distance of their rgba vectors is below 1e-10.
 bool ColorsEqual(const Color& a, const Color& b);
 
-// An RGBA8 image made in code (plane textures, skies, sprites).
+// An RGBA8 image made in code (plane textures, skies, sprites). MakeTexture
+// gives each one a fresh id; a pixel buffer that does not hold exactly
+// width * height * 4 bytes (or a negative size) is logged and yields null.
 struct Texture {
   std::string name;
   int width = 0;
@@ -42,6 +44,8 @@ struct Material {
   bool unlit = false;
   int pattern = 0;  // per-material pattern id (0: none)
 
+  // Only "_BaseColor" and "_BaseMap" exist; other names read as transparent
+  // black / no texture and writes to them are ignored.
   Color GetColor(std::string_view property) const;
   void SetColor(std::string_view property, const Color& c);
   TextureRef GetTexture(std::string_view property) const;
@@ -66,7 +70,9 @@ class Renderer final : public Component {
   bool HasOwnMaterial() const { return own_.has_value(); }
   // Seen by the main camera at the last visibility pass.
   bool IsVisible() const { return seen_; }
-  // World-space bounds from the mesh bounds and the object's transform.
+  // World-space bounds from the mesh bounds and the object's transform (the
+  // box around the 8 transformed corners); without a mesh, a point at the
+  // object's position.
   Bounds WorldBounds() const;
   void Reflect(Reflector& r) override;
 
@@ -78,9 +84,20 @@ class Renderer final : public Component {
   bool seen_ = false;
 };
 
+// The first camera attached becomes the world's main camera; destroying the
+// main camera hands the role to the next registered one, if any.
+//
+// Conventions: the world is left-handed like the rest of the engine (+x right,
+// +y up, +z forward). The camera looks along its object's Forward() (+z) with
+// its Up() up, so an object's Right() is on the right of the screen. View() is
+// glm::lookAtLH and Projection() glm::perspectiveLH_NO (OpenGL clip depth
+// -1..1). Under these, a triangle wound counter-clockwise seen from outside
+// (normal cross(b - a, c - a)) appears clockwise on screen: the renderer culls
+// with glFrontFace(GL_CW), see kOutwardFacesClockwise.
 class Camera final : public Component {
   SKY_COMPONENT(Camera)
  public:
+  static constexpr bool kOutwardFacesClockwise = true;
   Camera() : Component(false) {}
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
@@ -89,13 +106,21 @@ class Camera final : public Component {
   Color clearColor{0.6f, 0.8f, 1, 1};
 
   // Shakes the view for duration seconds with the given magnitude (world units).
+  // A new shake replaces the one running. The offset is a deterministic
+  // pseudo-random jitter (the camera's own sequence, not the game's random
+  // draws) whose size falls linearly to zero over the duration.
   void Shake(float magnitude, float duration);
-  // The current shake offset (advanced by the animator phase).
+  // The current shake offset, advanced once a frame by UpdateVisibility for
+  // the main camera with unscaled time, so a shake also ends while paused.
   Vec3 ShakeOffset() const { return shakeOffset_; }
   float ShakeRemaining() const { return shakeRemaining_; }
+  // From the object's world position plus the shake offset, and its rotation.
   Mat4 View() const;
+  // Perspective; out-of-range settings are clamped to something drawable
+  // (fov 0.01..179 degrees, aspect and near at least 1e-4, far beyond near).
   Mat4 Projection() const;
-  // True when a world-space box touches the view frustum.
+  // True when a world-space box touches the view frustum (conservative: a box
+  // near a frustum corner may count as seen).
   bool SeesBounds(const Bounds& worldBounds) const;
   void AdvanceShake(float dt);
 
@@ -106,9 +131,14 @@ class Camera final : public Component {
   float shakeRemaining_ = 0;
   float shakeDuration_ = 0;
   Vec3 shakeOffset_{0};
+  uint32_t shakeState_ = 0x2545F491u;
 };
 
-// A ribbon behind a moving object: a fixed ring of recent positions.
+// A ribbon behind a moving object: a fixed ring of recent positions. Each
+// frame after OnLateFrame, a live trail that is emitting records its object's
+// world position when it moved more than minVertexDistance from the newest
+// point (the ring overwrites its oldest point when full); points older than
+// lifetime (scaled seconds) are dropped whether emitting or not.
 class TrailRenderer final : public Component {
   SKY_COMPONENT(TrailRenderer)
  public:
@@ -123,7 +153,9 @@ class TrailRenderer final : public Component {
   void Clear() { count_ = 0; }
   int PointCount() const { return count_; }
   // i = 0 is the oldest point.
-  Vec3 Point(int i) const { return points_[(head_ + kMaxPoints - count_ + i) % kMaxPoints].position; }
+  Vec3 Point(int i) const {
+    return points_[(head_ + kMaxPoints - count_ + i) % kMaxPoints].position;
+  }
   float PointAge(int i, double now) const;
   void Update(double now);
 
@@ -154,6 +186,8 @@ class ParticleSystem final : public Component {
   bool playOnEnable = true;
   bool loop = false;
 
+  // Starts a burst now (world time) with a fresh seed: the object's id mixed
+  // with a count of this system's plays, so a world replays the same bursts.
   void Play();
   void Stop() { playing_ = false; }
   bool IsPlaying(double now) const { return playing_ && (loop || now - startTime_ < lifetime); }
@@ -167,6 +201,7 @@ class ParticleSystem final : public Component {
   bool playing_ = false;
   double startTime_ = 0;
   uint32_t seed_ = 1;
+  uint32_t plays_ = 0;
 };
 
 // A jagged bolt from its own object to `end`, shown for a moment when triggered.
@@ -197,9 +232,14 @@ struct RenderSettings {
   float fogEnd = 220;
 };
 
-// Tests every renderer against the main camera and sends OnUnseen where a
-// renderer that was seen is seen no longer.
+// Advances the main camera's shake, then tests every renderer against the main
+// camera and sends OnUnseen to the live components of the renderer's object
+// where a renderer that was seen is seen no longer (also when it was disabled,
+// lost its mesh or its object was switched off). A renderer that was never
+// seen sends nothing. Without a main camera nothing changes; a main camera
+// that is not live sees nothing.
 void UpdateVisibility(World& world);
+// Records a point on every live trail (see TrailRenderer).
 void UpdateTrails(World& world);
 
 }  // namespace engine
