@@ -10,12 +10,16 @@
 #include <thread>
 
 #include "engine/Audio.h"
+#include "engine/AudioTap.h"
 #include "engine/Console.h"
+#include "engine/DeviceCommands.h"
+#include "engine/HapticsTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/scene/Config.h"
+#include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
 #include "platform/common/DataFolder.h"
@@ -82,12 +86,41 @@ int Attract(engine::Console& console, const Options& options, engine::RecordingA
   return engine::Console::kExitOk;
 }
 
+// The player's fresh start: a scene of just the settings eraser wipes the
+// store; the save files stay. The wipe is read back from disk before success
+// is reported.
+int EraseSettings(const std::string& folder) {
+  engine::Log::SetEcho(true);
+  const std::string path = folder + "/settings.db";
+  {
+    std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(path);
+    if (!store->Persistent()) {
+      std::fprintf(stderr, "skyfold: the settings store %s cannot be opened; nothing was erased\n",
+                   path.c_str());
+      return kExitError;
+    }
+    engine::World world;
+    engine::Console console(world, 60);
+    world.services.settings = store.get();
+    world.services.dataFolder = folder;
+    game::BuildEraserScene(world);
+    console.RunFrames(3);
+    console.Finish();
+  }
+  if (!engine::SqliteSettingsStore::Open(path)->Snapshot().empty()) {
+    std::fprintf(stderr, "skyfold: the settings store %s could not be erased\n", path.c_str());
+    return kExitError;
+  }
+  return engine::Console::kExitOk;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
   // Everything that can be wrong with the set-up is found before the game starts.
   const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
   if (!folder) return engine::kDataFolderExitCode;
+  if (options.mode == Options::Mode::EraseSettings) return EraseSettings(*folder);
 
   std::ifstream scriptFile;
   if (options.script) {
@@ -119,6 +152,9 @@ int RunHeadless(const Options& options) {
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
+  // Always in front of the devices, so the console lists what was heard.
+  engine::AudioTap audioTap(&audio);
+  engine::HapticsTap hapticsTap(&haptics);
 
   engine::World world;
   engine::Console console(world, options.fps);
@@ -126,11 +162,12 @@ int RunHeadless(const Options& options) {
   world.services.settings = store.get();
   world.services.clock = &clock;
   world.services.links = &links;
-  world.services.haptics = &haptics;
+  world.services.haptics = &hapticsTap;
   world.services.app = &quit;
-  world.services.audio = &audio;
+  world.services.audio = &audioTap;
   world.services.dataFolder = *folder;
 
+  engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::BuildScene(world, *config);
 
   if (options.mode == Options::Mode::Attract)

@@ -30,7 +30,7 @@ bool ParseSeconds(const std::string& s, double& v) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  bool headless = false, attract = false;
+  bool headless = false, attract = false, erase = false;
   std::set<std::string> seen;
   auto fail = [&error](std::string why) {
     error = std::move(why);
@@ -69,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       headless = true;
     } else if (flag == "--attract") {
       attract = true;
+    } else if (flag == "--erase-settings") {
+      erase = true;
     } else if (flag == "--fast") {
       o.fast = true;
     } else if (flag == "--data") {
@@ -101,6 +103,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
   if (o.mode == Options::Mode::Help) return o;
   if (headless && attract) return fail("--headless and --attract exclude each other");
+  if (erase) {
+    if (headless || attract || o.seed || o.script || o.seconds || o.fast || seen.count("--fps"))
+      return fail("--erase-settings takes no option but --data");
+    o.mode = Options::Mode::EraseSettings;
+    return o;
+  }
   if (headless) o.mode = Options::Mode::Headless;
   if (o.mode == Options::Mode::Headless && (o.seconds || o.fast))
     return fail(std::string(o.seconds ? "--seconds" : "--fast") + " is for --attract only");
@@ -111,6 +119,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string UsageText() {
   return R"(Usage: skyfold [--attract] [--data DIR] [--seed N] [--fps N] [--seconds N] [--fast]
        skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE]
+       skyfold --erase-settings [--data DIR]
        skyfold --help
 
 Runs Skyfold with no window.
@@ -130,6 +139,9 @@ Runs Skyfold with no window.
   --seconds N      stop after N simulated seconds (--attract only; default:
                    run until interrupted)
   --fast           do not wait between frames (--attract only)
+  --erase-settings erase every stored setting (crystals, stages, planes and
+                   skies bought, switches) for a fresh start, keep the save
+                   files of bought colours and textures, and exit
   --help, -h       this text
 
 Exit status: 0 when the run ends (end of input, quit, --seconds reached);

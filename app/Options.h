@@ -10,7 +10,8 @@
 namespace app {
 
 struct Options {
-  enum class Mode { Attract, Headless, Help };
+  // EraseSettings: wipe the settings store (keeping the save files) and exit.
+  enum class Mode { Attract, Headless, Help, EraseSettings };
   Mode mode = Mode::Attract;          // no arguments at all: watch the game play itself
   std::optional<std::string> data;    // --data DIR
   std::optional<uint64_t> seed;       // --seed N; unset: seeded from the clock
