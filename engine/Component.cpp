@@ -9,12 +9,11 @@ void Component::Reflect(Reflector&) {}
 
 World& Component::GetWorld() const { return gameObject_->GetWorld(); }
 
-bool Component::IsLive() const { return enabled_ && !destroyed_ && gameObject_->IsLive(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   World& w = GetWorld();
+  w.BehavioursChanged();
   if (!gameObject_->IsLive() || w.Building()) return;
   if (enabled) {
     w.ComponentBecameLive(*this);

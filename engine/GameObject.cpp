@@ -90,9 +90,18 @@ void GameObject::UpdateWorld() const {
     worldScale_ = localScale_;
     worldPosition_ = localPosition_;
   }
-  localToWorld_ = glm::translate(Mat4(1), worldPosition_) * glm::mat4_cast(worldRotation_) *
-                  glm::scale(Mat4(1), worldScale_);
+  matrixDirty_ = true;
   dirty_ = false;
+}
+
+void GameObject::UpdateMatrix() const {
+  // T * R * S written out: the columns of R scaled, then the translation.
+  const glm::mat3 r = glm::mat3_cast(worldRotation_);
+  localToWorld_[0] = Vec4(r[0] * worldScale_.x, 0);
+  localToWorld_[1] = Vec4(r[1] * worldScale_.y, 0);
+  localToWorld_[2] = Vec4(r[2] * worldScale_.z, 0);
+  localToWorld_[3] = Vec4(worldPosition_, 1);
+  matrixDirty_ = false;
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {
@@ -106,23 +115,6 @@ void GameObject::SetLocalRotation(Quat q) {
 void GameObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
   MarkDirty();
-}
-
-Vec3 GameObject::Position() const {
-  UpdateWorld();
-  return worldPosition_;
-}
-Quat GameObject::Rotation() const {
-  UpdateWorld();
-  return worldRotation_;
-}
-Vec3 GameObject::LossyScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
-const Mat4& GameObject::LocalToWorld() const {
-  UpdateWorld();
-  return localToWorld_;
 }
 
 void GameObject::SetPosition(Vec3 p) {

@@ -39,6 +39,8 @@ class GameObject {
   const std::vector<GameObject*>& Children() const { return children_; }
   bool IsDescendantOf(const GameObject* ancestor) const;
   bool PendingDestroy() const { return pendingDestroy_; }
+  // The rigid body on this object itself, if any (kept by Rigidbody).
+  class Rigidbody* Body() const { return body_; }
 
   // Transform: local values are stored, world values are derived and cached.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -47,9 +49,18 @@ class GameObject {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
-  Vec3 Position() const;
-  Quat Rotation() const;
-  Vec3 LossyScale() const;
+  Vec3 Position() const {
+    if (dirty_) UpdateWorld();
+    return worldPosition_;
+  }
+  Quat Rotation() const {
+    if (dirty_) UpdateWorld();
+    return worldRotation_;
+  }
+  Vec3 LossyScale() const {
+    if (dirty_) UpdateWorld();
+    return worldScale_;
+  }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q);
@@ -57,8 +68,15 @@ class GameObject {
   Vec3 Up() const { return Rotation() * kUp; }
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
-  const Mat4& LocalToWorld() const;
-  Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+  const Mat4& LocalToWorld() const {
+    if (dirty_) UpdateWorld();
+    if (matrixDirty_) UpdateMatrix();
+    return localToWorld_;
+  }
+  Vec3 TransformPoint(Vec3 local) const {
+    if (dirty_) UpdateWorld();
+    return worldPosition_ + worldRotation_ * (worldScale_ * local);
+  }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -84,9 +102,11 @@ class GameObject {
 
  private:
   friend class World;
+  friend class Rigidbody;
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
   void UpdateWorld() const;
+  void UpdateMatrix() const;
   void RefreshLiveness();
 
   World* world_;
@@ -96,6 +116,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool live_ = false;
   bool pendingDestroy_ = false;
+  class Rigidbody* body_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -104,11 +125,14 @@ class GameObject {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   mutable bool dirty_ = true;
+  mutable bool matrixDirty_ = true;  // the matrix is built only when asked for
   mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
   mutable Mat4 localToWorld_{1};
 };
+
+inline bool Component::IsLive() const { return enabled_ && !destroyed_ && gameObject_->IsLive(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -256,9 +256,11 @@ void Rigidbody::Reflect(Reflector& r) {
 
 void Rigidbody::Attached() {
   GetWorld().bodies.push_back(this);
+  if (!Object().body_) Object().body_ = this;
 }
 void Rigidbody::Detached() {
   EraseOne(GetWorld().bodies, this);
+  if (Object().body_ == this) Object().body_ = nullptr;
 }
 
 // ---- Collider ----
@@ -296,7 +298,7 @@ Physics::Physics(World& world) : world_(world) {
   live_.reserve(kReserveColliders);
   volumes_.reserve(kReserveColliders);
   owned_.reserve(kReserveBodies * 4);
-  bodyIndex_.reserve(kReserveBodies);
+  others_.reserve(kReserveColliders);
 }
 
 void Physics::SetLayerCollision(int a, int b, bool collide) {
@@ -342,14 +344,48 @@ void Physics::Integrate(float dt) {
 }
 
 Rigidbody* Physics::LookUpBody(const GameObject& object) const {
-  if (bodyIndex_.empty()) return nullptr;
-  for (const GameObject* o = &object; o; o = o->Parent()) {
-    const BodyEntry key{o, 0, nullptr};
-    auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), key);
-    if (it != bodyIndex_.end() && it->object == o) return it->body;
-  }
+  for (const GameObject* o = &object; o; o = o->Parent())
+    if (Rigidbody* body = o->Body()) return body;
   return nullptr;
 }
+
+namespace {
+// A sphere around everything a collider can cover, from cached transform
+// values only: the broad phase's first, cheapest question.
+void ReachSphere(const Collider& c, Vec3& center, float& radius) {
+  using S = Collider::Shape;
+  const GameObject& o = c.Object();
+  const float scale = MaxAbs(o.LossyScale());
+  float local = 0;
+  Vec3 offset = c.center;
+  switch (c.GetShape()) {
+    case S::Sphere:
+      local = std::max(static_cast<const SphereCollider&>(c).radius, 0.0f);
+      break;
+    case S::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      local = std::max(std::max(k.radius, 0.0f), 0.5f * std::abs(k.height));
+      break;
+    }
+    case S::Box:
+      local = 0.5f * glm::length(static_cast<const BoxCollider&>(c).size);
+      break;
+    case S::Mesh:
+      if (const MeshRef& m = static_cast<const MeshCollider&>(c).mesh) {
+        offset += m->bounds.Center();
+        local = glm::length(m->bounds.Extents());
+      }
+      break;
+  }
+  center = o.Position();
+  radius = (glm::length(offset) + local) * scale;
+}
+
+bool SphereTouchesBox(Vec3 c, float r, const Bounds& b) {
+  const Vec3 d = glm::max(glm::max(b.min - c, c - b.max), Vec3(0));
+  return glm::dot(d, d) <= r * r;
+}
+}  // namespace
 
 bool Physics::ComputeVolume(Collider& c, Volume& v) const {
   using S = Collider::Shape;
@@ -422,26 +458,60 @@ void Physics::DetectAndDeliver() {
   previous_.swap(current_);
   current_.clear();
 
-  // Which object carries which body, for the nearest-ancestor lookups below.
-  bodyIndex_.clear();
-  for (size_t i = 0; i < world_.bodies.size(); ++i)
-    bodyIndex_.push_back({&world_.bodies[i]->Object(), uint32_t(i), world_.bodies[i]});
-  std::sort(bodyIndex_.begin(), bodyIndex_.end());
-
   live_.clear();
   volumes_.clear();
   owned_.clear();
+  if (world_.bodies.empty()) {
+    events_.clear();
+    DeliverDiff();
+    return;
+  }
+
+  // Pass 1: the colliders that belong to bodies; together they bound where
+  // any contact can be.
+  Bounds reach{};
+  bool anyOwned = false;
+  others_.clear();
   for (Collider* c : world_.colliders) {
     if (!InPlay(*c)) continue;
+    Rigidbody* body = LookUpBody(c->Object());
+    if (!body) {
+      others_.push_back(c);
+      continue;
+    }
     Volume v{};
     const bool solid = ComputeVolume(*c, v);
     c->worldBounds_ = v.bounds;
     if (!solid) continue;
     v.layer = c->layer;
-    v.body = LookUpBody(c->Object());
-    if (v.body) owned_.push_back(uint32_t(live_.size()));
+    v.body = body;
+    reach.min = anyOwned ? glm::min(reach.min, v.bounds.min) : v.bounds.min;
+    reach.max = anyOwned ? glm::max(reach.max, v.bounds.max) : v.bounds.max;
+    anyOwned = true;
+    owned_.push_back(uint32_t(live_.size()));
     live_.push_back(c);
     volumes_.push_back(v);
+  }
+  // Pass 2: the rest, skipping at once those whose reach sphere misses that
+  // box (nearly all of them); their bounds stay that loose sphere's box.
+  if (anyOwned) {
+    for (Collider* c : others_) {
+      Vec3 center;
+      float radius;
+      ReachSphere(*c, center, radius);
+      if (!SphereTouchesBox(center, radius, reach)) {
+        c->worldBounds_ = {center - Vec3(radius), center + Vec3(radius)};
+        continue;
+      }
+      Volume v{};
+      const bool solid = ComputeVolume(*c, v);
+      c->worldBounds_ = v.bounds;
+      if (!solid) continue;
+      v.layer = c->layer;
+      v.body = nullptr;
+      live_.push_back(c);
+      volumes_.push_back(v);
+    }
   }
 
   // Body-owned colliders against everything; a pair of two owned colliders is
@@ -459,7 +529,11 @@ void Physics::DetectAndDeliver() {
     }
   }
   std::sort(current_.begin(), current_.end());
+  DeliverDiff();
+}
 
+// Merges this step's pairs with the previous step's and delivers the events.
+void Physics::DeliverDiff() {
   // Merge with the previous step; a pair whose kind flipped between trigger
   // and solid ends and begins again. A pair that vanished because one side was
   // switched off was forgotten already (OnDisable) or fails the check at

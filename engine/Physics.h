@@ -174,18 +174,11 @@ class Physics {
     int layer;
     Rigidbody* body;
   };
-  struct BodyEntry {
-    const GameObject* object;
-    uint32_t order;
-    Rigidbody* body;
-    bool operator<(const BodyEntry& o) const {
-      return object != o.object ? object < o.object : order < o.order;
-    }
-  };
   bool ComputeVolume(Collider& c, Volume& v) const;
   Rigidbody* LookUpBody(const GameObject& o) const;
   void AddPair(Collider* x, Collider* y);
   void Deliver(size_t index);
+  void DeliverDiff();
   // Drops the pending events of a collider that is being destroyed.
   void Scrub(const Collider& c);
 
@@ -199,7 +192,7 @@ class Physics {
   // up front and never shrunk, so a warm step does not allocate.
   std::vector<Volume> volumes_;
   std::vector<uint32_t> owned_;  // indices into live_ of colliders with a body
-  std::vector<BodyEntry> bodyIndex_;
+  std::vector<Collider*> others_;  // in-play colliders without a body, this step
   std::vector<Event> events_;
   friend class Collider;
 };

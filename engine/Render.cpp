@@ -37,7 +37,13 @@ struct Frustum {
 Frustum FrustumOf(const Mat4& clip) {
   auto row = [&clip](int r) { return Vec4(clip[0][r], clip[1][r], clip[2][r], clip[3][r]); };
   const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  return Frustum{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+  Frustum f{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+  // Unit normals, so that a plane's value at a point is a distance.
+  for (Vec4& p : f.planes) {
+    const float len = glm::length(Vec3(p));
+    if (len > 0) p /= len;
+  }
+  return f;
 }
 
 // A box is out when its corner furthest along a plane's normal is still behind it.
@@ -48,6 +54,23 @@ bool Touches(const Frustum& f, const Bounds& b) {
     if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
   }
   return true;
+}
+
+// A sphere around the renderer's mesh bounds answers most cases cheaply:
+// wholly outside a plane (unseen) or wholly inside all six (seen); only the
+// rest need the box test.
+bool Sees(const Frustum& f, const Renderer& r) {
+  const GameObject& o = r.Object();
+  const Vec3 s = glm::abs(o.LossyScale());
+  const float radius = glm::length(r.mesh->bounds.Extents()) * std::max(s.x, std::max(s.y, s.z));
+  const Vec3 c = o.TransformPoint(r.mesh->bounds.Center());
+  bool inside = true;
+  for (const Vec4& p : f.planes) {
+    const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+    if (d < -radius) return false;
+    if (d < radius) inside = false;
+  }
+  return inside || Touches(f, r.WorldBounds());
 }
 
 void SendUnseen(GameObject& object) {
@@ -289,7 +312,7 @@ void UpdateVisibility(World& world) {
     Renderer* r = renderers[i];
     const bool live = r->IsLive();
     if (!live && !r->seen_) continue;
-    const bool seen = live && cameraLive && r->mesh && Touches(frustum, r->WorldBounds());
+    const bool seen = live && cameraLive && r->mesh && Sees(frustum, *r);
     if (seen == r->seen_) continue;
     r->seen_ = seen;
     if (!seen) SendUnseen(r->Object());

@@ -24,6 +24,7 @@ World::World()
       look_(std::make_unique<RenderSettings>()) {
   objects_.reserve(2048);
   behaviours_.reserve(1024);
+  active_.reserve(1024);
   pendingStart_.reserve(256);
   routines_.reserve(256);
   repeats_.reserve(256);
@@ -102,6 +103,7 @@ void World::Awaken(GameObject& root) {
 
 void World::Register(Component& c) {
   if (c.receivesFrameCalls_) behaviours_.push_back(&c);
+  activeDirty_ = true;
 }
 
 void World::ComponentBecameLive(Component& c) {
@@ -111,6 +113,7 @@ void World::ComponentBecameLive(Component& c) {
     c.OnCreate();
   }
   if (!c.IsLive() || c.enableSent_) return;
+  activeDirty_ = true;
   c.enableSent_ = true;
   c.OnEnable();
   if (!c.started_ && !c.startQueued_ && c.receivesFrameCalls_) {
@@ -120,6 +123,7 @@ void World::ComponentBecameLive(Component& c) {
 }
 
 void World::ComponentLostLiveness(Component& c) {
+  activeDirty_ = true;
   if (c.enableSent_) {
     c.enableSent_ = false;
     c.OnDisable();
@@ -157,6 +161,10 @@ void World::DestroyNow(GameObject& o) {
     c->Detached();
   }
   if (!o.components_.empty()) {
+    activeDirty_ = true;
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [&](Component* c) { return &c->Object() == &o; }),
+                  active_.end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Component* c) { return &c->Object() == &o; }),
                       behaviours_.end());
@@ -193,11 +201,18 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 
 template <class Hook>
 void World::ForEachBehaviour(Hook hook) {
-  // Components added during the walk wait for their OnStart; the size is read
-  // each time because hooks may add components.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && c->IsLive()) hook(*c);
+  // The walk covers the components that were started and live when the phase
+  // began (so pooled, inactive objects cost nothing); each is checked again
+  // before its call, since hooks switch objects on and off.
+  if (activeDirty_) {
+    active_.clear();
+    for (Component* c : behaviours_)
+      if (c->started_ && c->IsLive()) active_.push_back(c);
+    activeDirty_ = false;
+  }
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
+    if (c->gameObject_->IsLive() && c->enabled_ && !c->destroyed_) hook(*c);
   }
 }
 
@@ -207,6 +222,7 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->IsLive()) continue;
     c->started_ = true;
+    activeDirty_ = true;
     c->OnStart();
   }
   pendingStart_.clear();

@@ -155,10 +155,14 @@ class World {
   void DestroyNow(GameObject& o);
   template <class Hook>
   void ForEachBehaviour(Hook hook);
+  // Which components may get frame calls changed; the list is rebuilt lazily.
+  void BehavioursChanged() { activeDirty_ = true; }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
+  std::vector<Component*> active_;  // started and live at the last rebuild
+  bool activeDirty_ = true;
   std::vector<Component*> pendingStart_;
   std::vector<RoutineSlot> routines_;
   std::vector<RepeatSlot> repeats_;
