@@ -25,6 +25,9 @@
 #include "platform/common/DataFolder.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
+#if SKYFOLD_HAS_WINDOW
+#include "app/WindowMain.h"
+#endif
 
 namespace app {
 namespace {
@@ -168,6 +171,9 @@ int RunHeadless(const Options& options) {
   world.services.dataFolder = *folder;
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
+#if SKYFOLD_HAS_WINDOW
+  AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
+#endif
   game::BuildScene(world, *config);
 
   if (options.mode == Options::Mode::Attract)

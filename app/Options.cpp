@@ -30,7 +30,7 @@ bool ParseSeconds(const std::string& s, double& v) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  bool headless = false, attract = false, erase = false;
+  bool headless = false, attract = false, erase = false, window = false;
   std::set<std::string> seen;
   auto fail = [&error](std::string why) {
     error = std::move(why);
@@ -69,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       headless = true;
     } else if (flag == "--attract") {
       attract = true;
+    } else if (flag == "--window") {
+      window = true;
     } else if (flag == "--erase-settings") {
       erase = true;
     } else if (flag == "--fast") {
@@ -104,27 +106,36 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (o.mode == Options::Mode::Help) return o;
   if (headless && attract) return fail("--headless and --attract exclude each other");
   if (erase) {
-    if (headless || attract || o.seed || o.script || o.seconds || o.fast || seen.count("--fps"))
+    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || seen.count("--fps"))
       return fail("--erase-settings takes no option but --data");
     o.mode = Options::Mode::EraseSettings;
     return o;
   }
+  if (window && (headless || attract)) return fail("--window excludes --headless and --attract");
+  if (window && (o.seconds || o.fast))
+    return fail(std::string(o.seconds ? "--seconds" : "--fast") + " is for --attract only");
+  if (window) o.mode = Options::Mode::Window;
   if (headless) o.mode = Options::Mode::Headless;
   if (o.mode == Options::Mode::Headless && (o.seconds || o.fast))
     return fail(std::string(o.seconds ? "--seconds" : "--fast") + " is for --attract only");
-  if (o.mode == Options::Mode::Attract && o.script) return fail("--script is for --headless only");
+  if (o.mode == Options::Mode::Attract && o.script)
+    return fail("--script is for --headless or --window only");
   return o;
 }
 
 std::string UsageText() {
   return R"(Usage: skyfold [--attract] [--data DIR] [--seed N] [--fps N] [--seconds N] [--fast]
        skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE]
+       skyfold --window [--data DIR] [--seed N] [--script FILE]
        skyfold --erase-settings [--data DIR]
        skyfold --help
 
-Runs Skyfold with no window.
+Runs Skyfold in a window, or with no window.
 
-  --attract        (the default) play the menu's attract mode and print one
+  --window         play in a window (the default with no arguments when a
+                   display is there); a --script runs between real frames,
+                   its `wait` and `frames` letting real time pass
+  --attract        (the default otherwise) play the menu's attract mode and print one
                    status line, a JSON object, per simulated second, paced at
                    real time; Ctrl-C ends it cleanly
   --headless       run console commands from FILE (or standard input), one per
@@ -135,7 +146,7 @@ Runs Skyfold with no window.
                    ~/.local/share/skyfold); created if missing
   --seed N         seed the random generator (default: from the clock)
   --fps N          frames per simulated second, 1 to 1000 (default 60)
-  --script FILE    the console script (--headless only)
+  --script FILE    the console script (--headless or --window)
   --seconds N      stop after N simulated seconds (--attract only; default:
                    run until interrupted)
   --fast           do not wait between frames (--attract only)

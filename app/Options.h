@@ -11,7 +11,8 @@ namespace app {
 
 struct Options {
   // EraseSettings: wipe the settings store (keeping the save files) and exit.
-  enum class Mode { Attract, Headless, Help, EraseSettings };
+  // Window: the game in a window (--window, or no arguments where there is a display).
+  enum class Mode { Attract, Headless, Help, EraseSettings, Window };
   Mode mode = Mode::Attract;          // no arguments at all: watch the game play itself
   std::optional<std::string> data;    // --data DIR
   std::optional<uint64_t> seed;       // --seed N; unset: seeded from the clock

@@ -8,6 +8,9 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#if SKYFOLD_HAS_WINDOW
+#include "app/WindowMain.h"
+#endif
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +24,14 @@ int main(int argc, char** argv) {
     std::cout << app::UsageText();
     return 0;
   }
+#if SKYFOLD_HAS_WINDOW
+  if (options->mode == app::Options::Mode::Window || (args.empty() && app::DisplayAvailable()))
+    return app::RunWindow(*options);
+#else
+  if (options->mode == app::Options::Mode::Window) {
+    std::fprintf(stderr, "skyfold: this build has no window client\n");
+    return 2;
+  }
+#endif
   return app::RunHeadless(*options);
 }

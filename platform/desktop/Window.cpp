@@ -1,0 +1,146 @@
+#include "platform/desktop/Window.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+bool Window::TryCreate(const WindowOptions& o, bool es, int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  if (!es) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             o.width, o.height, flags);
+  if (!window_) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  es_ = es;
+  samples_ = samples;
+  fullscreen_ = o.fullscreen;
+  return true;
+}
+
+bool Window::Create(const WindowOptions& o) {
+  Destroy();
+  quit_ = false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("window: no video driver: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  // Core first (desktop), then ES (what phones, browsers and some EGL setups
+  // give); each with multisampling, then without if the visual is refused.
+  const bool order[2] = {o.preferEs, !o.preferEs};
+  std::string why;
+  auto attempt = [&](bool es, int samples) {
+    if (TryCreate(o, es, samples)) return true;
+    why += std::string(es ? " ES 3.0" : " core 3.3") +
+           (samples ? " x" + std::to_string(samples) : "") + ": " + SDL_GetError() + ";";
+    return false;
+  };
+  for (bool es : order) {
+    if (attempt(es, o.samples)) break;
+    if (o.samples > 0 && attempt(es, 0)) break;
+  }
+  if (!window_) {
+    Log::Error("window: no OpenGL context:" + why);
+    Destroy();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  // Some drivers cannot wait for the display (Xvfb); the app then paces itself.
+  vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+void Window::Destroy() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdlStarted_ = false;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+void Window::DrawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+void Window::WindowSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+std::string Window::Describe() const {
+  if (!window_) return "no window";
+  std::string s = es_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  if (samples_ > 0) s += ", " + std::to_string(samples_) + "x MSAA";
+  s += vsync_ ? ", vsync" : ", no vsync";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s += std::string(", video driver ") + (driver ? driver : "?");
+  return s;
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (hook_) hook_(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+  }
+  return !quit_;
+}
+
+void Window::ToggleFullscreen() {
+  if (!window_) return;
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = want;
+}
+
+void* Window::GetProcAddress(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+// Distance fields are slow to make (tens of milliseconds for a font), so the
+// glyphs are split across a few threads; the start-up budget is tight.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include "render/FontAtlas.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/Log.h"
+
+namespace render {
+
+namespace {
+
+constexpr uint32_t kFirst = 32;
+constexpr uint32_t kLast = 255;
+constexpr uint32_t kExtras[] = {0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
+                                0x20AC, 0x2605, 0x2713, 0x2715, 0x2764};
+constexpr int kSlots = int(kLast - kFirst + 1) + int(std::size(kExtras));
+constexpr int kAtlasWidth = 1024;
+
+struct Bitmap {
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<uint8_t> data;
+};
+
+uint32_t CodepointOfSlot(int slot) {
+  const int latin = int(kLast - kFirst + 1);
+  return slot < latin ? kFirst + uint32_t(slot) : kExtras[slot - latin];
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (auto atlas = FromMemory(std::move(bytes), path)) return atlas;
+  }
+  std::string tried;
+  for (const std::string& p : paths) tried += (tried.empty() ? "" : ", ") + p;
+  engine::Log::Error("font: none of these could be read: " +
+                     (tried.empty() ? "(no paths)" : tried));
+  return nullptr;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, std::string name) {
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  atlas->name_ = std::move(name);
+  if (!atlas->Bake(std::move(ttf))) {
+    engine::Log::Error("font: " + atlas->name_ + " is not a TrueType font");
+    return nullptr;
+  }
+  return atlas;
+}
+
+bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
+  if (ttf.size() < 12) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  stbtt_fontinfo info;
+  if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return false;
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  ascent_ = float(asc) * scale;
+  descent_ = float(desc) * scale;
+  lineHeight_ = float(asc - desc + gap) * scale;
+
+  // Glyph indices and metrics first (cheap), then the fields in parallel.
+  std::vector<int> index(kSlots, 0);
+  glyphs_.assign(kSlots, Glyph{});
+  for (int s = 0; s < kSlots; ++s) {
+    const uint32_t cp = CodepointOfSlot(s);
+    if (cp >= 0x7F && cp < 0xA0) continue;  // control characters
+    index[size_t(s)] = stbtt_FindGlyphIndex(&info, int(cp));
+    if (index[size_t(s)] == 0 && cp != ' ') continue;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, index[size_t(s)], &adv, &lsb);
+    glyphs_[size_t(s)].advance = float(adv) * scale;
+    glyphs_[size_t(s)].present = true;
+  }
+
+  std::vector<Bitmap> bitmaps(kSlots);
+  auto work = [&](int begin, int step) {
+    for (int s = begin; s < kSlots; s += step) {
+      if (!glyphs_[size_t(s)].present || index[size_t(s)] == 0) continue;
+      Bitmap& b = bitmaps[size_t(s)];
+      unsigned char* sdf =
+          stbtt_GetGlyphSDF(&info, scale, index[size_t(s)], kPadding, kOnEdge,
+                            float(kOnEdge) / float(kPadding), &b.w, &b.h, &b.xoff, &b.yoff);
+      if (!sdf) continue;
+      b.data.assign(sdf, sdf + size_t(b.w) * size_t(b.h));
+      stbtt_FreeSDF(sdf, nullptr);
+    }
+  };
+#if defined(__EMSCRIPTEN__)
+  work(0, 1);
+#else
+  const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work, t, threads);
+  work(0, threads);
+  for (auto& t : pool) t.join();
+#endif
+
+  // Shelf packing, tallest first.
+  std::vector<int> order;
+  for (int s = 0; s < kSlots; ++s)
+    if (!bitmaps[size_t(s)].data.empty()) order.push_back(s);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return bitmaps[size_t(a)].h != bitmaps[size_t(b)].h
+               ? bitmaps[size_t(a)].h > bitmaps[size_t(b)].h
+               : a < b;
+  });
+  struct Place {
+    int x = 0, y = 0;
+  };
+  std::vector<Place> at(kSlots);
+  int x = 1, y = 1, shelf = 0;
+  for (int s : order) {
+    const Bitmap& b = bitmaps[size_t(s)];
+    if (x + b.w + 1 > kAtlasWidth) {
+      x = 1;
+      y += shelf + 1;
+      shelf = 0;
+    }
+    at[size_t(s)] = {x, y};
+    x += b.w + 1;
+    shelf = std::max(shelf, b.h);
+  }
+  int height = 1;
+  while (height < y + shelf + 1) height *= 2;
+  width_ = kAtlasWidth;
+  height_ = height;
+  pixels_.assign(size_t(width_) * size_t(height_), 0);
+  for (int s : order) {
+    const Bitmap& b = bitmaps[size_t(s)];
+    const Place p = at[size_t(s)];
+    for (int row = 0; row < b.h; ++row)
+      std::copy_n(b.data.begin() + long(row) * b.w, b.w,
+                  pixels_.begin() + long(p.y + row) * width_ + p.x);
+    Glyph& g = glyphs_[size_t(s)];
+    g.offset = engine::Vec2(float(b.xoff), -float(b.yoff + b.h));
+    g.size = engine::Vec2(float(b.w), float(b.h));
+    g.uvMin = engine::Vec2(float(p.x) / float(width_), float(p.y + b.h) / float(height_));
+    g.uvMax = engine::Vec2(float(p.x + b.w) / float(width_), float(p.y) / float(height_));
+  }
+
+  kerning_.assign(95 * 95, 0);
+  for (int a = 0; a < 95; ++a)
+    for (int b = 0; b < 95; ++b) {
+      const int ga = index[size_t(a)], gb = index[size_t(b)];
+      if (!ga || !gb) continue;
+      const float k = float(stbtt_GetGlyphKernAdvance(&info, ga, gb)) * scale * 4.0f;
+      kerning_[size_t(a * 95 + b)] = int8_t(std::clamp(std::lround(k), -127l, 127l));
+    }
+  return glyphs_[size_t('?' - kFirst)].present;
+}
+
+int FontAtlas::Slot(uint32_t cp) const {
+  if (cp >= kFirst && cp <= kLast) return int(cp - kFirst);
+  for (size_t i = 0; i < std::size(kExtras); ++i)
+    if (kExtras[i] == cp) return int(kLast - kFirst + 1 + i);
+  return -1;
+}
+
+bool FontAtlas::Has(uint32_t cp) const {
+  const int s = Slot(cp);
+  return s >= 0 && size_t(s) < glyphs_.size() && glyphs_[size_t(s)].present;
+}
+
+const Glyph& FontAtlas::Get(uint32_t cp) const {
+  if (Has(cp)) return glyphs_[size_t(Slot(cp))];
+  if (Has('?')) return glyphs_[size_t('?' - kFirst)];
+  return blank_;
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
+  if (left < 32 || left > 126 || right < 32 || right > 126 || kerning_.empty()) return 0;
+  return float(kerning_[size_t((left - 32) * 95 + (right - 32))]) * 0.25f;
+}
+
+}  // namespace render

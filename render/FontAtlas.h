@@ -1,0 +1,70 @@
+#pragma once
+// A font baked once into a signed-distance-field atlas (one byte a pixel), so
+// that text stays sharp at every size the canvas scale asks for. Baking runs on
+// the CPU only, so the app can do it on a worker thread while the window and
+// its GL context come up; the renderer uploads the finished atlas.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace render {
+
+struct Glyph {
+  float advance = 0;       // pen advance, in bake pixels
+  engine::Vec2 offset{0};  // bottom-left of the quad from the pen, y up, bake pixels
+  engine::Vec2 size{0};    // quad size in bake pixels (0 for blanks)
+  engine::Vec2 uvMin{0};   // atlas uv at the quad's bottom-left
+  engine::Vec2 uvMax{0};   // ... and top-right
+  bool present = false;
+};
+
+class FontAtlas {
+ public:
+  static constexpr float kBakeSize = 48;  // pixel height the distance field is made at
+  static constexpr int kPadding = 8;      // field reach around each glyph, in pixels
+  static constexpr uint8_t kOnEdge = 128;
+
+  // Reads and bakes the first of `paths` that opens and parses as a font;
+  // null with an error line when none does.
+  static std::unique_ptr<FontAtlas> Load(const std::vector<std::string>& paths);
+  // Bakes from the bytes of a TrueType file; null (and an error line) when they are not one.
+  static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string name);
+
+  // The glyph for a code point; a missing one falls back to '?'.
+  const Glyph& Get(uint32_t codepoint) const;
+  bool Has(uint32_t codepoint) const;
+  // Kerning between two printable ASCII characters, in bake pixels (0 otherwise).
+  float Kerning(uint32_t left, uint32_t right) const;
+  float Ascent() const { return ascent_; }    // above the baseline, bake pixels
+  float Descent() const { return descent_; }  // below it (negative)
+  float LineHeight() const { return lineHeight_; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Row 0 is v = 0.
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  FontAtlas() = default;
+  bool Bake(std::vector<uint8_t> ttf);
+  int Slot(uint32_t codepoint) const;
+
+  std::string name_;
+  float ascent_ = 0;
+  float descent_ = 0;
+  float lineHeight_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::vector<Glyph> glyphs_;    // by Slot()
+  std::vector<int8_t> kerning_;  // 95 x 95, quarter pixels
+  Glyph blank_;
+};
+
+}  // namespace render

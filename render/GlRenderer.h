@@ -1,0 +1,60 @@
+#pragma once
+// Draws a World with OpenGL 3.3 core or OpenGL ES 3.0 (and so WebGL2): the sky,
+// the meshes (instanced by mesh and look), transparent objects back to front,
+// particles, trails and lightning, world-space canvases, then the screen UI.
+// It only reads the world; game state is never changed here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+class FontAtlas;
+using GlLoader = void* (*)(const char* name);
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current context; es picks the GLSL ES dialect. False (with error
+  // lines) when an entry point or a shader is missing.
+  bool Init(bool es, GlLoader loader);
+  // Frees every GL object; the context must still be current.
+  void Shutdown();
+  bool Ready() const;
+
+  // The font used for all text; the atlas is uploaded at the next Draw.
+  // Without one, text is left out.
+  void SetFont(std::unique_ptr<FontAtlas> font);
+  const FontAtlas* Font() const;
+
+  // Edge smoothing: with samples > 0 and a window that is not multisampled
+  // itself, frames are drawn into a multisampled buffer and resolved into
+  // the window. 4 by default; 0 turns it off.
+  void SetMultisample(int samples);
+
+  // Draws one frame into the current framebuffer (widthPx x heightPx).
+  void Draw(engine::World& world, int widthPx, int heightPx);
+  // Draw calls issued by the last Draw.
+  int DrawCalls() const;
+  // The last frame drawn, as RGBA rows from the top, alpha 255. Call after
+  // Draw and before the buffers are swapped.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+  // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." for logs.
+  std::string Describe() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render

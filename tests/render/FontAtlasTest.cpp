@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "render/FontAtlas.h"
+#include "render/FontPath.h"
+
+namespace render {
+namespace {
+
+class FontAtlasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string path = TestFontPath();
+    if (!path.empty()) font_ = FontAtlas::Load({path}).release();
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  void SetUp() override {
+    if (!font_) GTEST_SKIP() << "the DejaVu font is not installed";
+  }
+  static inline FontAtlas* font_ = nullptr;
+};
+
+TEST_F(FontAtlasTest, LettersHaveQuadsAndBlanksOnlyAnAdvance) {
+  const Glyph& a = font_->Get('A');
+  EXPECT_TRUE(a.present);
+  EXPECT_GT(a.size.x, 20);
+  EXPECT_GT(a.size.y, 30);
+  EXPECT_GT(a.advance, 20);
+  EXPECT_LT(a.uvMax.y, a.uvMin.y) << "atlas rows run top down";
+  const Glyph& space = font_->Get(' ');
+  EXPECT_TRUE(space.present);
+  EXPECT_EQ(space.size.x, 0);
+  EXPECT_GT(space.advance, 5);
+  EXPECT_GT(font_->Ascent(), 0);
+  EXPECT_LT(font_->Descent(), 0);
+  EXPECT_NEAR(font_->Ascent() - font_->Descent(), FontAtlas::kBakeSize, 0.5f);
+}
+
+TEST_F(FontAtlasTest, LatinLettersAndSymbolsAreBakedAndOthersFallBackToAQuestionMark) {
+  for (uint32_t cp : {uint32_t(0xE9), uint32_t(0xDC), uint32_t(0x2605), uint32_t(0x2022)})
+    EXPECT_TRUE(font_->Has(cp)) << cp;
+  EXPECT_FALSE(font_->Has(0x4E00));
+  EXPECT_EQ(&font_->Get(0x4E00), &font_->Get('?'));
+  EXPECT_FALSE(font_->Has(0x85)) << "control characters are not glyphs";
+}
+
+TEST_F(FontAtlasTest, TheFieldIsInsideAndOutsideAroundEachGlyph) {
+  const Glyph& o = font_->Get('O');
+  // Centre of the glyph's box (inside the counter of the O is outside the ink),
+  // and a corner of its padded box: outside.
+  const auto at = [&](float u, float v) {
+    const int x = int(u * float(font_->Width())), y = int(v * float(font_->Height()));
+    return font_->Pixels()[size_t(y) * size_t(font_->Width()) + size_t(x)];
+  };
+  EXPECT_LT(at(o.uvMin.x + 0.5f / font_->Width(), o.uvMax.y + 0.5f / font_->Height()), 40);
+  const Glyph& i = font_->Get('I');
+  EXPECT_GT(at((i.uvMin.x + i.uvMax.x) * 0.5f, (i.uvMin.y + i.uvMax.y) * 0.5f), FontAtlas::kOnEdge)
+      << "the middle of the I's stem is ink";
+}
+
+TEST_F(FontAtlasTest, KerningPullsAVPairsTogether) {
+  EXPECT_LT(font_->Kerning('A', 'V'), 0);
+  EXPECT_EQ(font_->Kerning('A', 0xE9), 0) << "only ASCII pairs are tabled";
+}
+
+TEST(FontAtlasLoad, UnreadableOrBogusFilesGiveNoAtlasAndSaySo) {
+  engine::Log::Clear();
+  engine::Log::SetEcho(false);
+  EXPECT_EQ(FontAtlas::Load({"no/such/font.ttf"}), nullptr);
+  EXPECT_TRUE(engine::Log::HasErrors());
+  engine::Log::Clear();
+  EXPECT_EQ(FontAtlas::FromMemory(std::vector<uint8_t>(4096, 0x5A), "junk"), nullptr);
+  EXPECT_EQ(FontAtlas::FromMemory({}, "empty"), nullptr);
+  EXPECT_TRUE(engine::Log::HasErrors());
+  engine::Log::Clear();
+  engine::Log::SetEcho(true);
+}
+
+TEST(FontAtlasLoad, TheFirstReadableCandidateWins) {
+  const std::string path = TestFontPath();
+  if (path.empty()) GTEST_SKIP() << "the DejaVu font is not installed";
+  auto font = FontAtlas::Load({"missing.ttf", path});
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Name(), path);
+}
+
+}  // namespace
+}  // namespace render

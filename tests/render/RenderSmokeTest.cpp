@@ -1,0 +1,359 @@
+// Draws small synthetic worlds through a real GL context (SDL's offscreen
+// driver with Mesa, or whatever display there is) and reads the pixels back.
+// Skipped, with the reason, where no context can be made.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Meshes.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "platform/desktop/Window.h"
+#include "render/FontAtlas.h"
+#include "render/GlRenderer.h"
+#include "render/PngWriter.h"
+
+namespace render {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kW = 540;
+constexpr int kH = 960;
+
+const Color kRed{0.95f, 0.18f, 0.24f, 1};
+const Color kYellow{1.0f, 0.82f, 0.1f, 1};
+const Color kBlue{0.12f, 0.55f, 1.0f, 1};
+
+struct Pixel {
+  int r = 0, g = 0, b = 0;
+};
+
+// Hue in degrees and saturation (0..1) of a pixel, to compare lit colours.
+void HueSat(Pixel p, float& hue, float& sat) {
+  const float r = p.r / 255.f, g = p.g / 255.f, b = p.b / 255.f;
+  const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  sat = mx > 0 ? (mx - mn) / mx : 0;
+  const float d = mx - mn;
+  if (d <= 1e-6f) {
+    hue = 0;
+    return;
+  }
+  if (mx == r)
+    hue = 60 * std::fmod((g - b) / d + 6, 6.0f);
+  else if (mx == g)
+    hue = 60 * ((b - r) / d + 2);
+  else
+    hue = 60 * ((r - g) / d + 4);
+}
+
+float HueOf(Color c) {
+  float h, s;
+  HueSat({int(c.x * 255), int(c.y * 255), int(c.z * 255)}, h, s);
+  return h;
+}
+
+float HueDistance(float a, float b) {
+  const float d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+class RenderSmokeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // No display needed: the offscreen driver renders through EGL.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window_ = new engine::Window();
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.width = kW;
+    o.height = kH;
+    if (!window_->Create(o)) {
+      skip_ = "no GL context: " + std::string(SDL_GetError());
+      return;
+    }
+    renderer_ = new GlRenderer();
+    if (!renderer_->Init(window_->IsEs(), &engine::Window::GetProcAddress)) {
+      skip_ = "renderer did not start";
+      return;
+    }
+    std::vector<std::string> fonts;
+#ifdef SKYFOLD_SYSTEM_FONT_DIR
+    fonts.push_back(std::string(SKYFOLD_SYSTEM_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+#endif
+    renderer_->SetFont(FontAtlas::Load(fonts));
+    std::printf("context: %s; %s\n", window_->Describe().c_str(), renderer_->Describe().c_str());
+  }
+  static void TearDownTestSuite() {
+    if (renderer_) renderer_->Shutdown();
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    world_ = std::make_unique<engine::World>();
+    world_->GetInput().SetScreenSize(Vec2(kW, kH));
+  }
+
+  engine::Camera& AddCamera(Vec3 at = Vec3(0, 0, -10)) {
+    engine::GameObject& o = world_->CreateObject("Camera");
+    o.SetPosition(at);
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.aspect = float(kW) / kH;
+    return cam;
+  }
+
+  engine::Renderer& AddBox(Vec3 at, Color color, float size = 1, bool transparent = false) {
+    engine::GameObject& o = world_->CreateObject("Box");
+    o.SetPosition(at);
+    auto& r = o.AddComponent<engine::Renderer>();
+    if (!box_) box_ = engine::Box(Vec3(1));
+    r.mesh = box_;
+    auto m = std::make_shared<engine::Material>();
+    m->baseColor = color;
+    m->transparent = transparent;
+    r.sharedMaterial = m;
+    o.SetLocalScale(Vec3(size));
+    return r;
+  }
+
+  engine::GameObject& AddCanvas() {
+    engine::GameObject& o = world_->CreateObject("Canvas");
+    auto& c = o.AddComponent<engine::Canvas>();
+    c.referenceResolution = Vec2(1080, 1920);
+    return o;
+  }
+
+  // Screen pixel (origin bottom left) where a world point lands.
+  Vec2 Project(const engine::Camera& cam, Vec3 p) const {
+    const engine::Vec4 clip = cam.Projection() * cam.View() * engine::Vec4(p, 1);
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return Vec2((ndc.x * 0.5f + 0.5f) * kW, (ndc.y * 0.5f + 0.5f) * kH);
+  }
+
+  void Render(const char* name = nullptr) {
+    renderer_->Draw(*world_, kW, kH);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->ReadPixels(rgba_, w, h));
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    // Kept for a look by eye when asked for.
+    if (const char* dir = std::getenv("SKYFOLD_RENDER_TEST_OUT"); dir && name)
+      WritePng(std::string(dir) + "/" + name + ".png", rgba_, w, h);
+  }
+
+  // At (x, y) with y from the bottom, like the UI.
+  Pixel At(float x, float y) const {
+    const int ix = std::clamp(int(x), 0, kW - 1);
+    const int iy = std::clamp(kH - 1 - int(y), 0, kH - 1);
+    const uint8_t* p = &rgba_[(size_t(iy) * kW + size_t(ix)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  static void ExpectNear(Pixel p, Color c, int tolerance, const std::string& what) {
+    EXPECT_NEAR(p.r, c.x * 255, tolerance) << what;
+    EXPECT_NEAR(p.g, c.y * 255, tolerance) << what;
+    EXPECT_NEAR(p.b, c.z * 255, tolerance) << what;
+  }
+
+  static void ExpectHue(Pixel p, Color c, const std::string& what) {
+    float hue, sat;
+    HueSat(p, hue, sat);
+    EXPECT_GT(sat, 0.45f) << what << " (" << p.r << ", " << p.g << ", " << p.b << ")";
+    EXPECT_LT(HueDistance(hue, HueOf(c)), 14.0f)
+        << what << " (" << p.r << ", " << p.g << ", " << p.b << ")";
+  }
+
+  static inline engine::Window* window_ = nullptr;
+  static inline GlRenderer* renderer_ = nullptr;
+  static inline std::string skip_;
+  std::unique_ptr<engine::World> world_;
+  engine::MeshRef box_;
+  std::vector<uint8_t> rgba_;
+};
+
+TEST_F(RenderSmokeTest, SkyRunsFromTheSkyColourAtTheTopToTheHorizonAtTheBottom) {
+  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
+  world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
+  AddCamera();
+  Render("sky");
+  ExpectNear(At(kW / 2, kH - 1), world_->Look().skybox.baseColor, 4, "top");
+  ExpectNear(At(kW / 2, 0), world_->Look().skyHorizon, 4, "bottom");
+  const Pixel mid = At(kW / 2, kH / 2);
+  EXPECT_GT(mid.b, At(kW / 2, 0).b) << "the middle leans to the top colour";
+  EXPECT_LT(mid.b, At(kW / 2, kH - 1).b + 1);
+}
+
+TEST_F(RenderSmokeTest, PaletteBoxesShowTheirHuesWhereTheyStand) {
+  engine::Camera& cam = AddCamera();
+  const Vec3 spots[] = {{-2.5f, 2, 0}, {0, 0, 0}, {2.5f, -2, 0}};
+  const Color colors[] = {kRed, kYellow, kBlue};
+  for (int i = 0; i < 3; ++i) AddBox(spots[i], colors[i], 1.5f);
+  Render("boxes");
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 at = Project(cam, spots[i]);
+    ExpectHue(At(at.x, at.y), colors[i], "box " + std::to_string(i));
+  }
+  // Right of the camera is right on screen (the engine is left-handed).
+  EXPECT_GT(Project(cam, spots[2]).x, kW / 2.0f);
+  ExpectHue(At(Project(cam, spots[2]).x, Project(cam, spots[2]).y), kBlue, "blue on the right");
+  // Between the boxes the sky shows.
+  const Pixel gap = At(Project(cam, Vec3(2.5f, 2, 0)).x, Project(cam, Vec3(2.5f, 2, 0)).y);
+  ExpectNear(gap, glm::mix(world_->Look().skyHorizon, world_->Look().skybox.baseColor, 0.8f), 40,
+             "sky gap");
+}
+
+TEST_F(RenderSmokeTest, ThePatternHookMarksTheSurface) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -6));
+  engine::Renderer& plain = AddBox(Vec3(-1.3f, 0, 0), kBlue, 2);
+  engine::Renderer& striped = AddBox(Vec3(1.3f, 0, 0), kBlue, 2);
+  striped.GetMaterial().pattern = 1;
+  (void)plain;
+  Render("pattern");
+  // Count distinct brightness levels along a horizontal line across each face.
+  auto spread = [&](float cx) {
+    int lo = 255, hi = 0;
+    for (int dx = -40; dx <= 40; dx += 2) {
+      const Vec2 c = Project(cam, Vec3(cx, 0, -1));
+      const Pixel p = At(c.x + dx, c.y + dx * 0.3f);
+      lo = std::min(lo, p.b);
+      hi = std::max(hi, p.b);
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(spread(-1.3f), 12) << "a plain face is one flat colour";
+  EXPECT_GT(spread(1.3f), 60) << "stripes alternate dark and light";
+}
+
+TEST_F(RenderSmokeTest, ManyCopiesOfOneLookAreOneDraw) {
+  AddCamera(Vec3(0, 0, -40));
+  for (int i = 0; i < 300; ++i) AddBox(Vec3(float(i % 20) - 10, float(i / 20) - 7, 0), kRed, 0.6f);
+  for (int i = 0; i < 5; ++i) AddBox(Vec3(float(i) * 2 - 4, 10, 0), kBlue, 0.6f);
+  Render("instanced");
+  // Sky, then one instanced draw: colour travels per instance, so red and
+  // blue copies of the same mesh share it.
+  EXPECT_EQ(renderer_->DrawCalls(), 2);
+  engine::Renderer& lit = AddBox(Vec3(0, -9, 0), kBlue, 0.6f);
+  lit.GetMaterial().unlit = true;
+  Render();
+  EXPECT_EQ(renderer_->DrawCalls(), 3) << "another look is another draw";
+}
+
+TEST_F(RenderSmokeTest, ObjectsOutsideTheViewAreNotDrawn) {
+  AddCamera();
+  AddBox(Vec3(0, 0, 0), kRed);
+  AddBox(Vec3(0, 0, -30), kBlue);    // behind the camera
+  AddBox(Vec3(500, 0, 0), kYellow);  // far to the side
+  Render();
+  EXPECT_EQ(renderer_->DrawCalls(), 2);
+}
+
+TEST_F(RenderSmokeTest, TransparentObjectsBlendOverWhatIsBehind) {
+  engine::Camera& cam = AddCamera();
+  AddBox(Vec3(0, 0, 2), kYellow, 3);
+  engine::Renderer& glass =
+      AddBox(Vec3(0, 0, 0), Color(kBlue.x, kBlue.y, kBlue.z, 0.5f), 1.5f, true);
+  Render("transparent");
+  const Vec2 c = Project(cam, Vec3(0, 0, -0.8f));
+  const Pixel p = At(c.x, c.y);
+  EXPECT_GT(p.r, 60) << "the yellow box shows through";
+  EXPECT_GT(p.b, 80) << "the blue glass tints it";
+  glass.Object().SetActive(false);
+  Render();
+  const Pixel bare = At(c.x, c.y);
+  ExpectHue(bare, kYellow, "without the glass");
+}
+
+TEST_F(RenderSmokeTest, PanelsAreFlatColourWithRoundedCornersAndFills) {
+  AddCamera();
+  engine::GameObject& canvas = AddCanvas();
+  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
+  panel.sizeDelta = Vec2(600, 400);  // 300 x 200 screen pixels at 540 x 960
+  panel.anchoredPosition = Vec2(0, 400);
+  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  panel.cornerRadius = 80;
+  auto& ring = world_->CreateObject("Timer", &canvas).AddComponent<engine::Image>();
+  ring.sizeDelta = Vec2(400, 400);
+  ring.anchoredPosition = Vec2(0, -400);
+  ring.color = kRed;
+  ring.fill = engine::Image::Fill::Radial360;
+  ring.fillAmount = 0.5f;
+  Render("panel");
+  const engine::Rect r = panel.ScreenRect();
+  ExpectNear(At(r.Center().x, r.Center().y), panel.color, 3, "panel centre");
+  ExpectNear(At(r.min.x + 30, r.Center().y), panel.color, 3, "panel left edge");
+  const Pixel corner = At(r.min.x + 2, r.max.y - 2);
+  EXPECT_GT(corner.r + corner.g + corner.b, 300) << "the rounded corner lets the sky through";
+  // Half a turn clockwise from the top: the right half is filled, the left is not.
+  const engine::Rect t = ring.ScreenRect();
+  ExpectNear(At(t.Center().x + 50, t.Center().y), kRed, 3, "filled half");
+  const Pixel empty = At(t.Center().x - 50, t.Center().y);
+  EXPECT_GT(empty.b, 150) << "the unfilled half shows the sky";
+}
+
+TEST_F(RenderSmokeTest, TextIsDrawnInsideItsRectInItsColour) {
+  if (!renderer_->Font()) GTEST_SKIP() << "no font installed";
+  AddCamera();
+  engine::GameObject& canvas = AddCanvas();
+  auto& text = world_->CreateObject("Title", &canvas).AddComponent<engine::Text>();
+  text.sizeDelta = Vec2(1000, 240);
+  text.fontSize = 150;
+  text.color = Color(0.05f, 0.08f, 0.2f, 1);
+  text.SetText("SKYFOLD");
+  Render("text");
+  const engine::Rect r = text.ScreenRect();
+  int inked = 0, outside = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      const Pixel p = At(float(x), float(y));
+      const bool ink = p.r < 60 && p.g < 60 && p.b < 100;
+      if (!ink) continue;
+      if (r.Contains(Vec2(x, y)))
+        ++inked;
+      else
+        ++outside;
+    }
+  EXPECT_GT(inked, 400) << "the letters have ink";
+  EXPECT_EQ(outside, 0) << "nothing is drawn outside the label";
+}
+
+TEST_F(RenderSmokeTest, APressedButtonIsDarker) {
+  AddCamera();
+  engine::GameObject& canvas = AddCanvas();
+  engine::GameObject& o = world_->CreateObject("Button", &canvas);
+  auto& image = o.AddComponent<engine::Image>();
+  image.color = kYellow;
+  image.sizeDelta = Vec2(500, 200);
+  o.AddComponent<engine::Button>();
+  Render();
+  const Vec2 c = image.ScreenRect().Center();
+  const Pixel normal = At(c.x, c.y);
+  world_->GetInput().QueuePointerDown(0, c);
+  world_->Tick(1.0f / 60);
+  Render("pressed");
+  const Pixel pressed = At(c.x, c.y);
+  EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b - 60);
+}
+
+TEST_F(RenderSmokeTest, AScreenshotTwiceOfTheSameWorldIsTheSame) {
+  AddCamera();
+  AddBox(Vec3(0), kRed);
+  Render();
+  const std::vector<uint8_t> first = rgba_;
+  Render();
+  EXPECT_EQ(first, rgba_);
+}
+
+}  // namespace
+}  // namespace render
