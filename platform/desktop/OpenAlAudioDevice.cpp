@@ -1,0 +1,281 @@
+#include "platform/desktop/OpenAlAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kSilentLine = "no sound device: the game runs silent";
+
+int16_t ToPcm16(float s) {
+  if (!(s == s)) return 0;  // NaN
+  s = std::clamp(s, -1.0f, 1.0f);
+  return int16_t(std::lrint(s * 32767.0f));
+}
+}  // namespace
+
+OpenAlAudioDevice::OpenAlAudioDevice() {
+  // OpenAL reports a missing sound card on stderr at length; the one line
+  // below says all the player needs. A level the user chose stays.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  voices_.reserve(kVoices);
+  buffers_.reserve(64);
+
+  device_ = alcOpenDevice(nullptr);
+  if (device_) {
+    context_ = alcCreateContext(device_, nullptr);
+    if (context_ && !alcMakeContextCurrent(context_)) {
+      alcDestroyContext(context_);
+      context_ = nullptr;
+    }
+  }
+  if (context_) {
+    // The game's sound is flat: no positions, no distance, no Doppler.
+    alDistanceModel(AL_NONE);
+    alGetError();
+    for (int i = 0; i < kVoices; ++i) {
+      ALuint id = 0;
+      alGenSources(1, &id);
+      if (alGetError() != AL_NO_ERROR) break;  // a device with fewer voices plays on fewer
+      alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSource3f(id, AL_POSITION, 0, 0, 0);
+      alSourcef(id, AL_ROLLOFF_FACTOR, 0);
+      Voice v;
+      v.al = id;
+      voices_.push_back(v);
+    }
+    if (voices_.empty()) CloseAll();
+  }
+  if (!context_) {
+    if (device_) alcCloseDevice(device_);
+    device_ = nullptr;
+    Log::Line(kSilentLine);
+    return;
+  }
+  if (const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+  CloseAll();
+}
+
+void OpenAlAudioDevice::CloseAll() {
+  if (context_) {
+    MakeCurrent();
+    for (Voice& v : voices_) {
+      alSourceStop(v.al);
+      alSourcei(v.al, AL_BUFFER, 0);
+      alDeleteSources(1, &v.al);
+    }
+    for (auto& [id, buffer] : buffers_)
+      if (buffer) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    context_ = nullptr;
+  }
+  voices_.clear();
+  buffers_.clear();
+  // Closing the device is what flushes a file-writing backend.
+  if (device_) alcCloseDevice(device_);
+  device_ = nullptr;
+}
+
+void OpenAlAudioDevice::MakeCurrent() const {
+  if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
+  if (clip.id == 0) {
+    // Without an id two clips could share a buffer; clips come from MakeClip.
+    Log::Error("audio: clip \"" + clip.name + "\" has no id and is not played");
+    return 0;
+  }
+  for (const auto& [id, buffer] : buffers_)
+    if (id == clip.id) return buffer;
+
+  // A clip that cannot be uploaded is remembered as such, so it reports once.
+  unsigned buffer = 0;
+  if (clip.samples.empty() || clip.sampleRate <= 0 ||
+      clip.samples.size() > size_t(INT_MAX) / sizeof(int16_t)) {
+    Log::Error("audio: clip \"" + clip.name + "\" has no playable samples");
+  } else {
+    scratch_.resize(clip.samples.size());
+    std::transform(clip.samples.begin(), clip.samples.end(), scratch_.begin(), ToPcm16);
+    alGetError();
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    if (alGetError() == AL_NO_ERROR) {
+      alBufferData(id, AL_FORMAT_MONO16, scratch_.data(),
+                   ALsizei(scratch_.size() * sizeof(int16_t)), ALsizei(clip.sampleRate));
+      if (alGetError() == AL_NO_ERROR) {
+        buffer = id;
+      } else {
+        alDeleteBuffers(1, &id);
+      }
+    }
+    if (!buffer) Log::Error("audio: clip \"" + clip.name + "\" could not be uploaded");
+  }
+  buffers_.emplace_back(clip.id, buffer);
+  return buffer;
+}
+
+void OpenAlAudioDevice::Preload(const AudioClip& clip) {
+  if (!context_) return;
+  MakeCurrent();
+  Buffer(clip);
+}
+
+OpenAlAudioDevice::Voice* OpenAlAudioDevice::FindClipVoice(const AudioSource& source) {
+  for (Voice& v : voices_)
+    if (v.state != VoiceState::Free && v.owner == &source && !v.oneShot) return &v;
+  return nullptr;
+}
+
+bool OpenAlAudioDevice::Finished(const Voice& v) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(v.al, AL_SOURCE_STATE, &state);
+  return state == AL_STOPPED;
+}
+
+OpenAlAudioDevice::Voice* OpenAlAudioDevice::TakeVoice() {
+  for (Voice& v : voices_)
+    if (v.state == VoiceState::Free) return &v;
+  Pump();
+  for (Voice& v : voices_)
+    if (v.state == VoiceState::Free) return &v;
+  // Every voice is busy: the oldest one-shot is the one least missed.
+  Voice* oldest = nullptr;
+  for (Voice& v : voices_)
+    if (v.oneShot && (!oldest || v.started < oldest->started)) oldest = &v;
+  if (oldest) {
+    Release(*oldest);
+    return oldest;
+  }
+  if (!reportedFull_) {
+    reportedFull_ = true;
+    Log::Error("audio: every voice is held by a playing clip; further sounds are dropped");
+  }
+  return nullptr;
+}
+
+void OpenAlAudioDevice::Release(Voice& v) {
+  alSourceStop(v.al);
+  alSourcei(v.al, AL_BUFFER, 0);
+  v.state = VoiceState::Free;
+  v.owner = nullptr;
+  v.oneShot = false;
+}
+
+void OpenAlAudioDevice::Start(Voice& v) {
+  alSourcePlay(v.al);
+  v.state = VoiceState::Playing;
+}
+
+void OpenAlAudioDevice::ApplyGain(Voice& v) {
+  float gain = std::max(v.volume, 0.0f) * mixer_.GroupGain(v.owner->group);
+  if (!std::isfinite(gain)) gain = 0;
+  alSourcef(v.al, AL_GAIN, gain);
+}
+
+void OpenAlAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot,
+                             float volume) {
+  if (!context_) return;
+  MakeCurrent();
+  const unsigned buffer = Buffer(clip);
+  if (!buffer) return;
+
+  Voice* v = nullptr;
+  if (!oneShot) {
+    // Play also ends a pause: one-shots held by it carry on.
+    for (Voice& held : voices_)
+      if (held.owner == &source && held.state == VoiceState::Held && held.oneShot) Start(held);
+    v = FindClipVoice(source);
+    if (v) Release(*v);
+  }
+  if (!v) v = TakeVoice();
+  if (!v) return;
+
+  v->owner = &source;
+  v->oneShot = oneShot;
+  v->volume = volume;
+  v->started = ++starts_;
+  alSourcei(v->al, AL_BUFFER, ALint(buffer));
+  alSourcei(v->al, AL_LOOPING, !oneShot && source.loop ? AL_TRUE : AL_FALSE);
+  ApplyGain(*v);
+  if (oneShot && source.Paused()) {
+    v->state = VoiceState::Held;  // starts where it is when the source carries on
+  } else {
+    Start(*v);
+  }
+}
+
+void OpenAlAudioDevice::Stop(AudioSource& source) {
+  if (!context_) return;
+  MakeCurrent();
+  for (Voice& v : voices_)
+    if (v.state != VoiceState::Free && v.owner == &source) Release(v);
+}
+
+void OpenAlAudioDevice::Forget(AudioSource& source) {
+  Stop(source);
+}
+
+void OpenAlAudioDevice::Pause(AudioSource& source, bool paused) {
+  if (!context_) return;
+  MakeCurrent();
+  for (Voice& v : voices_) {
+    if (v.owner != &source) continue;
+    if (paused && v.state == VoiceState::Playing) {
+      // A sound that already ended must not restart from the top on resume.
+      if (Finished(v)) {
+        Release(v);
+        continue;
+      }
+      alSourcePause(v.al);
+      v.state = VoiceState::Held;
+    } else if (!paused && v.state == VoiceState::Held) {
+      Start(v);
+    }
+  }
+}
+
+void OpenAlAudioDevice::MixerChanged(const AudioMixer& mixer) {
+  mixer_ = mixer;  // same names each time, so this reuses the copy's storage
+  if (!context_) return;
+  MakeCurrent();
+  for (Voice& v : voices_)
+    if (v.state != VoiceState::Free) ApplyGain(v);
+}
+
+void OpenAlAudioDevice::Pump() {
+  if (!context_) return;
+  MakeCurrent();
+  for (Voice& v : voices_)
+    if (v.state == VoiceState::Playing && Finished(v)) Release(v);
+}
+
+int OpenAlAudioDevice::BusyVoices() const {
+  return int(std::count_if(voices_.begin(), voices_.end(),
+                           [](const Voice& v) { return v.state != VoiceState::Free; }));
+}
+
+float OpenAlAudioDevice::ClipGain(const AudioSource& source) const {
+  for (const Voice& v : voices_)
+    if (v.state != VoiceState::Free && v.owner == &source && !v.oneShot) {
+      MakeCurrent();
+      ALfloat gain = -1;
+      alGetSourcef(v.al, AL_GAIN, &gain);
+      return gain;
+    }
+  return -1;
+}
+
+}  // namespace engine
