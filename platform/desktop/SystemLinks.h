@@ -1,0 +1,40 @@
+#pragma once
+// Opens web pages in the user's browser through the system's opener
+// (xdg-open on Linux), started directly with the address as its one argument:
+// no shell ever sees the address. Anything but an http or https address with
+// a host is refused. Openers that have exited are collected on the next call,
+// never waited for.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace engine {
+
+class SystemLinks final : public Links {
+ public:
+  // opener: the program to start, looked up on PATH unless it has a slash.
+  explicit SystemLinks(std::string opener = DefaultOpener());
+
+  // True when the opener was started. A refused address or a failed start
+  // logs an error line and starts nothing.
+  bool Open(std::string_view url) override;
+
+  // Collects the openers that have exited, without waiting for the others.
+  void Reap();
+  // Openers started and not yet collected.
+  size_t Running() const { return children_.size(); }
+
+  static std::string DefaultOpener();
+
+ private:
+  std::string opener_;
+  std::vector<pid_t> children_;
+};
+
+}  // namespace engine
