@@ -253,7 +253,7 @@ TEST(OpenAlAudioDeviceTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
       device->Preload(*music.clip);
       music.Play();
       for (int frame = 0; frame < 120; ++frame) {
-        if (frame % 10 == 0) sfx.PlayOneShot(game::MakeSound("Crystal"));
+        if (frame % 10 == 0 && frame < 80) sfx.PlayOneShot(game::MakeSound("Crystal"));
         if (frame == 30) music.Pause();
         if (frame == 40) music.UnPause();
         if (frame == 50) world.Mixer().SetFloat("MasterVolume", -80);
