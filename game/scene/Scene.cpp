@@ -1,6 +1,7 @@
 #include "game/scene/Scene.h"
 
 #include "game/scene/SettingsScene.h"
+#include "game/scene/TowerScene.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   // One builder per subsystem, in this order; each reads and extends refs.
   BuildCoreScene(world, config, refs);
   BuildSettingsScene(world, refs);
+  BuildTowerScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   world.EndBuild();

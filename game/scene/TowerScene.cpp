@@ -1,0 +1,503 @@
+// The tower's part of the scene: chunks and anchors, pools and their templates,
+// the stage bar. Every obstacle is posed on its seat so that it stands on the
+// tower's surface and reaches out across the flight ring.
+
+#include "game/scene/TowerScene.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/MeshBuilder.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "game/core/GameManager.h"
+#include "game/scene/SceneUI.h"
+#include "game/scene/ShapeParts.h"
+#include "game/scene/Shapes.h"
+#include "game/scene/TowerConfig.h"
+#include "game/tower/CylinderMove.h"
+#include "game/tower/CylinderSpawner.h"
+#include "game/tower/ObjectPooler.h"
+#include "game/tower/PlacementTables.h"
+#include "game/tower/StageProgression.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MaterialRef;
+using engine::MeshRef;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+namespace layout = tower_layout;
+namespace pl = placement;
+
+// ---- how each kind is made ----
+
+enum class Family : uint8_t {
+  Cube,
+  Capsule,
+  Spike,
+  FlatBlade,
+  Pipe,
+  Prism,
+  Donut,
+  RotatingBlade,
+  Arch,
+  Crystal,
+  Magnet,
+  Shield,
+  Lightning,
+  Mine,
+  VerticalMine,
+  Empty,
+  Particle,
+};
+
+// The family of the static and dynamic kind lists, entry by entry.
+constexpr std::array<Family, pl::kKindCount> kKindFamilies = {
+    Family::Cube,      Family::Cube,      Family::Cube,  Family::Capsule, Family::Capsule,
+    Family::Capsule,   Family::Spike,     Family::Spike, Family::Spike,   Family::FlatBlade,
+    Family::FlatBlade, Family::FlatBlade, Family::Pipe,  Family::Prism};
+
+struct PoolSpec {
+  std::string_view tag;
+  int size;
+  Family family;
+  float angle = 0;        // arches: the sweep
+  bool mirrored = false;  // arches: sweeping towards -x
+  int blades = 1;         // rotating blades: one or two arms
+};
+
+// The pools every recipe needs besides the seat kinds (which come from the
+// placement lists), plus the break bursts.
+constexpr PoolSpec kOtherPools[] = {
+    {pl::kStaticPoleDonut, layout::kDonutCopies, Family::Donut},
+    {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut},
+    {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1},
+    {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2},
+    {"Arch25", layout::kArchCopies, Family::Arch, 25, false},
+    {"Arch35", layout::kArchCopies, Family::Arch, 35, false},
+    {"Arch45", layout::kArchCopies, Family::Arch, 45, false},
+    {"Arch65", layout::kArchCopies, Family::Arch, 65, false},
+    {"Arch90", layout::kArchCopies, Family::Arch, 90, false},
+    {"Arch25Reversed", layout::kArchCopies, Family::Arch, 25, true},
+    {"Arch35Reversed", layout::kArchCopies, Family::Arch, 35, true},
+    {"Arch45Reversed", layout::kArchCopies, Family::Arch, 45, true},
+    {"Arch65Reversed", layout::kArchCopies, Family::Arch, 65, true},
+    // The placement list's name for the mirror of Arch90.
+    {"Arch9Reversed", layout::kArchCopies, Family::Arch, 90, true},
+    {"EmptyCollectible", layout::kPointCopies, Family::Empty},
+    {"Crystals", layout::kPointCopies, Family::Crystal},
+    {"Magnets", layout::kSpecialCopies, Family::Magnet},
+    {"Shields", layout::kSpecialCopies, Family::Shield},
+    {"Lightning", layout::kSpecialCopies, Family::Lightning},
+    {pl::kMines, layout::kPointCopies, Family::Mine},
+    {pl::kVerticalMines, layout::kPointCopies, Family::VerticalMine},
+    {"ObstacleParticle", layout::kParticleCopies, Family::Particle},
+};
+
+// Cross-section growth of the seat kinds over their built size, so that even
+// the small kinds read at the camera's distance.
+constexpr float kCrossScale = 1.5f;
+constexpr float kArchHeight = 1.6f;
+constexpr float kArmWidth = 0.8f;  // rotating blade arm, for its volume
+constexpr float kArmThickness = 0.3f;
+constexpr float kPickupScale = 1.6f;
+constexpr float kPickupRadius = 0.6f;   // trigger volume of a pick-up
+constexpr float kMineProximity = 3.0f;  // radius at which a mine notices a plane
+
+constexpr Color kTowerColor{0.93f, 0.91f, 0.86f, 1};
+constexpr Color kCrystalColor{0.35f, 0.9f, 1.0f, 1};
+constexpr Color kMagnetColor{0.85f, 0.2f, 0.25f, 1};
+constexpr Color kShieldColor{0.35f, 0.6f, 1.0f, 1};
+constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
+constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
+constexpr Color kParticleColor{1, 1, 1, 1};
+
+MaterialRef MakeMaterial(std::string name, Color color) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->SetColor("_BaseColor", color);
+  return m;
+}
+
+// ---- posing the shapes onto a seat ----
+// A seat's frame: +y points out from the tower, +z up, +x along the ring.
+
+glm::mat3 Columns(Vec3 x, Vec3 y, Vec3 z) {
+  return glm::mat3(x, y, z);
+}
+
+// Where each family's own axes go in the seat frame.
+glm::mat3 SeatAxes(Family f) {
+  switch (f) {
+    case Family::FlatBlade:  // the blade's length (x) outwards, its flat face upright
+      return Columns({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    case Family::Prism:  // the extrusion (z) outwards, the triangle's point up
+      return Columns({-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    default:  // cubes, capsules, spikes, pipes and donuts already stand along y
+      return glm::mat3(1.0f);
+  }
+}
+
+engine::Bounds TransformedBounds(const engine::Bounds& b, const glm::mat3& m) {
+  engine::Bounds out{Vec3(1e9f), Vec3(-1e9f)};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                      (i & 4) ? b.max.z : b.min.z);
+    const Vec3 p = m * corner;
+    out.min = glm::min(out.min, p);
+    out.max = glm::max(out.max, p);
+  }
+  return out;
+}
+
+// Turns the shape onto the seat frame, stretches it to span from just inside
+// the tower out to the obstacle reach, and scales its cross-section (or the
+// whole shape, for a donut, which would look wrong stretched).
+MeshRef PoseOnSeat(const MeshRef& shape, Family family) {
+  const glm::mat3 axes = SeatAxes(family);
+  const engine::Bounds b = TransformedBounds(shape->bounds, axes);
+  const Vec3 size = b.max - b.min;
+  const float length = layout::kObstacleReach - layout::kTowerRadius + layout::kObstacleFoot;
+  const float along = size.y > 0 ? length / size.y : 1.0f;
+  const Vec3 scale = family == Family::Donut ? Vec3(along) : Vec3(kCrossScale, along, kCrossScale);
+  const Vec3 centre = b.Center();
+  // Centred across, with its foot just inside the tower's surface.
+  const Vec3 offset(-centre.x * scale.x, -layout::kObstacleFoot - b.min.y * scale.y,
+                    -centre.z * scale.z);
+  const engine::Mat4 m = glm::translate(engine::Mat4(1), offset) *
+                         glm::scale(engine::Mat4(1), scale) * engine::Mat4(axes);
+  engine::MeshBuilder builder(shape->name);
+  builder.SetTransform(m);
+  builder.Append(*shape);
+  return builder.Finish();
+}
+
+// ---- templates ----
+
+struct KindParts {
+  MeshRef mesh;
+  std::string tag;       // the object's tag
+  MaterialRef material;  // null: a palette colour per copy
+  Family family;
+  float angle = 0;
+  bool mirrored = false;
+  int blades = 1;
+};
+
+void AddBox(GameObject& o, const engine::Bounds& b) {
+  auto& box = o.AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  box.center = b.Center();
+  box.size = b.max - b.min;
+}
+
+void AddCollider(GameObject& o, const KindParts& k) {
+  const engine::Bounds& b = k.mesh->bounds;
+  switch (k.family) {
+    case Family::Capsule: {
+      auto& c = o.AddComponent<engine::CapsuleCollider>();
+      c.isTrigger = true;
+      c.center = b.Center();
+      c.direction = 1;
+      c.height = b.max.y - b.min.y;
+      c.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
+      break;
+    }
+    case Family::RotatingBlade: {
+      // One volume per arm; the collar hugs the tower inside the flight ring.
+      const float root = layout::kTowerRadius + 0.2f, tip = layout::kObstacleReach;
+      for (int arm = 0; arm < k.blades; ++arm) {
+        const float side = arm == 0 ? 1.0f : -1.0f;
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.center = Vec3(0, 0, side * (root + tip) * 0.5f);
+        box.size = Vec3(kArmWidth, kArmThickness, tip - root);
+      }
+      break;
+    }
+    case Family::Arch: {
+      // A box that meets the flight ring exactly where the band does: from
+      // the seat's direction (+z) round to the end of the sweep.
+      const float a = glm::radians(std::min(k.angle, 90.0f));
+      const float r = layout::kFlightRadius;
+      const float side = k.mirrored ? -1.0f : 1.0f;
+      const float x0 = 0, x1 = side * r * std::sin(a);
+      engine::Bounds box{Vec3(std::min(x0, x1), -kArchHeight * 0.5f, r * std::cos(a)),
+                         Vec3(std::max(x0, x1), kArchHeight * 0.5f, layout::kObstacleReach)};
+      AddBox(o, box);
+      break;
+    }
+    case Family::Crystal:
+    case Family::Magnet:
+    case Family::Shield:
+    case Family::Lightning: {
+      auto& s = o.AddComponent<engine::SphereCollider>();
+      s.isTrigger = true;
+      s.radius = kPickupRadius;
+      break;
+    }
+    case Family::Mine:
+    case Family::VerticalMine: {
+      // A solid body that a plane runs into, and a wider trigger around it.
+      if (k.family == Family::Mine) {
+        auto& s = o.AddComponent<engine::SphereCollider>();
+        s.radius = (b.max.x - b.min.x) * 0.5f;
+      } else {
+        auto& c = o.AddComponent<engine::CapsuleCollider>();
+        c.height = b.max.y - b.min.y;
+        c.radius = (b.max.x - b.min.x) * 0.5f;
+      }
+      GameObject& near = o.GetWorld().CreateObject("MineProximity", &o);
+      auto& trigger = near.AddComponent<engine::SphereCollider>();
+      trigger.isTrigger = true;
+      trigger.radius = kMineProximity;
+      break;
+    }
+    case Family::Empty:
+    case Family::Particle:
+      break;
+    default:
+      AddBox(o, b);
+      break;
+  }
+}
+
+engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
+                                    std::vector<MaterialRef> palette) {
+  engine::ObjectTemplate t;
+  t.name = std::string(poolTag);
+  t.build = [parts = std::move(parts), palette = std::move(palette),
+             name = t.name](World& world) -> GameObject& {
+    GameObject& o = world.CreateObject(name);
+    o.SetTag(parts.tag);
+    if (parts.family == Family::Empty) return o;  // an invisible marker
+    auto& r = o.AddComponent<engine::Renderer>();
+    r.mesh = parts.mesh;
+    if (parts.material) {
+      r.sharedMaterial = parts.material;
+    } else if (!palette.empty()) {
+      // Each copy wears a palette colour of its own from the start.
+      r.sharedMaterial = palette[size_t(engine::Random::RandomInt(0, int(palette.size()) - 1))];
+    }
+    if (parts.family == Family::Particle) {
+      auto& ps = o.AddComponent<engine::ParticleSystem>();
+      ps.color = kParticleColor;
+    }
+    AddCollider(o, parts);
+    return o;
+  };
+  return t;
+}
+
+MeshRef Scaled(const MeshRef& shape, float scale) {
+  engine::MeshBuilder builder(shape->name);
+  builder.SetTransform(glm::scale(engine::Mat4(1), Vec3(scale)));
+  builder.Append(*shape);
+  return builder.Finish();
+}
+
+struct Materials {
+  MaterialRef crystal = MakeMaterial("Crystal", kCrystalColor);
+  MaterialRef magnet = MakeMaterial("Magnet", kMagnetColor);
+  MaterialRef shield = MakeMaterial("Shield", kShieldColor);
+  MaterialRef lightning = MakeMaterial("Lightning", kLightningColor);
+  MaterialRef mine = MakeMaterial("Mine", kMineColor);
+  MaterialRef particle = MakeMaterial("ObstacleParticle", kParticleColor);
+};
+
+KindParts PartsFor(const PoolSpec& spec, const Materials& mats) {
+  KindParts k;
+  k.family = spec.family;
+  k.angle = spec.angle;
+  k.mirrored = spec.mirrored;
+  k.blades = spec.blades;
+  k.tag = "Obstacle";
+  switch (spec.family) {
+    case Family::RotatingBlade:
+      k.mesh = RotatingBlade(spec.blades, layout::kTowerRadius,
+                             layout::kObstacleReach - layout::kTowerRadius);
+      break;
+    case Family::Arch: {
+      const float thickness = layout::kObstacleReach - layout::kTowerRadius;
+      k.mesh = Arch(layout::kTowerRadius + thickness * 0.5f, spec.angle, kArchHeight, thickness,
+                    spec.mirrored);
+      break;
+    }
+    case Family::Crystal:
+      k.tag = "Crystal";
+      k.material = mats.crystal;
+      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      break;
+    case Family::Magnet:
+      k.tag = "Magnet";
+      k.material = mats.magnet;
+      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      break;
+    case Family::Shield:
+      k.tag = "Shield";
+      k.material = mats.shield;
+      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      break;
+    case Family::Lightning:
+      k.tag = "Lightning";
+      k.material = mats.lightning;
+      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      break;
+    case Family::Mine:
+    case Family::VerticalMine:
+      k.tag = "Mine";
+      k.material = mats.mine;
+      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      break;
+    case Family::Empty:
+      k.tag = "EmptyCollectible";
+      break;
+    case Family::Particle:
+      k.tag = "ObstacleParticle";
+      k.material = mats.particle;
+      k.mesh = ObstacleShard();
+      break;
+    default:  // the seat kinds and the pole donuts
+      k.mesh = PoseOnSeat(ObstacleMesh(spec.tag), spec.family);
+      break;
+  }
+  return k;
+}
+
+std::vector<ObjectPooler::Pool> MakePools(const std::vector<MaterialRef>& palette) {
+  const Materials mats;
+  std::vector<PoolSpec> specs;
+  for (size_t i = 0; i < pl::kKindCount; ++i)
+    specs.push_back({pl::kStaticObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
+  for (size_t i = 0; i < pl::kKindCount; ++i)
+    specs.push_back({pl::kDynamicObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
+  for (const PoolSpec& s : kOtherPools) specs.push_back(s);
+
+  std::vector<ObjectPooler::Pool> pools;
+  pools.reserve(specs.size());
+  for (const PoolSpec& s : specs) {
+    ObjectPooler::Pool p;
+    p.tag = std::string(s.tag);
+    p.Template = MakeTemplate(s.tag, PartsFor(s, mats), palette);
+    p.size = s.size;
+    pools.push_back(std::move(p));
+  }
+  return pools;
+}
+
+// ---- chunks ----
+
+engine::Quat Yaw(float deg) {
+  return engine::EulerDeg(0, deg, 0);
+}
+Vec3 OnRing(float radius, float angleDeg, float height) {
+  const float a = glm::radians(angleDeg);
+  return {radius * std::sin(a), height, radius * std::cos(a)};
+}
+
+GameObject& MakeAnchor(World& world, GameObject& chunk, std::string name, Vec3 local,
+                       engine::Quat rotation) {
+  GameObject& a = world.CreateObject(std::move(name), &chunk);
+  a.SetLocalPosition(local);
+  a.SetLocalRotation(rotation);
+  return a;
+}
+
+GameObject& BuildChunk(World& world, GameObject& tower, int index, const MeshRef& mesh,
+                       const MaterialRef& material, const TowerConfig& config,
+                       engine::Slider* stageSlider) {
+  const std::string name = std::string(CylinderMove::kChunkTags[size_t(index)]);
+  GameObject& chunk = world.CreateObject(name, &tower);
+  chunk.SetTag(name);
+  chunk.SetPosition({0, CylinderMove::kHomeHeights[size_t(index)], 0});
+  auto& body = chunk.AddComponent<engine::Renderer>();
+  body.mesh = mesh;
+  body.sharedMaterial = material;
+
+  auto& move = chunk.AddComponent<CylinderMove>();
+  move.ChunkRenderer = &body;
+  move.StageSlider = stageSlider;
+  move.CollectibleChances.assign(config.collectibleChances.begin(),
+                                 config.collectibleChances.end());
+
+  for (int s = 0; s < pl::kSeatCount; ++s) {
+    // The seat's +y points out of the tower and its +z up.
+    const float angle = layout::SeatAngle(s);
+    move.ObstaclePoints.push_back(
+        &MakeAnchor(world, chunk, "Seat" + std::to_string(s),
+                    OnRing(layout::kTowerRadius, angle, layout::SeatHeight(s)),
+                    engine::EulerDeg(-90, angle, 180)));
+  }
+  for (int s = 0; s < pl::kBladeSeatCount; ++s) {
+    move.BladePoints.push_back(&MakeAnchor(world, chunk, "BladeSeat" + std::to_string(s),
+                                           Vec3(0, layout::kBladeSeatHeights[size_t(s)], 0),
+                                           Yaw(layout::kBladeSeatYaws[size_t(s)])));
+  }
+  for (size_t p = 0; p < layout::kPickupPoints.size(); ++p) {
+    const layout::PickupSpot& spot = layout::kPickupPoints[p];
+    move.CollectibleSpawnPoints.push_back(
+        &MakeAnchor(world, chunk, "Point" + std::to_string(p),
+                    OnRing(layout::kFlightRadius, spot.angle, spot.height), Yaw(spot.angle)));
+  }
+  return chunk;
+}
+
+engine::Slider& BuildStageBar(World& world, const SceneRefs& refs, float maxValue) {
+  GameObject* parent = refs.gamePanel ? refs.gamePanel
+                       : refs.canvas  ? &refs.canvas->Object()
+                                      : nullptr;
+  GameObject& o = world.CreateObject("StageSlider", parent);
+  auto& slider = o.AddComponent<engine::Slider>();
+  Place(slider, {.anchorMin = Vec2(0.5f, 1),
+                 .anchorMax = Vec2(0.5f, 1),
+                 .pivot = Vec2(0.5f, 1),
+                 .position = Vec2(0, -330),
+                 .size = Vec2(760, 36)});
+  slider.minValue = 0;
+  slider.maxValue = maxValue;
+  return slider;
+}
+
+}  // namespace
+
+void BuildTowerScene(World& world, const Config& config, SceneRefs& refs) {
+  TowerConfig tower;
+  std::string error;
+  if (!ReadTowerConfig(config.raw, tower, error)) {
+    engine::Log::Error(error + "; the tower uses its defaults");
+    tower = TowerConfig{};
+  }
+
+  std::vector<MaterialRef> palette;
+  if (refs.gameManager) palette = refs.gameManager->Colors;
+  if (palette.empty()) engine::Log::Error("the tower's obstacles have no palette to wear");
+
+  GameObject& poolerObject = world.CreateObject("ObjectPooler");
+  auto& pooler = poolerObject.AddComponent<ObjectPooler>();
+  pooler.Pools = MakePools(palette);
+
+  engine::Slider& bar = BuildStageBar(world, refs, tower.stageBarMax);
+  GameObject& stageObject = world.CreateObject("StageProgression");
+  stageObject.AddComponent<StageProgression>().StageSlider = &bar;
+
+  GameObject& centre = world.CreateObject("Cylinder");
+  auto& spawner = centre.AddComponent<CylinderSpawner>();
+  const MeshRef chunkMesh = TowerChunk(layout::kTowerRadius, layout::kChunkHeight);
+  const MaterialRef chunkMaterial = MakeMaterial("Tower", kTowerColor);
+  for (int i = 0; i < 3; ++i)
+    spawner.CylinderArray.push_back(
+        &BuildChunk(world, centre, i, chunkMesh, chunkMaterial, tower, &bar));
+}
+
+}  // namespace game
