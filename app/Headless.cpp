@@ -22,6 +22,7 @@
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
+#include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
@@ -171,6 +172,7 @@ int RunHeadless(const Options& options) {
   world.services.dataFolder = *folder;
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
+  game::RegisterTowerCommands(console);  // children, pools
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif
