@@ -6,6 +6,7 @@
 
 #include "engine/Render.h"
 #include "game/core/GameManager.h"
+#include "game/core/PraiseWordFade.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneUI.h"
 
@@ -107,8 +108,8 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
       {.anchorMin = Vec2(0.5f, 0.62f), .anchorMax = Vec2(0.5f, 0.62f), .size = Vec2(1000, 160)},
       {.fontSize = 110, .color = kPraise});
   word.Object().SetActive(false);
-  // The word holds, fades, and then switches itself off, so that the next word
-  // of the streak (which switches it on again) replays the fade.
+  // The word holds, fades, and then switches itself off; the next word of the
+  // streak switches it on again, or, if it is still up, replays the fade.
   auto& wordAnim = word.Object().AddComponent<engine::Animator>();
   engine::AnimState& fade = wordAnim.AddState("InGameTextFade", 1.25f);
   fade.tracks.push_back(
@@ -117,6 +118,10 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
   engine::GameObject* wordObject = &word.Object();
   fade.events.push_back({1.25f, [wordObject] { wordObject->SetActive(false); }});
   wordAnim.defaultState = "InGameTextFade";
+  auto& replay = word.Object().AddComponent<PraiseWordFade>();
+  replay.word = &word;
+  replay.fade = &wordAnim;
+  replay.fadeState = "InGameTextFade";
   refs.inGameText = &word;
   refs.inGameTextAnimator = &wordAnim;
 

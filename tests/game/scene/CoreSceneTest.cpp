@@ -110,6 +110,31 @@ TEST_F(CoreSceneTest, ThePraiseWordFadesAndSwitchesOffUntilTheNextWord) {
   EXPECT_EQ(refs.inGameText->GetText(), "Excellent!");
 }
 
+// In a boost the words come fast: one that arrives while the last is still up
+// gets its own full showing, not what was left of the last one's time.
+TEST_F(CoreSceneTest, AWordArrivingWhileTheLastIsUpGetsItsFullTime) {
+  BuildAndStart();
+  refs.gamePanel->SetActive(true);
+  for (const int framesLater : {30, 60}) {  // while "Good!" holds, while it fades
+    SCOPED_TRACE(framesLater);
+    Tick(120);  // the last case's word has gone
+    gm->ScoreTierCounter = 3;
+    gm->Streak();
+    Tick(framesLater);
+    ASSERT_TRUE(refs.inGameText->Object().ActiveSelf());
+    gm->ScoreTierCounter = 7;
+    gm->Streak();
+    Tick();
+    EXPECT_EQ(refs.inGameText->color.w, 1.0f);
+    Tick(44);  // 0.75 s after the new word
+    EXPECT_TRUE(refs.inGameText->Object().ActiveSelf());
+    EXPECT_EQ(refs.inGameText->color.w, 1.0f);
+    EXPECT_EQ(refs.inGameText->GetText(), "Excellent!");
+    Tick(33);  // 1.3 s: it fades and goes as every word does
+    EXPECT_FALSE(refs.inGameText->Object().ActiveSelf());
+  }
+}
+
 TEST_F(CoreSceneTest, LabelsFitOnPortraitScreensOfAnyAspect) {
   Build();
   refs.gamePanel->SetActive(true);
