@@ -75,14 +75,18 @@ TEST_F(UIManagerTest, SwitchAndMixerStayInStepOverManyPresses) {
 
 TEST_F(UIManagerTest, VibrationOnGivesOneSamplePulseAndOffGivesNone) {
   Launch();
+  int saves = store.Saves();
   Tap("VibrationButton");
   EXPECT_TRUE(haptics.pulses.empty());
   EXPECT_FALSE(ui->Vibrations);
   EXPECT_FALSE(gm->Vibrate);
   EXPECT_EQ(ui->VibrationImage->sprite, ui->VibrationOff);
   EXPECT_EQ(std::get<int32_t>(store.Snapshot().at("Vibration")), 0);
+  EXPECT_EQ(store.Saves(), saves + 1);  // flushed at once, each press
+  saves = store.Saves();
 
   Tap("VibrationButton");
+  EXPECT_EQ(store.Saves(), saves + 1);
   EXPECT_EQ(haptics.pulses, std::vector<int>{5});
   EXPECT_TRUE(ui->Vibrations);
   EXPECT_TRUE(gm->Vibrate);
