@@ -1,0 +1,426 @@
+#include "platform/web/WebApp.h"
+
+// The GL entry points are called directly here, so their prototypes are
+// wanted; the renderer's own table only needs the types.
+#define GL_GLES_PROTOTYPES 1
+#include <GLES3/gl3.h>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "engine/AudioTap.h"
+#include "engine/Console.h"
+#include "engine/DeviceCommands.h"
+#include "engine/GameObject.h"
+#include "engine/HapticsTap.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/SettingsStore.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/scene/Config.h"
+#include "game/scene/Scene.h"
+#include "platform/common/FileSettingsStore.h"
+#include "platform/common/SystemClock.h"
+#include "platform/web/BrowserStorage.h"
+#include "platform/web/WebAudioDevice.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebLinks.h"
+#include "render/FontAtlas.h"
+#include "render/FrameStats.h"
+#include "render/GlApi.h"
+#include "render/GlRenderer.h"
+
+EM_JS(void, skyfold_js_log, (int error, const char* text), {
+  var line = UTF8ToString(text);
+  if (error)
+    console.error('skyfold: ' + line);
+  else
+    console.log('skyfold: ' + line);
+});
+
+EM_JS(void, skyfold_js_first_frame, (), { Module['skyfold']['firstFrameMs'] = performance.now(); });
+
+EM_JS(void, skyfold_js_page_events, (), {
+  window.addEventListener(
+      'pagehide', function() { _skyfold_page_left(); });
+  window.addEventListener(
+      'pageshow', function(e) {
+        if (e.persisted) _skyfold_page_returned();
+      });
+});
+
+namespace engine {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kFontPath = "/assets/fonts/DejaVuSans-Bold.ttf";
+// Touch identifiers are small and never negative; the mouse gets an id of its own.
+constexpr int kMousePointer = 1 << 30;
+
+// The renderer fetches its entry points by name; in a WebGL build they are
+// plain functions, so the table is made from the renderer's own list.
+void* GetGlProc(const char* name) {
+  struct Entry {
+    const char* name;
+    void* fn;
+  };
+#define SKYFOLD_GL_ENTRY(upper, fname) {"gl" #fname, reinterpret_cast<void*>(&gl##fname)},
+  static const Entry kEntries[] = {SKYFOLD_GL_FUNCTIONS(SKYFOLD_GL_ENTRY)};
+#undef SKYFOLD_GL_ENTRY
+  for (const Entry& e : kEntries)
+    if (std::strcmp(e.name, name) == 0) return e.fn;
+  return nullptr;
+}
+
+}  // namespace
+
+struct WebApp::State {
+  // Declared before the world, so they outlive it: components may still
+  // write settings or play sounds while the world is torn down.
+  std::unique_ptr<FileSettingsStore> store;
+  SystemClock clock;
+  WebHaptics haptics;
+  WebLinks links;
+  WebAudioDevice audio;
+  AudioTap audioTap{&audio};
+  HapticsTap hapticsTap{&haptics};
+  World world;
+  Console console{world, 60};
+  render::GlRenderer renderer;
+  render::FrameStats stats;
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  bool contextLost = false;
+  int widthPx = 0;
+  int heightPx = 0;
+  double cssWidth = 1;
+  double cssHeight = 1;
+  double lastFrameMs = 0;
+  int64_t framesDrawn = 0;
+  size_t logPrinted = 0;
+  bool hidden = false;
+  bool left = false;
+};
+
+WebApp::WebApp() : s_(std::make_unique<State>()) {}
+
+WebApp::~WebApp() {
+  if (s_->renderer.Ready()) s_->renderer.Shutdown();
+}
+
+bool WebApp::Start() {
+  State& s = *s_;
+  Log::SetEcho(false);  // lines go to the browser console, errors as errors
+  Random::SeedFromClock();
+
+  std::string error;
+  const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
+  if (!config) {
+    Log::Error(error);
+    PrintNewLogLines();
+    return false;
+  }
+  if (!StartGraphics()) {
+    PrintNewLogLines();
+    return false;
+  }
+
+  s.store = FileSettingsStore::Open(std::string(BrowserStorage::kFolder) + "/settings.txt");
+  s.store->SetOnWritten([] { BrowserStorage::RequestSync(); });
+  BrowserStorage::RequestPersistence();
+
+  Services& services = s.world.services;
+  services.settings = s.store.get();
+  services.clock = &s.clock;
+  services.links = &s.links;
+  services.haptics = &s.hapticsTap;
+  services.app = this;
+  services.audio = &s.audioTap;
+  services.dataFolder = BrowserStorage::kFolder;
+  AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
+  s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
+    if (!args.empty()) return std::string("usage: stats");
+    const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
+    Json line = {{"stats",
+                  {{"fps", round2(s.stats.Fps())},
+                   {"frame_ms_p50", round2(s.stats.PercentileMs(50))},
+                   {"frame_ms_p99", round2(s.stats.PercentileMs(99))},
+                   {"draw_calls", s.renderer.DrawCalls()},
+                   {"width", s.widthPx},
+                   {"height", s.heightPx}}}};
+    out << line.dump() << '\n';
+    return std::string();
+  });
+
+  FollowCanvasSize();
+  game::BuildScene(s.world, *config);
+  InstallEvents();
+  s.lastFrameMs = emscripten_get_now();
+  Log::Line("web: " + s.renderer.Describe());
+  PrintNewLogLines();
+  return true;
+}
+
+bool WebApp::StartGraphics() {
+  State& s = *s_;
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+  s.context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (s.context <= 0) {
+    Log::Error("web: this browser cannot draw WebGL2");
+    return false;
+  }
+  emscripten_webgl_make_context_current(s.context);
+  if (!s.renderer.Init(true, &GetGlProc)) {
+    Log::Error("web: the renderer could not start on WebGL2");
+    return false;
+  }
+  s.renderer.SetFont(render::FontAtlas::Load({kFontPath}));
+  return true;
+}
+
+void WebApp::InstallEvents() {
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebApp::OnTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebApp::OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebApp::OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebApp::OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebApp::OnMouse);
+  // Ups anywhere in the window, so a press dragged off the canvas still ends.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebApp::OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebApp::OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebApp::OnKey);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebApp::OnVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &WebApp::OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &WebApp::OnContextRestored);
+  skyfold_js_page_events();
+}
+
+void WebApp::FollowCanvasSize() {
+  State& s = *s_;
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, int(std::lround(cssW * ratio)));
+  const int h = std::max(1, int(std::lround(cssH * ratio)));
+  s.cssWidth = std::max(cssW, 1.0);
+  s.cssHeight = std::max(cssH, 1.0);
+  if (w != s.widthPx || h != s.heightPx) {
+    s.widthPx = w;
+    s.heightPx = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+  }
+  s.world.GetInput().SetScreenSize(Vec2(float(w), float(h)));
+  for (Camera* cam : s.world.cameras) cam->aspect = float(w) / float(h);
+}
+
+void WebApp::Frame() {
+  State& s = *s_;
+  const double start = emscripten_get_now();
+  const float dt = float(std::max(0.0, start - s.lastFrameMs) / 1000.0);
+  s.lastFrameMs = start;
+
+  FollowCanvasSize();
+  s.world.Tick(dt);
+  if (!s.contextLost) s.renderer.Draw(s.world, s.widthPx, s.heightPx);
+  PrintNewLogLines();
+  BrowserStorage::EndFrame();
+
+  const double end = emscripten_get_now();
+  s.stats.Record(end - start, end / 1000.0);
+  if (++s.framesDrawn == 1) skyfold_js_first_frame();
+}
+
+void WebApp::PrintNewLogLines() {
+  const std::vector<LogLine>& all = Log::All();
+  if (s_->logPrinted > all.size()) s_->logPrinted = 0;  // somebody cleared the log
+  for (; s_->logPrinted < all.size(); ++s_->logPrinted) {
+    const LogLine& line = all[s_->logPrinted];
+    skyfold_js_log(line.error ? 1 : 0, line.text.c_str());
+  }
+}
+
+void WebApp::SaveNow() {
+  if (s_->store) s_->store->Save();
+  BrowserStorage::SyncNow();
+}
+
+void WebApp::Quit() {
+  Log::Line("web: a browser tab cannot close itself; progress is saved");
+  SaveNow();
+}
+
+void WebApp::PageVisible(bool visible) {
+  State& s = *s_;
+  if (visible == !s.hidden) return;
+  s.hidden = !visible;
+  s.world.AppPause(!visible);
+  if (!visible) {
+    SaveNow();
+    s.audio.Suspend();
+  } else {
+    s.audio.Resume();
+    // The frames missed while hidden are not one long frame.
+    s.lastFrameMs = emscripten_get_now();
+  }
+  PrintNewLogLines();
+}
+
+void WebApp::PageLeft() {
+  State& s = *s_;
+  if (s.left) return;
+  s.left = true;
+  s.world.AppQuit();
+  SaveNow();
+  PrintNewLogLines();
+}
+
+void WebApp::PageReturned() {
+  s_->left = false;
+  s_->lastFrameMs = emscripten_get_now();
+}
+
+void WebApp::Gesture() {
+  WebAudioDevice& audio = s_->audio;
+  if (audio.Started())
+    audio.Resume();
+  else if (!s_->hidden)
+    audio.Start();
+}
+
+EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  State& s = *app->s_;
+  if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return EM_TRUE;  // no scrolling, no zoom
+  const double sx = s.widthPx / s.cssWidth, sy = s.heightPx / s.cssHeight;
+  Input& in = s.world.GetInput();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vec2 at(float(double(t.clientX) * sx), float(s.heightPx - double(t.clientY) * sy));
+    const int id = int(t.identifier & 0x3FFFFFFF);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+      in.QueuePointerDown(id, at);
+    else
+      in.QueuePointerUp(id, at);
+  }
+  // Browsers let sound start on the end of a touch, not its start.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->Gesture();
+  return EM_TRUE;  // no emulated mouse events, no page gestures
+}
+
+EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  State& s = *app->s_;
+  if (e->button != 0) return EM_FALSE;
+  const double sx = s.widthPx / s.cssWidth, sy = s.heightPx / s.cssHeight;
+  const Vec2 at(float(double(e->clientX) * sx), float(s.heightPx - double(e->clientY) * sy));
+  Input& in = s.world.GetInput();
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    in.QueuePointerDown(kMousePointer, at);
+    app->Gesture();
+    return EM_TRUE;
+  }
+  in.QueuePointerUp(kMousePointer, at);
+  return EM_FALSE;  // ups elsewhere on the page keep their meaning
+}
+
+EM_BOOL WebApp::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  Input& in = app->s_->world.GetInput();
+  const bool space = std::strcmp(e->code, "Space") == 0;
+  const bool escape = std::strcmp(e->code, "Escape") == 0;
+  if (!space && !escape) return EM_FALSE;  // every other key stays the browser's
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    if (e->repeat) return EM_TRUE;
+    if (space) {
+      in.QueueTouchPress();
+      app->Gesture();
+    } else {
+      in.QueueBack();
+    }
+  } else if (space) {
+    in.QueueTouchRelease();
+  }
+  return EM_TRUE;  // Space would scroll the page
+}
+
+EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  static_cast<WebApp*>(self)->PageVisible(!e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL WebApp::OnContextLost(int, const void*, void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  app->s_->contextLost = true;
+  Log::Line("web: the WebGL context was lost; waiting for it to come back");
+  return EM_TRUE;  // lets the browser restore it
+}
+
+EM_BOOL WebApp::OnContextRestored(int, const void*, void* self) {
+  State& s = *static_cast<WebApp*>(self)->s_;
+  emscripten_webgl_make_context_current(s.context);
+  // Every GL object died with the old context; Init makes them anew and uploads the font again.
+  s.contextLost = !s.renderer.Init(true, &GetGlProc);
+  if (s.contextLost) Log::Error("web: the renderer could not start on the restored WebGL context");
+  return EM_TRUE;
+}
+
+// ---- the page's view into the game ----
+
+std::string WebApp::Command(std::string_view line) {
+  std::ostringstream out;
+  const std::string error = s_->console.Execute(line, out);
+  Json result = {{"out", Json::array()}, {"error", error}};
+  std::istringstream lines(out.str());
+  for (std::string l; std::getline(lines, l);) {
+    Json parsed = Json::parse(l, nullptr, false);
+    result["out"].push_back(parsed.is_discarded() ? Json(l) : parsed);
+  }
+  PrintNewLogLines();
+  return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string WebApp::RectOf(std::string_view name) {
+  const State& s = *s_;
+  const GameObject* o = s.world.Find(name);
+  const UIElement* e = o ? o->GetComponent<UIElement>() : nullptr;
+  if (!e) return "null";
+  const Rect r = e->ScreenRect();
+  const double sx = s.widthPx / s.cssWidth, sy = s.heightPx / s.cssHeight;
+  const Json rect = {{"x", r.min.x / sx},
+                     {"y", (s.heightPx - r.max.y) / sy},
+                     {"width", (r.max.x - r.min.x) / sx},
+                     {"height", (r.max.y - r.min.y) / sy}};
+  return rect.dump();
+}
+
+std::string WebApp::Graphics() const {
+  const Json g = {{"webgl", s_->context > 0 ? 2 : 0},
+                  {"ready", s_->renderer.Ready()},
+                  {"renderer", s_->renderer.Ready() ? s_->renderer.Describe() : ""},
+                  {"width", s_->widthPx},
+                  {"height", s_->heightPx}};
+  return g.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int64_t WebApp::FramesDrawn() const {
+  return s_->framesDrawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Vibration through the browser's vibration call, where there is one (Android
+// browsers; not iOS, not desktops). Elsewhere a pulse does nothing.
+
+#include "engine/Services.h"
+
+namespace engine {
+
+class WebHaptics final : public Haptics {
+ public:
+  void Vibrate(int milliseconds) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/web/WebLinks.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/Log.h"
+
+EM_JS(void, skyfold_js_open, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+
+namespace engine {
+
+bool WebLinks::Open(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    Log::Error("links: refused to open \"" + std::string(url) +
+               "\": only http and https addresses open");
+    return false;
+  }
+  const std::string text(url);
+  skyfold_js_open(text.c_str());
+  return true;
+}
+
+}  // namespace engine

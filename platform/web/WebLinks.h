@@ -1,0 +1,16 @@
+#pragma once
+// Links open in a new tab that cannot reach back into the game's page (no
+// opener, no referrer). Only http and https addresses are opened.
+
+#include <string_view>
+
+#include "engine/Services.h"
+
+namespace engine {
+
+class WebLinks final : public Links {
+ public:
+  bool Open(std::string_view url) override;
+};
+
+}  // namespace engine

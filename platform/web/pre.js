@@ -1,0 +1,95 @@
+// Runs inside the game's script before main: the persistent folder, its copies
+// to and from IndexedDB, and the small page-side API (Module.skyfold) that the
+// page and the browser test read the game through.
+//
+// Property names the page uses are quoted so the Closure compiler keeps them.
+
+/** The folder the settings store and the save files live in. */
+var SKYFOLD_DATA = '/data';
+
+/** Copies of the folder to IndexedDB: at most one in flight, one more queued. */
+var skyfoldSync = {inFlight: false, again: false, started: 0, finished: 0, failed: 0};
+
+function skyfoldSyncNow() {
+  if (skyfoldSync.inFlight) {
+    skyfoldSync.again = true;
+    return;
+  }
+  skyfoldSync.inFlight = true;
+  skyfoldSync.started++;
+  FS.syncfs(false, function(error) {
+    skyfoldSync.inFlight = false;
+    if (error) {
+      skyfoldSync.failed++;
+      // Private windows may refuse storage; the game plays on, unsaved.
+      console.warn('skyfold: could not save to browser storage: ' + error);
+    } else {
+      skyfoldSync.finished++;
+    }
+    if (skyfoldSync.again) {
+      skyfoldSync.again = false;
+      skyfoldSyncNow();
+    }
+  });
+}
+
+Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+  FS.mkdir(SKYFOLD_DATA);
+  FS.mount(IDBFS, {}, SKYFOLD_DATA);
+  // main waits until what was saved before is back in the folder.
+  addRunDependency('skyfold-storage');
+  FS.syncfs(true, function(error) {
+    if (error) console.warn('skyfold: browser storage unavailable, progress will not be kept: ' + error);
+    removeRunDependency('skyfold-storage');
+  });
+});
+
+/** Calls a C function that takes one string and returns a JSON text. */
+function skyfoldCallJson(fn, text) {
+  var size = lengthBytesUTF8(text) + 1;
+  var arg = _malloc(size);
+  stringToUTF8(text, arg, size);
+  var result = UTF8ToString(fn(arg));
+  _free(arg);
+  return JSON.parse(result);
+}
+
+Module['skyfold'] = {
+  // A developer-console line; returns {"out": [JSON lines], "error": text}.
+  'command': function(line) {
+    return skyfoldCallJson(_skyfold_command, String(line));
+  },
+  // The on-screen rectangle of a live UI object in CSS pixels from the page's
+  // top left ({x, y, width, height}), or null.
+  'rect': function(name) {
+    return skyfoldCallJson(_skyfold_rect, String(name));
+  },
+  // Frames drawn so far.
+  'frames': function() {
+    return _skyfold_frames();
+  },
+  // What draws: {"webgl": 2, "renderer": "..."}.
+  'graphics': function() {
+    return skyfoldCallJson(_skyfold_graphics, '');
+  },
+  // "none" before the first touch, then the audio context's state.
+  'audio': function() {
+    return skyfoldAudioState();
+  },
+  // Copies to IndexedDB so far.
+  'storage': function() {
+    return {
+      'started': skyfoldSync.started,
+      'finished': skyfoldSync.finished,
+      'failed': skyfoldSync.failed,
+      'busy': skyfoldSync.inFlight || skyfoldSync.again
+    };
+  },
+  // performance.now() when the first frame had been drawn (0 until then).
+  'firstFrameMs': 0
+};
+
+function skyfoldAudioState() {
+  var ctx = typeof AL != 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+  return ctx ? ctx.state : 'none';
+}
