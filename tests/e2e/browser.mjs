@@ -1,0 +1,329 @@
+// The browser build played in headless Chromium, the way a person on a phone
+// would: load the page, see the menu, switch the sound off, feel the
+// vibration switch, tap to play, hold and release the touch (with a second
+// finger in between), take screenshots, reload, and find the sound still off.
+// Nothing may reach the console as an error on the way.
+//
+//   node browser.mjs URL SHOTS_DIR
+//
+// Prints one "measure:" line (first frame, frames per second) for the
+// performance notes. Exits non-zero with a "FAIL:" line on the first failure.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+const [url, shotsDir] = process.argv.slice(2);
+if (!url || !shotsDir) {
+  console.error('usage: node browser.mjs URL SHOTS_DIR');
+  process.exit(2);
+}
+const fpsSeconds = Number(process.env.SKYFOLD_BROWSER_FPS_SECONDS || 10);
+
+function fail(message) {
+  console.error(`FAIL: ${message}`);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+function check(ok, message) {
+  if (!ok) fail(message);
+  console.log(`ok: ${message}`);
+}
+
+// ---- a small PNG reader: 8-bit RGB or RGBA, no interlace ----
+function decodePng(buffer) {
+  const signature = '89504e470d0a1a0a';
+  if (buffer.subarray(0, 8).toString('hex') !== signature) fail('screenshot is not a PNG');
+  let width = 0, height = 0, colorType = 0;
+  const idat = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) fail('screenshot PNG is not 8-bit, non-interlaced');
+      colorType = data[9];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    } else if (type === 'IEND') {
+      break;
+    }
+    at += 12 + length;
+  }
+  const channels = colorType === 6 ? 4 : colorType === 2 ? 3 : 0;
+  if (!channels) fail(`screenshot PNG colour type ${colorType} is not RGB or RGBA`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const rgb = new Uint8Array(width * height * 3);
+  let prev = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = new Uint8Array(stride);
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? out[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 3; k++) rgb[(y * width + x) * 3 + k] = out[x * channels + k];
+    prev = out;
+  }
+  return { width, height, rgb };
+}
+
+// Distinct colours (in steps of 8) and the brightness spread: a blank or
+// single-colour frame has almost none of either.
+function describe(image) {
+  const colours = new Set();
+  let sum = 0, sumSq = 0;
+  const n = image.width * image.height;
+  for (let i = 0; i < n; i++) {
+    const r = image.rgb[i * 3], g = image.rgb[i * 3 + 1], b = image.rgb[i * 3 + 2];
+    colours.add(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    const l = (r + g + b) / 3;
+    sum += l;
+    sumSq += l * l;
+  }
+  const mean = sum / n;
+  return { colours: colours.size, spread: Math.sqrt(Math.max(0, sumSq / n - mean * mean)) };
+}
+
+function differentShare(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let differ = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    const d = Math.max(Math.abs(a.rgb[i * 3] - b.rgb[i * 3]), Math.abs(a.rgb[i * 3 + 1] - b.rgb[i * 3 + 1]),
+                       Math.abs(a.rgb[i * 3 + 2] - b.rgb[i * 3 + 2]));
+    if (d > 24) differ++;
+  }
+  return differ / n;
+}
+
+// ---- the run ----
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const args = ['--mute-audio', '--autoplay-policy=user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
+const browser = await chromium.launch({ executablePath, args, headless: true });
+const problems = [];
+try {
+  // A phone-sized portrait screen with touch and a pixel ratio above one.
+  const context = await browser.newContext({
+    viewport: { width: 405, height: 720 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  // The page's vibration calls, as the browser received them.
+  await context.addInitScript(() => {
+    window.__pulses = [];
+    navigator.vibrate = (ms) => {
+      window.__pulses.push(ms);
+      return true;
+    };
+  });
+
+  const command = (line) => page.evaluate((l) => Module.skyfold.command(l), line);
+  const get = async (member) => {
+    const r = await command(`get ${member}`);
+    if (r.error) fail(`get ${member}: ${r.error}`);
+    return r.out[0][member];
+  };
+  const waitFrames = async (n) => {
+    const start = await page.evaluate(() => Module.skyfold.frames());
+    await page.waitForFunction((s) => Module.skyfold.frames() >= s, start + n, { timeout: 20000 });
+  };
+  const centre = async (name) => {
+    const r = await page.evaluate((n) => Module.skyfold.rect(n), name);
+    if (!r) fail(`no live UI object ${name}`);
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  };
+  const load = async (how) => {
+    await how();
+    await page.waitForFunction(() => window.Module && Module.skyfold && Module.skyfold.firstFrameMs > 0,
+                               null, { timeout: 60000 });
+    return page.evaluate(() => Module.skyfold.firstFrameMs);
+  };
+
+  const firstFrameMs = await load(() => page.goto(url));
+  console.log(`ok: first frame drawn ${firstFrameMs.toFixed(0)} ms after navigation`);
+
+  // WebGL2 in this browser, and the game drawing with it.
+  check(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2')),
+        'the browser offers WebGL2');
+  const graphics = await page.evaluate(() => Module.skyfold.graphics());
+  check(graphics.webgl === 2 && graphics.ready, `the game draws with WebGL2 (${graphics.renderer})`);
+  check(graphics.width === 810 && graphics.height === 1440,
+        `the canvas follows the window and the pixel ratio (${graphics.width} x ${graphics.height})`);
+
+  // The page keeps its gestures to itself.
+  const page_ = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const style = getComputedStyle(canvas);
+    const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    canvas.dispatchEvent(menu);
+    return {
+      touchAction: style.touchAction,
+      viewport: document.querySelector('meta[name=viewport]').content,
+      menuBlocked: menu.defaultPrevented,
+    };
+  });
+  check(page_.touchAction === 'none', 'the canvas takes no touch gestures (touch-action: none)');
+  check(/user-scalable=no/.test(page_.viewport), 'the page cannot be zoomed');
+  check(page_.menuBlocked, 'no context menu');
+
+  // The menu, before anything was touched.
+  await waitFrames(30);
+  check((await command('active MenuPanel')).out[0].active.MenuPanel === true, 'the menu shows');
+  check(await get('UIManager.Audio') === true, 'a fresh page starts with the sound on');
+  check(await page.evaluate(() => Module.skyfold.audio()) === 'none', 'no sound before the first touch');
+  const menuShot = path.join(shotsDir, 'menu.png');
+  await page.screenshot({ path: menuShot });
+
+  // The sound switch, by touch: the first touch also starts the sound.
+  const sound = await centre('AudioButton');
+  await page.touchscreen.tap(sound.x, sound.y);
+  await waitFrames(5);
+  check(await get('UIManager.Audio') === false, 'a tap on the sound switch turns the sound off');
+  await page.waitForFunction(() => Module.skyfold.audio() === 'running', null, { timeout: 10000 });
+  check(true, 'the first touch started the sound');
+
+  // The vibration switch, by mouse: off, then on again with a sample pulse.
+  const vibration = await centre('VibrationButton');
+  await page.mouse.click(vibration.x, vibration.y);
+  await waitFrames(5);
+  check(await get('UIManager.Vibrations') === false, 'a click on the vibration switch turns vibration off');
+  await page.mouse.click(vibration.x, vibration.y);
+  await waitFrames(5);
+  check(await get('UIManager.Vibrations') === true, 'a second click turns it back on');
+  const pulses = await page.evaluate(() => window.__pulses);
+  check(pulses.length === 1 && pulses[0] > 0, `switching vibration on pulses the phone once (${pulses})`);
+
+  // Tap to play, then hold the touch control and let go.
+  const play = await centre('PlayButton');
+  await page.touchscreen.tap(play.x, play.y);
+  await waitFrames(5);
+  check(await get('GameManager.StartGame') === true, 'a tap on the play button starts the run');
+  check((await command('active GamePanel')).out[0].active.GamePanel === true, 'the game panel shows');
+
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const first = { x: 200, y: 500, id: 1 };
+  const second = { x: 120, y: 300, id: 2 };
+  await touch('touchStart', [first]);
+  await waitFrames(10);
+  check(await get('TouchControl/TouchControl.held') === true, 'holding a finger holds the touch control');
+  check(await get('PlaneMovement.Fly') === true, 'the plane climbs while the touch is held');
+  await touch('touchStart', [first, second]);
+  await waitFrames(3);
+  // Chromium lifts the points a touch list no longer holds: the second finger goes.
+  await touch('touchMove', [first]);
+  await waitFrames(3);
+  check(await get('TouchControl/TouchControl.held') === true, 'a second finger neither takes nor ends the touch');
+  await page.waitForTimeout(300);
+  const runShot = path.join(shotsDir, 'run.png');
+  await page.screenshot({ path: runShot });
+  await touch('touchEnd', []);
+  await waitFrames(5);
+  check(await get('TouchControl/TouchControl.held') === false, 'lifting the first finger releases the touch');
+  check(await get('PlaneMovement.Fly') === false, 'the plane stops climbing');
+
+  // Space holds the touch as on the desktop.
+  await page.keyboard.down('Space');
+  await waitFrames(3);
+  check(await get('TouchControl/TouchControl.held') === true, 'Space holds the touch control');
+  await page.keyboard.up('Space');
+  await waitFrames(3);
+  check(await get('TouchControl/TouchControl.held') === false, 'releasing Space lets go');
+  check(await page.evaluate(() => document.scrollingElement.scrollTop) === 0, 'the page did not scroll');
+
+  // Both screenshots show a drawn scene, and not the same one.
+  const menu = decodePng(fs.readFileSync(menuShot));
+  const run = decodePng(fs.readFileSync(runShot));
+  for (const [name, image] of [['menu', menu], ['run', run]]) {
+    const d = describe(image);
+    check(d.colours >= 50 && d.spread >= 8,
+          `the ${name} screenshot is not blank (${d.colours} colours, spread ${d.spread.toFixed(1)})`);
+  }
+  const share = differentShare(menu, run);
+  check(share >= 0.02, `the run looks different from the menu (${(share * 100).toFixed(1)}% of pixels)`);
+
+  // Frames per second while playing.
+  const f0 = await page.evaluate(() => Module.skyfold.frames());
+  const t0 = Date.now();
+  await page.waitForTimeout(fpsSeconds * 1000);
+  const fps = ((await page.evaluate(() => Module.skyfold.frames())) - f0) / ((Date.now() - t0) / 1000);
+  const stats = (await command('stats')).out[0].stats;
+
+  // Many flushes between two frames cost one copy to IndexedDB, started at
+  // the end of the next frame.
+  const idle = () => page.waitForFunction(() => !Module.skyfold.storage().busy, null, { timeout: 10000 });
+  await idle();
+  const startedBefore = (await page.evaluate(() => Module.skyfold.storage())).started;
+  const flushed = await page.evaluate(() => {
+    const errors = [];
+    for (let i = 1; i <= 5; i++) {
+      errors.push(Module.skyfold.command(`pref WebCheck${i} string "line ${i}\\nsecond line \u2713"`).error);
+    }
+    return { errors, started: Module.skyfold.storage().started };
+  });
+  check(flushed.errors.every((e) => !e), `five flushes in one go (${flushed.errors.filter((e) => e)})`);
+  check(flushed.started === startedBefore, 'a flush only asks for a copy; it does not start one');
+  await waitFrames(3);
+  await idle();
+  const copies = await page.evaluate(() => Module.skyfold.storage());
+  check(copies.started === startedBefore + 1, `...and the frame after them started one copy (${copies.started - startedBefore})`);
+  check(copies.failed === 0 && copies.finished === copies.started, `every copy to browser storage succeeded (${copies.finished})`);
+  const prefsBefore = (await command('prefs')).out[0].prefs;
+
+  const reloadFirstFrameMs = await load(() => page.reload());
+  await waitFrames(10);
+  check(await get('UIManager.Audio') === false, 'after a reload the sound is still off');
+  check(await get('UIManager.Vibrations') === true, 'after a reload vibration is still on');
+  const prefsAfter = (await command('prefs')).out[0].prefs;
+  check(JSON.stringify(prefsAfter) === JSON.stringify(prefsBefore),
+        `the whole store came back (${JSON.stringify(prefsAfter)})`);
+  const mixer = (await command('mixer')).out[0].mixer;
+  check(mixer.MasterVolume <= -80, `the mixer starts silent after the reload (${mixer.MasterVolume} dB)`);
+
+  // Hiding the page saves and pauses, as a phone app going to the background does.
+  const before = (await page.evaluate(() => Module.skyfold.storage())).started;
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const after = (await page.evaluate(() => Module.skyfold.storage())).started;
+  check(after === before + 1, 'hiding the page copies the progress to storage at once');
+
+  check(problems.length === 0, `nothing reached the console as an error${problems.length ? ': ' + problems.join('; ') : ''}`);
+  console.log(`measure: first_frame_ms=${firstFrameMs.toFixed(0)} reload_first_frame_ms=${reloadFirstFrameMs.toFixed(0)} ` +
+              `fps=${fps.toFixed(1)} over ${fpsSeconds}s at ${graphics.width}x${graphics.height} ` +
+              `frame_ms_p50=${stats.frame_ms_p50} frame_ms_p99=${stats.frame_ms_p99} draw_calls=${stats.draw_calls}`);
+} catch (e) {
+  if (!process.exitCode) console.error(`FAIL: ${e.message}`);
+  if (problems.length) console.error(`console problems: ${problems.join('; ')}`);
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The browser build in headless Chromium (tests/e2e/browser.mjs): builds the
+# bundle when emscripten is there, serves it from a local server on a free
+# port, and plays it. Reports itself skipped (77), with the reason, when a
+# tool it needs is missing; it never passes without having run.
+#
+#   tests/e2e/browser.sh [SKYFOLD_BINARY]   (the argument is unused: the
+#                                            bundle is built here)
+set -euo pipefail
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+OUT=${SKYFOLD_WEB_BUILD:-$ROOT/build-web}
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+command -v chromium >/dev/null || skip "no chromium on the PATH (tools/setup.sh web installs it)"
+command -v node >/dev/null || skip "no node (tools/setup.sh web installs it)"
+command -v python3 >/dev/null || skip "no python3 for the local web server"
+[[ -f $HERE/node_modules/playwright-core/package.json ]] ||
+  skip "playwright-core is not installed in tests/e2e (tools/setup.sh web runs npm ci there)"
+
+# Always through the build, so the page tested is the page of these sources;
+# with nothing changed it is a no-op.
+if command -v emcmake >/dev/null; then
+  mkdir -p "$OUT"
+  "$ROOT/platform/web/build.sh" "$OUT" >"$OUT/e2e-build.log" 2>&1 ||
+    { tail -n 40 "$OUT/e2e-build.log"; fail "the web build failed"; }
+elif [[ ! -f $OUT/skyfold.wasm ]]; then
+  skip "no emscripten to build the web bundle and no bundle in $OUT"
+fi
+for f in index.html skyfold.js skyfold.wasm; do
+  [[ -f $OUT/$f ]] || fail "the web build made no $f"
+done
+
+TMP=$(mktemp -d)
+SERVER=
+cleanup() {
+  if [[ -n $SERVER ]]; then kill "$SERVER" 2>/dev/null || true; fi
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+# A static server on a free loopback port; it reports the port it got.
+python3 - "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" <<'PY' &
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PY
+SERVER=$!
+for _ in $(seq 100); do
+  [[ -s $TMP/server.out ]] && break
+  sleep 0.1
+done
+PORT=$(head -n 1 "$TMP/server.out")
+[[ $PORT =~ ^[0-9]+$ ]] || { cat "$TMP/server.log"; fail "the local web server did not start"; }
+
+# Sizes for the performance notes: raw and gzipped.
+total_raw=0
+total_gz=0
+line="measure: sizes"
+for f in index.html skyfold.js skyfold.wasm; do
+  raw=$(stat -c %s "$OUT/$f")
+  gz=$(gzip -9c "$OUT/$f" | wc -c)
+  total_raw=$((total_raw + raw))
+  total_gz=$((total_gz + gz))
+  line+=" $f=${raw}B/${gz}B-gz"
+done
+echo "$line total=${total_raw}B/${total_gz}B-gz"
+
+SHOTS=$OUT/e2e-screenshots
+mkdir -p "$SHOTS"
+cd "$HERE"
+node browser.mjs "http://127.0.0.1:$PORT/" "$SHOTS"
+echo "screenshots in $SHOTS"
