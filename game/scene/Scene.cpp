@@ -1,5 +1,6 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/PlayerScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/TowerScene.h"
 
@@ -12,6 +13,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildCoreScene(world, config, refs);
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
+  BuildPlayerScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   world.EndBuild();

@@ -1,0 +1,482 @@
+// The orbit rig and everything that flies on it. Geometry: the tower's axis is
+// the world y axis; the rig starts at radius 8 on the -z side and turns
+// clockwise seen from above, so the planes, nose first, set off towards +x.
+// The camera rides on the rig, outside the ring, looking in at the plane.
+
+#include "game/scene/PlayerScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "game/core/GameManager.h"
+#include "game/player/Orbit.h"
+#include "game/player/PlaneMovement.h"
+#include "game/player/PlaneRespawnDestroyer.h"
+#include "game/player/PlaneSwitch.h"
+#include "game/player/RagdollDestroyer.h"
+#include "game/player/WrightMovement.h"
+#include "game/scene/SceneUI.h"
+#include "game/scene/Shapes.h"
+#include "game/scene/Sounds.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr Vec3 kRigStart{0, 22, -8};
+// Nose along the direction of travel: the meshes point +z, the rig sets off towards +x.
+constexpr float kPlaneYaw = 90;
+// Outside the ring, level with the plane's start plus a little, looking in.
+constexpr Vec3 kCameraLocal{0, 3, -17};
+constexpr float kCameraFov = 60;
+constexpr float kCollectionRadius = 2.0f;
+constexpr float kHaloRadius = 0.9f;
+constexpr float kTrailBehind = 0.55f;  // the tail, behind the plane's origin
+// The wreck is thrown with a fixed impulse; its mass makes that a tumble, not a shot.
+constexpr float kWreckMass = 40;
+constexpr float kWreckDrag = 0.3f;
+constexpr float kRespawnModelFall = 2.0f;  // seconds the model takes to settle into the plane
+constexpr float kRespawnBurstLife = 1.5f;  // the burst's sparks are gone well before that
+constexpr const char* kCheckBoxSprite = "CheckBox";
+constexpr const char* kBoxSprite = "Box";
+
+constexpr Color kTrailColour{1, 1, 1, 0.55f};
+constexpr Color kHaloColour{1.0f, 0.93f, 0.55f, 0.55f};
+constexpr Color kBurstColour{1.0f, 0.95f, 0.7f, 1};
+constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
+constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+
+// The camera's downward tilt that puts the plane's start in the middle of the view.
+float CameraPitch() {
+  return glm::degrees(std::atan2(kCameraLocal.y, -kCameraLocal.z));
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(std::string name, Color colour,
+                                               bool transparent = false) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->SetColor("_BaseColor", colour);
+  m->transparent = transparent;
+  return m;
+}
+
+engine::MaterialRef PlaneMaterial(const GameManager* gm) {
+  if (gm && gm->ColorIndex >= 0 && size_t(gm->ColorIndex) < gm->Colors.size() &&
+      gm->Colors[size_t(gm->ColorIndex)])
+    return gm->Colors[size_t(gm->ColorIndex)];
+  return MakeMaterial("PlanePaper", Color(1));
+}
+
+GameObject& Cylinder(engine::World& world) {
+  if (GameObject* c = world.Find("Cylinder")) return *c;
+  GameObject& c = world.CreateObject("Cylinder");
+  c.SetPosition(Vec3(0));
+  return c;
+}
+
+// What each plane carries besides its body: the pieces both flight components point at.
+struct PlaneParts {
+  GameObject* collectionRadius = nullptr;
+  GameObject* trail = nullptr;
+  engine::TrailRenderer* trailRenderer = nullptr;
+  GameObject* halo = nullptr;
+  engine::Animator* haloAnimator = nullptr;
+  engine::AudioSource* sfx = nullptr;
+  engine::AudioSource* magnet = nullptr;
+};
+
+PlaneParts BuildPlaneParts(engine::World& world, GameObject& plane) {
+  PlaneParts p;
+
+  GameObject& radius = world.CreateObject("PlaneRadius", &plane);
+  radius.SetTag("PlaneRadius");
+  auto& sensor = radius.AddComponent<engine::SphereCollider>();
+  sensor.isTrigger = true;
+  sensor.radius = kCollectionRadius;
+  radius.SetActive(false);  // the menu does not collect
+  p.collectionRadius = &radius;
+
+  GameObject& trail = world.CreateObject("Trail", &plane);
+  trail.SetLocalPosition(Vec3(0, 0, -kTrailBehind));
+  auto& ribbon = trail.AddComponent<engine::TrailRenderer>();
+  ribbon.color = kTrailColour;
+  ribbon.width = 0.25f;
+  ribbon.lifetime = 0.45f;
+  p.trail = &trail;
+  p.trailRenderer = &ribbon;
+
+  // Shown in the menu with "Flash" raised, as the hovering plane wears it.
+  GameObject& halo = world.CreateObject("InvincibiltyHalo", &plane);
+  auto& ring = halo.AddComponent<engine::Renderer>();
+  ring.mesh = HaloRing(kHaloRadius);
+  ring.sharedMaterial = MakeMaterial("Halo", kHaloColour, true);
+  ring.sharedMaterial->unlit = true;
+  ring.transparentQueue = true;
+  auto& haloVolume = halo.AddComponent<engine::SphereCollider>();
+  haloVolume.isTrigger = true;
+  haloVolume.radius = kHaloRadius;
+  auto& haloAnim = halo.AddComponent<engine::Animator>();
+  haloAnim.AddBool("Flash", true);
+  engine::AnimState& pulse = haloAnim.AddState("HaloPulse", 0.6f, true);
+  pulse.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
+                          .keys = {{0, Vec4(1)}, {0.3f, Vec4(1.15f)}, {0.6f, Vec4(1)}}});
+  haloAnim.defaultState = "HaloPulse";
+  p.halo = &halo;
+  p.haloAnimator = &haloAnim;
+
+  GameObject& sfx = world.CreateObject("SFXSource", &plane);
+  p.sfx = &sfx.AddComponent<engine::AudioSource>();
+  p.sfx->group = "SFX";
+
+  GameObject& magnet = world.CreateObject("MagnetSource", &plane);
+  p.magnet = &magnet.AddComponent<engine::AudioSource>();
+  p.magnet->group = "SFX";
+  p.magnet->loop = true;
+  p.magnet->clip = MakeSound("MagnetHum");
+  return p;
+}
+
+// The body every plane shares: kinematic and weightless while it hovers in the
+// menu, moving only along the vertical inside the rig.
+engine::Rigidbody& AddBody(GameObject& plane, const PlaneFlightConfig& tuning) {
+  auto& body = plane.AddComponent<engine::Rigidbody>();
+  body.mass = tuning.mass;
+  body.drag = tuning.drag;
+  body.useGravity = false;
+  body.isKinematic = true;
+  body.constraints.freezeX = true;
+  body.constraints.freezeZ = true;
+  return body;
+}
+
+engine::Animator& AddClimbAnimator(GameObject& plane) {
+  auto& anim = plane.AddComponent<engine::Animator>();
+  anim.AddFloat("vSpeed", 0);
+  return anim;
+}
+
+// Removes an effect object once its animation has played out.
+void DestroyAtEnd(engine::World& world, GameObject& o, engine::AnimState& state) {
+  GameObject* self = &o;
+  engine::World* w = &world;
+  state.events.push_back({state.length, [w, self] { w->Destroy(*self); }});
+}
+
+engine::ObjectTemplate RespawnBurst(std::string name) {
+  return {std::move(name), [](engine::World& world) -> GameObject& {
+            GameObject& o = world.CreateObject("RespawnBurst");
+            auto& burst = o.AddComponent<engine::ParticleSystem>();
+            burst.count = 28;
+            burst.lifetime = 1.0f;
+            burst.speed = 3.5f;
+            burst.size = 0.18f;
+            burst.gravity = 0;
+            burst.color = kBurstColour;
+            o.AddComponent<PlaneRespawnDestroyer>();
+            auto& life = o.AddComponent<engine::Animator>();
+            DestroyAtEnd(world, o, life.AddState("Burst", kRespawnBurstLife));
+            life.defaultState = "Burst";
+            return o;
+          }};
+}
+
+// A copy of the plane as it looks now (its current shape) settling into place.
+engine::ObjectTemplate RespawnModel(engine::Renderer* planeRenderer) {
+  return {"PlayerRespawn", [planeRenderer](engine::World& world) -> GameObject& {
+            GameObject& o = world.CreateObject("PlayerRespawn");
+            auto& r = o.AddComponent<engine::Renderer>();
+            r.mesh = planeRenderer ? planeRenderer->mesh : PaperPlane(0);
+            r.sharedMaterial = planeRenderer ? planeRenderer->sharedMaterial : nullptr;
+            o.AddComponent<PlaneRespawnDestroyer>();
+            auto& anim = o.AddComponent<engine::Animator>();
+            engine::AnimState& fall = anim.AddState("Settle", kRespawnModelFall);
+            fall.tracks.push_back({.kind = engine::AnimTrack::Kind::Offset,
+                                   .keys = {{0, Vec4(0, 2, 0, 0)}, {kRespawnModelFall, Vec4(0)}}});
+            DestroyAtEnd(world, o, fall);
+            anim.defaultState = "Settle";
+            return o;
+          }};
+}
+
+engine::ObjectTemplate Wreck(std::string name, std::vector<engine::Renderer*> looks) {
+  return {std::move(name), [looks](engine::World& world) -> GameObject& {
+            GameObject& o = world.CreateObject("Wreck");
+            auto& body = o.AddComponent<engine::Rigidbody>();
+            body.mass = kWreckMass;
+            body.drag = kWreckDrag;
+            // The destroyer hears the visibility of the renderer on its own object.
+            for (size_t i = 0; i < looks.size(); ++i) {
+              GameObject& part = i == 0 ? o : world.CreateObject("WreckPart", &o);
+              if (i > 0) part.SetLocalPosition(looks[i]->Object().LocalPosition());
+              auto& r = part.AddComponent<engine::Renderer>();
+              r.mesh = looks[i]->mesh;
+              // The plane as it looked when it fell: its shape, colour and texture.
+              if (const engine::Material* m = looks[i]->EffectiveMaterial()) r.SetMaterial(*m);
+            }
+            auto& destroyer = o.AddComponent<RagdollDestroyer>();
+            destroyer.rigid = &body;
+            return o;
+          }};
+}
+
+struct Built {
+  GameObject* object;
+  engine::Renderer* renderer;
+  engine::Rigidbody* body;
+  engine::Animator* anim;
+  PlaneParts parts;
+};
+
+Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightConfig& tuning,
+                      engine::MaterialRef colour, const std::vector<engine::MeshRef>& shapes) {
+  GameObject& plane = world.CreateObject("Player", &rig);
+  plane.SetTag("Player");
+  plane.SetLocalPosition(Vec3(0));
+  plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
+  auto& r = plane.AddComponent<engine::Renderer>();
+  r.mesh = shapes[0];
+  r.sharedMaterial = std::move(colour);
+  auto& collider = plane.AddComponent<engine::MeshCollider>();
+  collider.mesh = shapes[0];
+  engine::Rigidbody& body = AddBody(plane, tuning);
+  engine::Animator& anim = AddClimbAnimator(plane);
+  PlaneParts parts = BuildPlaneParts(world, plane);
+
+  auto& pm = plane.AddComponent<PlaneMovement>();
+  pm.RespawnParticleSystem = RespawnBurst("RespawnParticleSystem");
+  pm.CollectionRadius = parts.collectionRadius;
+  pm.Trail = parts.trail;
+  pm.InvincibiltyHalo = parts.halo;
+  pm.Player = &plane;
+  pm.PlayerRespawn = RespawnModel(&r);
+  pm.RendererTrail = parts.trailRenderer;
+  pm.PlaneCollider = &collider;
+  pm.playerSpeed = tuning.playerSpeed;
+  pm.SFXSource = parts.sfx;
+  pm.MagnetSource = parts.magnet;
+  pm.Respawn = MakeSound("Respawn");
+  pm.InvinzHalo = parts.haloAnimator;
+  return {&plane, &r, &body, &anim, parts};
+}
+
+Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig& tuning,
+                  engine::MaterialRef colour, std::vector<engine::Renderer*>& pieces) {
+  GameObject& plane = world.CreateObject("Wright", &rig);
+  plane.SetTag("WrightFlyer");
+  plane.SetLocalPosition(Vec3(0));
+  plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
+
+  const std::vector<MeshPart> parts = WrightFlyerParts();
+  const auto wood = MakeMaterial("WrightWood", kWrightWood);
+  engine::Renderer* main = nullptr;
+  for (const MeshPart& part : parts) {
+    // The lower wing sits at the plane's origin: it is the plane's own renderer,
+    // in the plane's colour; the rest are its further parts.
+    const bool own = part.offset == Vec3(0) && !main;
+    GameObject& holder = own ? plane : world.CreateObject(part.name, &plane);
+    if (!own) holder.SetLocalPosition(part.offset);
+    auto& r = holder.AddComponent<engine::Renderer>();
+    r.mesh = part.mesh;
+    r.sharedMaterial = own ? colour : wood;
+    if (own)
+      main = &r;
+    else
+      pieces.push_back(&r);
+  }
+  const engine::Bounds box = WrightFlyerBounds(parts);
+  auto& collider = plane.AddComponent<engine::BoxCollider>();
+  collider.size = box.max - box.min;
+  collider.center = box.Center();
+  engine::Rigidbody& body = AddBody(plane, tuning);
+  engine::Animator& anim = AddClimbAnimator(plane);
+  PlaneParts planeParts = BuildPlaneParts(world, plane);
+
+  auto& wm = plane.AddComponent<WrightMovement>();
+  wm.RespawnParticleSystem = RespawnBurst("WrightRespawnParticleSystem");
+  wm.CollectionRadius = planeParts.collectionRadius;
+  wm.Trail = planeParts.trail;
+  wm.InvincibiltyHalo = planeParts.halo;
+  wm.Player = &plane;
+  wm.RendererTrail = planeParts.trailRenderer;
+  wm.PlaneCollider = &collider;
+  wm.playerSpeed = tuning.playerSpeed;
+  wm.SFXSource = planeParts.sfx;
+  wm.MagnetSource = planeParts.magnet;
+  wm.Respawn = MakeSound("Respawn");
+  wm.InvinzHalo = planeParts.haloAnimator;
+  wm.WrightRenderers = pieces;
+  // Only flown once chosen; the plane switch turns it on at the first frame.
+  plane.SetActive(false);
+  return {&plane, main, &body, &anim, planeParts};
+}
+
+void PlaceCamera(engine::World& world, GameObject& rig, SceneRefs& refs) {
+  engine::Camera* camera = refs.mainCamera;
+  if (!camera)
+    if (GameObject* o = world.Find("MainCamera")) camera = o->GetComponent<engine::Camera>();
+  if (!camera) {
+    GameObject& o = world.CreateObject("MainCamera");
+    o.SetTag("MainCamera");
+    camera = &o.AddComponent<engine::Camera>();
+  }
+  if (!world.mainCamera) world.mainCamera = camera;
+  refs.mainCamera = camera;
+  GameObject& o = camera->Object();
+  o.SetParent(&rig, false);
+  o.SetLocalPosition(kCameraLocal);
+  o.SetLocalRotation(engine::EulerDeg(CameraPitch(), 0, 0));
+  camera->fieldOfView = kCameraFov;
+}
+
+engine::Button& MakeButton(engine::World& world, std::string name, std::string_view label,
+                           GameObject& parent, const UIRect& rect) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = Color(1, 1, 1, 0.85f);
+  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
+  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = 76, .color = kInk});
+  return button;
+}
+
+}  // namespace
+
+PlayerScene BuildPlayerScene(engine::World& world, const Config& config, SceneRefs& refs) {
+  PlayerScene out;
+  std::string error;
+  if (!ReadFlightConfig(config.raw, out.flight, error)) {
+    engine::Log::Error(error + "; flying with the built-in values");
+    out.flight = FlightConfig{};
+  }
+  world.GetPhysics().gravity = Vec3(0, out.flight.gravity, 0);
+
+  GameManager* gm = refs.gameManager;
+  GameObject& cylinder = Cylinder(world);
+  out.cylinder = &cylinder;
+
+  GameObject& rig = world.CreateObject("OrbitRig");
+  rig.SetPosition(kRigStart);
+  out.orbitRig = &rig;
+
+  std::vector<engine::MeshRef> shapes;
+  for (int i = 0; i < kPaperPlaneShapes; ++i) shapes.push_back(PaperPlane(i));
+  const engine::MaterialRef colour = PlaneMaterial(gm);
+
+  Built paper = BuildPaperPlane(world, rig, out.flight.paperPlane, colour, shapes);
+  std::vector<engine::Renderer*> wrightPieces;
+  Built wright = BuildWright(world, rig, out.flight.wright, colour, wrightPieces);
+  out.player = paper.object;
+  out.wright = wright.object;
+  out.planeMovement = paper.object->GetComponent<PlaneMovement>();
+  out.wrightMovement = wright.object->GetComponent<WrightMovement>();
+  refs.player = paper.object;
+  refs.wright = wright.object;
+
+  out.paperWreck = Wreck("QorRagdoll", {paper.renderer});
+  std::vector<engine::Renderer*> wrightLooks{wright.renderer};
+  wrightLooks.insert(wrightLooks.end(), wrightPieces.begin(), wrightPieces.end());
+  out.wrightWreck = Wreck("WrightRagdoll", wrightLooks);
+
+  auto& orbit = rig.AddComponent<Orbit>();
+  orbit.Cylinder = &cylinder;
+  orbit.Plane = paper.object;
+  orbit.Wright = wright.object;
+  out.orbit = &orbit;
+
+  PlaceCamera(world, rig, refs);
+
+  GameObject& chooser = world.CreateObject("PlaneSwitch");
+  auto& ps = chooser.AddComponent<PlaneSwitch>();
+  ps.PlaneObject = paper.object;
+  ps.Wright = wright.object;
+  // The shop's own colour and texture lists replace these once it exists.
+  if (gm) ps.PlaneColors = gm->Colors;
+  ps.PlaneMeshes = shapes;
+  ps.PlaneCollider = paper.object->GetComponent<engine::MeshCollider>();
+  ps.PlaneMesh = paper.renderer;
+  ps.CheckBox = kCheckBoxSprite;
+  ps.Box = kBoxSprite;
+  ps.PlaneRenderer = paper.renderer;
+  ps.WrightRenderer = wright.renderer;
+  out.planeSwitch = &ps;
+
+  PlaneMovement* pm = out.planeMovement;
+  WrightMovement* wm = out.wrightMovement;
+
+  // One touch flies whichever plane is live; the other ignores it.
+  if (refs.gamePanel) {
+    GameObject& touch = world.CreateObject("TouchControl", refs.gamePanel);
+    auto& control = touch.AddComponent<engine::TouchControl>();
+    control.onPress.push_back([pm, wm] {
+      pm->Flap();
+      wm->Flap();
+    });
+    control.onRelease.push_back([pm, wm] {
+      pm->NoFlap();
+      wm->NoFlap();
+    });
+    out.touchControl = &control;
+  }
+
+  // The run core bound its own start first; the planes follow it.
+  if (refs.playButton)
+    refs.playButton->onClick.push_back([pm, wm] {
+      pm->StartGame();
+      wm->StartGame();
+    });
+
+  if (refs.canvas) {
+    GameObject& panel = MakePanel(world, "GameOverPanel", refs.canvas->Object());
+    MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
+    MakeLabel(
+        world, "GameOverText", panel, "Game Over",
+        {.anchorMin = Vec2(0.5f, 0.66f), .anchorMax = Vec2(0.5f, 0.66f), .size = Vec2(1000, 200)},
+        {.fontSize = 130, .color = Color(1)});
+    engine::Button& retry = MakeButton(
+        world, "RetryButton", "Retry", panel,
+        {.anchorMin = Vec2(0.5f, 0.42f), .anchorMax = Vec2(0.5f, 0.42f), .size = Vec2(640, 180)});
+    engine::Button& home = MakeButton(
+        world, "HomeButton", "Home", panel,
+        {.anchorMin = Vec2(0.5f, 0.28f), .anchorMax = Vec2(0.5f, 0.28f), .size = Vec2(640, 180)});
+    GameObject* panelObject = &panel;
+    GameObject* gamePanel = refs.gamePanel;
+    Orbit* orbitPtr = &orbit;
+    // A retry needs the run flow's respawn and the plane's; the rig and the
+    // planes snap back too, so a plane lost below the view comes back in it.
+    retry.onClick.push_back([gm, pm, wm, orbitPtr, panelObject] {
+      panelObject->SetActive(false);
+      if (gm) gm->GameRestart();
+      pm->Retry();
+      wm->Retry();
+      orbitPtr->Reorient();
+    });
+    // Home pairs the run flow's return with the plane's; the rig goes back to its start.
+    home.onClick.push_back([gm, pm, wm, orbitPtr, panelObject, gamePanel] {
+      panelObject->SetActive(false);
+      if (gamePanel) gamePanel->SetActive(false);
+      if (gm) gm->GameStop();
+      pm->Home();
+      wm->Home();
+      orbitPtr->ReorientFromDeath();
+    });
+    panel.SetActive(false);
+    out.gameOverPanel = &panel;
+    out.retryButton = &retry;
+    out.homeButton = &home;
+  }
+  return out;
+}
+
+}  // namespace game

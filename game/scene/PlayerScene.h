@@ -1,0 +1,48 @@
+#pragma once
+// The player flight's part of the scene: the orbit rig around the tower with
+// both planes and the main camera on it, the planes' sensors, trails, halos,
+// sounds, respawn effects and wrecks, the plane choice, the in-game touch
+// control, and the retry and home controls of the game-over panel.
+
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/scene/Config.h"
+#include "game/scene/FlightConfig.h"
+#include "game/scene/SceneBuilder.h"
+
+namespace game {
+
+class Orbit;
+class PlaneMovement;
+class PlaneSwitch;
+class WrightMovement;
+
+// What the flight builder made, for the builders after it, tools and tests.
+struct PlayerScene {
+  engine::GameObject* cylinder = nullptr;  // the tower's centre (made here only if missing)
+  engine::GameObject* orbitRig = nullptr;
+  engine::GameObject* player = nullptr;  // the paper plane
+  engine::GameObject* wright = nullptr;  // the second plane
+  Orbit* orbit = nullptr;
+  PlaneMovement* planeMovement = nullptr;
+  WrightMovement* wrightMovement = nullptr;
+  PlaneSwitch* planeSwitch = nullptr;
+  engine::TouchControl* touchControl = nullptr;  // in-game, on the GamePanel
+  // A stand-in for the game-over panel, inactive until a death shows it.
+  engine::GameObject* gameOverPanel = nullptr;
+  engine::Button* retryButton = nullptr;
+  engine::Button* homeButton = nullptr;
+  // Wreck templates for the collision control: copies of the paper plane's
+  // are named "QorRagdoll(Clone)".
+  engine::ObjectTemplate paperWreck;
+  engine::ObjectTemplate wrightWreck;
+  FlightConfig flight;  // the values the planes were built with
+};
+
+// Needs the run core's part (run state, camera, canvas, panels, start control);
+// uses "Cylinder" if an earlier builder made it. Fills refs.player and refs.wright.
+// A bad "flight" section is reported on the error log and the built-in
+// defaults are used instead.
+PlayerScene BuildPlayerScene(engine::World& world, const Config& config, SceneRefs& refs);
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/player/PlaneSwitch.h"
+#include "game/scene/Shapes.h"
+#include "game/shop/SaveKeys.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+
+// The two planes, the shop's six plane-button outlines and the switch, as a
+// scene would wire them; the paper plane shows its first shape to begin with.
+class PlaneSwitchTest : public ::testing::Test {
+ protected:
+  engine::MemorySettingsStore store;
+  engine::World world;
+  engine::GameObject* paper = nullptr;
+  engine::GameObject* wright = nullptr;
+  engine::Renderer* paperRenderer = nullptr;
+  engine::MeshCollider* paperCollider = nullptr;
+  engine::Renderer* wrightRenderer = nullptr;
+  std::vector<engine::Image*> outlines;
+  std::vector<engine::MeshRef> shapes;
+  PlaneSwitch* ps = nullptr;
+
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    world.services.settings = &store;
+    for (int i = 0; i < kPaperPlaneShapes; ++i) shapes.push_back(PaperPlane(i));
+  }
+
+  void Build() {
+    world.BeginBuild();
+    paper = &world.CreateObject("Player");
+    paperRenderer = &paper->AddComponent<engine::Renderer>();
+    paperRenderer->mesh = shapes[0];
+    paperRenderer->sharedMaterial = Paint("Scene", Color(1));
+    paperCollider = &paper->AddComponent<engine::MeshCollider>();
+    paperCollider->mesh = shapes[0];
+    wright = &world.CreateObject("Wright");
+    wrightRenderer = &wright->AddComponent<engine::Renderer>();
+    wrightRenderer->sharedMaterial = Paint("Wood", Color(0.8f, 0.7f, 0.5f, 1));
+    wright->SetActive(false);
+    for (int i = 0; i < 6; ++i)
+      outlines.push_back(
+          &world.CreateObject("Outline" + std::to_string(i)).AddComponent<engine::Image>());
+
+    ps = &world.CreateObject("PlaneSwitch").AddComponent<PlaneSwitch>();
+    ps->PlaneObject = paper;
+    ps->Wright = wright;
+    ps->PlaneColors = {Paint("Red", Color(1, 0, 0, 1)), Paint("Green", Color(0, 1, 0, 1)),
+                       Paint("Blue", Color(0, 0, 1, 1))};
+    ps->PlaneTextures = {Texture("Plain"), Texture("Stripes")};
+    ps->PlaneMeshes = shapes;
+    ps->PlaneCollider = paperCollider;
+    ps->PlaneMesh = paperRenderer;
+    ps->PlanesButtonOutline = outlines;
+    ps->CheckBox = "CheckBox";
+    ps->Box = "Box";
+    ps->PlaneRenderer = paperRenderer;
+    ps->WrightRenderer = wrightRenderer;
+    world.EndBuild();
+    world.Tick(1.0f / 60);
+  }
+
+  static engine::MaterialRef Paint(std::string name, Color c) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = std::move(name);
+    m->SetColor("_BaseColor", c);
+    return m;
+  }
+  static engine::TextureRef Texture(std::string name) {
+    return engine::MakeTexture(std::move(name), 1, 1, {255, 255, 255, 255});
+  }
+  Color Colour(engine::Renderer* r) { return r->EffectiveMaterial()->GetColor("_BaseColor"); }
+  engine::TextureRef Map(engine::Renderer* r) {
+    return r->EffectiveMaterial()->GetTexture("_BaseMap");
+  }
+};
+
+TEST_F(PlaneSwitchTest, AStoredShapeIsShownAndCollidedWithAndItsButtonChecked) {
+  store.SetInt(SaveKeys::kLastPlaneSelected, 3);
+  Build();
+  EXPECT_EQ(ps->LastPlaneSelected, 3);
+  EXPECT_TRUE(paper->ActiveSelf());
+  EXPECT_FALSE(wright->ActiveSelf());
+  EXPECT_EQ(paperRenderer->mesh, shapes[3]);
+  EXPECT_EQ(paperCollider->mesh, shapes[3]);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(outlines[size_t(i)]->sprite, i == 3 ? "CheckBox" : "Box") << i;
+}
+
+TEST_F(PlaneSwitchTest, ChoiceFiveFliesTheSecondPlane) {
+  store.SetInt(SaveKeys::kLastPlaneSelected, 5);
+  Build();
+  EXPECT_FALSE(paper->ActiveSelf());
+  EXPECT_TRUE(wright->ActiveSelf());
+  EXPECT_EQ(paperRenderer->mesh, shapes[0]);
+  EXPECT_EQ(outlines[5]->sprite, "CheckBox");
+  EXPECT_EQ(outlines[0]->sprite, "Box");
+}
+
+TEST_F(PlaneSwitchTest, WithoutStoredKeysTheScenesPlaneAndLookStay) {
+  Build();
+  EXPECT_TRUE(paper->ActiveSelf());
+  EXPECT_FALSE(wright->ActiveSelf());
+  EXPECT_EQ(paperRenderer->mesh, shapes[0]);
+  EXPECT_FALSE(paperRenderer->HasOwnMaterial());
+  for (engine::Image* o : outlines) EXPECT_EQ(o->sprite, "");
+}
+
+TEST_F(PlaneSwitchTest, TheStoredColourGoesToTheChosenPlaneOnly) {
+  store.SetInt(SaveKeys::kLastColor, 2);
+  Build();
+  EXPECT_TRUE(engine::ColorsEqual(Colour(paperRenderer), Color(0, 0, 1, 1)));
+  EXPECT_FALSE(wrightRenderer->HasOwnMaterial());
+}
+
+TEST_F(PlaneSwitchTest, TheStoredColourGoesToTheSecondPlaneWhenItIsChosen) {
+  store.SetInt(SaveKeys::kLastPlaneSelected, 5);
+  store.SetInt(SaveKeys::kLastColor, 1);
+  Build();
+  EXPECT_TRUE(engine::ColorsEqual(Colour(wrightRenderer), Color(0, 1, 0, 1)));
+  EXPECT_FALSE(paperRenderer->HasOwnMaterial());
+}
+
+TEST_F(PlaneSwitchTest, AStoredTextureWithTheSecondPlaneChosenReachesBothPlanes) {
+  store.SetInt(SaveKeys::kLastPlaneSelected, 5);
+  store.SetInt(SaveKeys::kLastTexture, 1);
+  Build();
+  EXPECT_EQ(Map(paperRenderer), ps->PlaneTextures[1]);
+  EXPECT_EQ(Map(wrightRenderer), ps->PlaneTextures[1]);
+  // The scene's own colour survives the texture.
+  EXPECT_TRUE(engine::ColorsEqual(Colour(wrightRenderer), Color(0.8f, 0.7f, 0.5f, 1)));
+}
+
+TEST_F(PlaneSwitchTest, StoredIndicesOutsideTheScenesListsAreReportedAndIgnored) {
+  store.SetInt(SaveKeys::kLastPlaneSelected, 9);
+  store.SetInt(SaveKeys::kLastColor, -1);
+  store.SetInt(SaveKeys::kLastTexture, 7);
+  Build();
+  EXPECT_TRUE(engine::Log::HasErrors());
+  EXPECT_TRUE(paper->ActiveSelf());
+  EXPECT_FALSE(wright->ActiveSelf());
+  EXPECT_EQ(paperRenderer->mesh, shapes[0]);
+  EXPECT_EQ(paperCollider->mesh, shapes[0]);
+  EXPECT_FALSE(paperRenderer->HasOwnMaterial());
+  for (engine::Image* o : outlines) EXPECT_EQ(o->sprite, "Box");
+}
+
+}  // namespace
+}  // namespace game
