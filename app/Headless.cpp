@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/player/FlightCommands.h"
 #include "game/scene/Config.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
@@ -173,6 +174,7 @@ int RunHeadless(const Options& options) {
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);  // children, pools
+  game::RegisterFlightCommands(console);  // touch
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif

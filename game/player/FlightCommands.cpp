@@ -1,0 +1,33 @@
+#include "game/player/FlightCommands.h"
+
+#include <charconv>
+
+namespace game {
+
+namespace {
+
+// A tap longer than this is a typo, not a touch (about three hours at 60 fps).
+constexpr long long kMaxTouchFrames = 1'000'000;
+
+}  // namespace
+
+bool RegisterFlightCommands(engine::Console& console) {
+  engine::Console* c = &console;
+  return console.AddCommand(
+      "touch", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+        long long frames = -1;
+        if (args.size() == 1) {
+          const std::string& s = args[0];
+          const auto r = std::from_chars(s.data(), s.data() + s.size(), frames);
+          if (r.ec != std::errc() || r.ptr != s.data() + s.size()) frames = -1;
+        }
+        if (frames < 0 || frames > kMaxTouchFrames)
+          return "usage: touch N (N frames held, 0 to " + std::to_string(kMaxTouchFrames) + ")";
+        // Through the built-ins, so a touch is exactly what a script would spell out.
+        if (std::string e = c->Execute("press", out); !e.empty()) return e;
+        c->RunFrames(frames);
+        return c->Execute("release", out);
+      });
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "FlightFixture.h"
+#include "game/player/FlightCommands.h"
+
+namespace game {
+namespace {
+
+// Records whether the plane was climbing in each frame.
+class FlyProbe final : public engine::Component {
+  SKY_COMPONENT(FlyProbe)
+ public:
+  PlaneMovement* plane = nullptr;
+  std::vector<bool> frames;
+  void OnFrame() override { frames.push_back(plane->Fly); }
+};
+
+class FlightCommandsTest : public FlightFixture {
+ protected:
+  std::unique_ptr<engine::Console> console;
+  std::ostringstream out;
+  FlyProbe* probe = nullptr;
+
+  void SetUp() override {
+    FlightFixture::SetUp();
+    BuildFlight();
+    console = std::make_unique<engine::Console>(world, 60);
+    ASSERT_TRUE(RegisterFlightCommands(*console));
+    ASSERT_EQ(console->Execute("tap PlayButton", out), "");
+    console->RunFrames(2);
+    probe = &world.CreateObject("Probe").AddComponent<FlyProbe>();
+    probe->plane = pm;
+    console->RunFrames(1);
+    probe->frames.clear();
+  }
+};
+
+TEST_F(FlightCommandsTest, TouchHoldsTheTouchForNFramesThenReleasesIt) {
+  ASSERT_EQ(console->Execute("touch 10", out), "");
+  console->RunFrames(3);
+  const std::vector<bool> expected = {true, true, true, true,  true,  true, true,
+                                      true, true, true, false, false, false};
+  EXPECT_EQ(probe->frames, expected);
+  EXPECT_FALSE(scene.touchControl->Held());
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(FlightCommandsTest, TouchZeroPressesAndReleasesWithinOneFrame) {
+  PaperBody().velocity.y = -5;
+  ASSERT_EQ(console->Execute("touch 0", out), "");
+  console->RunFrames(1);
+  EXPECT_EQ(probe->frames, std::vector<bool>{false});
+  EXPECT_FALSE(scene.touchControl->Held());
+  // The press stopped the fall and the release floated it up, in that frame.
+  EXPECT_GT(PaperBody().velocity.y, 0);
+}
+
+TEST_F(FlightCommandsTest, BadCountsAreRefusedWithTheUsage) {
+  for (const char* line :
+       {"touch", "touch -1", "touch x", "touch 3 4", "touch 1.5", "touch 99999999999"})
+    EXPECT_EQ(console->Execute(line, out).rfind("usage: touch N", 0), 0u) << line;
+  console->RunFrames(1);
+  EXPECT_EQ(probe->frames, std::vector<bool>{false});
+  EXPECT_FALSE(RegisterFlightCommands(*console));  // the name is taken now
+}
+
+}  // namespace
+}  // namespace game
