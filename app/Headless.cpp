@@ -173,7 +173,7 @@ int RunHeadless(const Options& options) {
   world.services.dataFolder = *folder;
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
-  game::RegisterTowerCommands(console);  // children, pools
+  game::RegisterTowerCommands(console);   // children, pools
   game::RegisterFlightCommands(console);  // touch
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
