@@ -35,7 +35,9 @@ struct BadCase {
   const char* key;  // the error must name it
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class TowerConfigBad : public ::testing::TestWithParam<BadCase> {};
 

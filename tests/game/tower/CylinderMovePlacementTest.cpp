@@ -64,7 +64,9 @@ struct GridCase {
   std::vector<int> free;  // the seats left after an obstacle there
 };
 
-void PrintTo(const GridCase& c, std::ostream* os) { *os << "seat " << c.seat; }
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << "seat " << c.seat;
+}
 
 class SeatGrid : public ::testing::TestWithParam<GridCase> {};
 
@@ -121,7 +123,9 @@ struct Recipe {
   std::string_view mine;  // the mine kind, or empty
 };
 
-void PrintTo(const Recipe& r, std::ostream* os) { *os << "tier " << r.tier; }
+void PrintTo(const Recipe& r, std::ostream* os) {
+  *os << "tier " << r.tier;
+}
 
 class TierRecipes : public ::testing::TestWithParam<Recipe> {};
 
