@@ -1,5 +1,8 @@
 #include "game/scene/Config.h"
 
+#include "game/scene/FlightConfig.h"
+#include "game/scene/TowerConfig.h"
+
 #include <fstream>
 
 namespace game {
@@ -25,6 +28,12 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   Config c;
   c.raw = std::move(raw);
   if (!ReadCoreConfig(c.raw, c.core, error)) return std::nullopt;
+  // The subsystems read their own sections when they build; checking them
+  // here too makes a bad value fail the load, before anything starts.
+  TowerConfig tower;
+  if (!ReadTowerConfig(c.raw, tower, error)) return std::nullopt;
+  FlightConfig flight;
+  if (!ReadFlightConfig(c.raw, flight, error)) return std::nullopt;
   return c;
 }
 

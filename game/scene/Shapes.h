@@ -13,7 +13,7 @@
 
 namespace game {
 
-inline constexpr float kTowerRadius = 6.0f;
+inline constexpr float kTowerRadius = 4.5f;  // the tower the planes circle
 inline constexpr float kChunkHeight = 46.0f;
 
 // Size factors of the small, medium and large obstacle kinds.
