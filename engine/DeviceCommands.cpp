@@ -55,16 +55,13 @@ bool AddDeviceCommands(Console& console, AudioTap& sounds, HapticsTap& haptics) 
              return {};
            }) &&
        ok;
-  // Captured by pointer: capturing this local reference by reference left the
-  // command reading a dead stack slot once this function had returned.
-  World* world = &console.GetWorld();
+  World& world = console.GetWorld();
   ok = console.AddCommand(
            "mixer",
-           [world](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+           [&world](const std::vector<std::string>& args, std::ostream& out) -> std::string {
              if (!args.empty()) return "usage: mixer";
              Json params = Json::object();
-             for (const auto& [name, db] : world->Mixer().Parameters())
-               params[name] = FloatJson(db);
+             for (const auto& [name, db] : world.Mixer().Parameters()) params[name] = FloatJson(db);
              Json line = Json::object();
              line["mixer"] = std::move(params);
              PrintLine(out, line);
