@@ -1,0 +1,45 @@
+// Flying allocates nothing once the run is under way: the flight forces, the
+// climb animation, the orbit, the touch control and the halo and trail.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AllocCounter.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/core/GameManager.h"
+#include "game/scene/Config.h"
+#include "game/scene/PlayerScene.h"
+#include "game/scene/SceneBuilder.h"
+
+TEST(FlightAllocation, AlternatingTouchesDuringARunAllocateNothing) {
+  engine::Log::SetEcho(false);
+  engine::MemorySettingsStore store;
+  engine::World world;
+  world.services.settings = &store;
+  std::string error;
+  const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
+  ASSERT_TRUE(config) << error;
+  game::SceneRefs refs;
+  world.BeginBuild();
+  game::BuildCoreScene(world, *config, refs);
+  const game::PlayerScene scene = game::BuildPlayerScene(world, *config, refs);
+  game::FinishCoreScene(world, refs);
+  world.EndBuild();
+  world.Tick(1.0f / 60);
+  world.GetInput().QueueTap(refs.playButton->Object().Id());
+
+  auto fly = [&](int frames) {
+    for (int f = 0; f < frames; ++f) {
+      if (f % 30 == 0) world.GetInput().QueueTouchPress();
+      if (f % 30 == 14) world.GetInput().QueueTouchRelease();
+      world.Tick(1.0f / 60);
+    }
+  };
+  fly(300);  // past the start halo, every list at its size
+  const long before = alloc::Allocations();
+  fly(600);
+  EXPECT_EQ(alloc::Allocations() - before, 0);
+  EXPECT_TRUE(refs.gameManager->StartGame);
+}
