@@ -141,8 +141,9 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::FlushDestroys() {
-  for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(*destroyQueue_[i]);
-  destroyQueue_.clear();
+  // DestroyNow takes each object (and its queued children) off the queue, and
+  // hooks may queue more: take from the front until it is empty.
+  while (!destroyQueue_.empty()) DestroyNow(*destroyQueue_.front());
 }
 
 void World::DestroyNow(GameObject& o) {

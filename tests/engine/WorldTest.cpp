@@ -169,6 +169,24 @@ TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(w.Objects().size(), 1u);
 }
 
+TEST_F(WorldTest, EveryObjectDestroyedInAFrameGoes) {
+  World w;
+  struct SelfDestruct final : Component {
+    SKY_COMPONENT(SelfDestruct)
+   public:
+    void OnFrame() override { GetWorld().Destroy(Object()); }
+  };
+  for (int i = 0; i < 5; ++i) {
+    auto& o = w.CreateObject("Doomed");
+    o.AddComponent<SelfDestruct>();
+    w.CreateObject("Child", &o);
+  }
+  w.Tick(0.01f);
+  w.Tick(0.01f);
+  EXPECT_EQ(w.Find("Doomed"), nullptr);
+  EXPECT_TRUE(w.Objects().empty());
+}
+
 TEST_F(WorldTest, WorldTransformFollowsTheParent) {
   World w;
   auto& rig = w.CreateObject("Rig");

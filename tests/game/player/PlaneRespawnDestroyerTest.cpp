@@ -25,7 +25,7 @@ TEST_F(PlaneRespawnDestroyerTest, ARespawnObjectLivesUntilTheFirstFrameOfARestar
 
 // Disabled while the engine's end-of-frame destruction drops every second
 // object destroyed in the same frame: the burst and the model go together here.
-TEST_F(PlaneRespawnDestroyerTest, DISABLED_RespawnObjectsGoAtTheFirstFrameOfARestart) {
+TEST_F(PlaneRespawnDestroyerTest, RespawnObjectsGoAtTheFirstFrameOfARestart) {
   BuildFlight();
   StartRun();
   KillPaperPlane();
