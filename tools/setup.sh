@@ -36,8 +36,9 @@ SETUP_WINDOW_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils)
 # Fuzzing (`./run fuzz` only): libFuzzer ships in clang's runtime package.
 SETUP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
-# The browser build and its test (`./run web` and the browser test only).
-SETUP_WEB_PACKAGES=(emscripten nodejs npm chromium)
+# The browser build and its test (`./run web` and the browser test only);
+# fonttools cuts the UI font down to the characters the page draws.
+SETUP_WEB_PACKAGES=(emscripten nodejs npm chromium fonttools)
 
 # --- How -------------------------------------------------------------------
 
@@ -105,7 +106,24 @@ setup_fuzz() {
 }
 
 setup_web() {
-  setup_packages "${SETUP_WEB_PACKAGES[@]}"
+  setup_packages "${SETUP_WEB_PACKAGES[@]}" || return 1
+  setup_web_node
+}
+
+# The browser test's node packages (playwright-core, which drives Debian's
+# chromium and downloads no browser), from tests/e2e's lock file. Installed
+# again only when the lock file changed since the last install.
+setup_web_node() {
+  local dir
+  dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e" && pwd) || return 1
+  [[ -f $dir/package-lock.json ]] || return 0
+  if cmp -s "$dir/package-lock.json" "$dir/node_modules/.skyfold-installed-lock" 2>/dev/null; then
+    return 0
+  fi
+  setup_log "installing the browser test's node packages (npm ci in tests/e2e)"
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error </dev/null) ||
+    { setup_log "npm ci failed in tests/e2e"; return 1; }
+  cp "$dir/package-lock.json" "$dir/node_modules/.skyfold-installed-lock"
 }
 
 # --- Run on its own ----------------------------------------------------------
