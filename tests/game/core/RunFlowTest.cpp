@@ -38,12 +38,19 @@ class Timeline {
   std::vector<std::pair<double, std::vector<bool>>> samples_;
 };
 
+// Every step here is due on a frame of the 60 fps clock, and a step lands on
+// the first frame at or after its due time: so on that very frame, and a step
+// that slipped to the frame after is wrong.
+void ExpectOnDueFrame(double actual, double expected, const std::string& what) {
+  EXPECT_NEAR(actual, expected, kSlack) << what;
+}
+
 void ExpectEdges(const Timeline& tl, const std::string& name,
                  const std::vector<std::pair<double, bool>>& expected) {
   const auto edges = tl.Edges(name);
   ASSERT_EQ(edges.size(), expected.size()) << name;
   for (size_t i = 0; i < edges.size(); ++i) {
-    ExpectAtFrame(edges[i].first, expected[i].first, name.c_str());
+    ExpectOnDueFrame(edges[i].first, expected[i].first, name);
     EXPECT_EQ(edges[i].second, expected[i].second) << name << " edge " << i;
   }
 }
@@ -415,7 +422,7 @@ TEST_P(InterleaveTest, TheLastWriterInAFrameWins) {
     gm->StopRoutine(gm->StopCylinder);
   }
   while (gm->Dead) Tick();
-  ExpectAtFrame(Now() - t0, 3.0, "end of respawn");
+  ExpectOnDueFrame(Now() - t0, 3.0, "end of respawn");
   EXPECT_NEAR(gm->CylinderSpeed, c.speedAfterHold, 1e-5f) << c.name;
   const bool rampAlive = world.RoutineRunning(gm->StopCylinder);
   EXPECT_EQ(rampAlive, !c.planeStopsRamp) << c.name;
