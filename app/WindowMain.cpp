@@ -259,11 +259,14 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", SDL_GetError());
     return kExitError;
   }
+  const double windowAt = Seconds(Clock::now());
   render::GlRenderer renderer;
   if (!renderer.Init(window.IsEs(), &engine::Window::GetProcAddress)) {
     std::fprintf(stderr, "skyfold: the renderer could not start on this GL context\n");
     return kExitError;
   }
+  renderer.SetMultisample(4, true);
+  const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
 
   // Declared before the world, so they outlive it (as in the headless runner).
@@ -291,6 +294,7 @@ int RunWindow(const Options& options) {
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::BuildScene(world, *config);
 
+  const double sceneAt = Seconds(Clock::now());
   renderer.SetFont(font.get());
   render::FrameStats stats;
   int drawW = 0, drawH = 0;
@@ -335,8 +339,10 @@ int RunWindow(const Options& options) {
     const Clock::time_point done = Clock::now();
     stats.Record(std::chrono::duration<double, std::milli>(done - start).count(), Seconds(done));
     if (first) {
-      engine::Log::Line("window: first frame drawn " +
-                        std::to_string(int(Seconds(done) * 1000 + 0.5)) + " ms after start");
+      auto ms = [](double t) { return std::to_string(int(t * 1000 + 0.5)); };
+      engine::Log::Line("window: first frame drawn " + ms(Seconds(done)) +
+                        " ms after start (window " + ms(windowAt) + ", renderer " + ms(rendererAt) +
+                        ", scene " + ms(sceneAt) + ")");
       first = false;
     }
     if (!window.HasVsync())

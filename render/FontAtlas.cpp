@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "render/Icons.h"
 
 namespace render {
 
@@ -88,7 +89,11 @@ bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
     glyphs_[size_t(s)].present = true;
   }
 
-  std::vector<Bitmap> bitmaps(kSlots);
+  size_t iconCount = 0;
+  const render::Icon* icons = Icons(iconCount);
+  const int slots = kSlots + int(iconCount);
+  glyphs_.resize(size_t(slots));
+  std::vector<Bitmap> bitmaps(static_cast<size_t>(slots));
   auto work = [&](int begin, int step) {
     for (int s = begin; s < kSlots; s += step) {
       if (!glyphs_[size_t(s)].present || index[size_t(s)] == 0) continue;
@@ -101,6 +106,24 @@ bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
       stbtt_FreeSDF(sdf, nullptr);
     }
   };
+  // Icons: their own distance functions, sampled at pixel centres.
+  const int cell = kIconSize + 2 * kPadding;
+  const float half = float(kIconSize) * 0.5f;
+  for (size_t i = 0; i < iconCount; ++i) {
+    Bitmap& b = bitmaps[size_t(kSlots) + i];
+    b.w = b.h = cell;
+    b.xoff = b.yoff = -kPadding;
+    b.data.resize(size_t(cell) * size_t(cell));
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const engine::Vec2 p((float(x) + 0.5f - float(cell) * 0.5f) / half,
+                             (float(cell) * 0.5f - float(y) - 0.5f) / half);
+        const float px = icons[i].distance(p) * half;
+        const float v = float(kOnEdge) - px * float(kOnEdge) / float(kPadding);
+        b.data[size_t(y) * size_t(cell) + size_t(x)] = uint8_t(std::clamp(v, 0.0f, 255.0f));
+      }
+    glyphs_[size_t(kSlots) + i].present = true;
+  }
 #if defined(__EMSCRIPTEN__)
   work(0, 1);
 #else
@@ -113,7 +136,7 @@ bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
 
   // Shelf packing, tallest first.
   std::vector<int> order;
-  for (int s = 0; s < kSlots; ++s)
+  for (int s = 0; s < slots; ++s)
     if (!bitmaps[size_t(s)].data.empty()) order.push_back(s);
   std::sort(order.begin(), order.end(), [&](int a, int b) {
     return bitmaps[size_t(a)].h != bitmaps[size_t(b)].h
@@ -123,7 +146,7 @@ bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
   struct Place {
     int x = 0, y = 0;
   };
-  std::vector<Place> at(kSlots);
+  std::vector<Place> at(static_cast<size_t>(slots));
   int x = 1, y = 1, shelf = 0;
   for (int s : order) {
     const Bitmap& b = bitmaps[size_t(s)];
@@ -170,6 +193,17 @@ int FontAtlas::Slot(uint32_t cp) const {
   for (size_t i = 0; i < std::size(kExtras); ++i)
     if (kExtras[i] == cp) return int(kLast - kFirst + 1 + i);
   return -1;
+}
+
+const Glyph* FontAtlas::Icon(std::string_view name) const {
+  size_t count = 0;
+  const render::Icon* icons = Icons(count);
+  for (size_t i = 0; i < count; ++i)
+    if (name == icons[i].name) {
+      const size_t slot = size_t(kSlots) + i;
+      return slot < glyphs_.size() && glyphs_[slot].present ? &glyphs_[slot] : nullptr;
+    }
+  return nullptr;
 }
 
 bool FontAtlas::Has(uint32_t cp) const {

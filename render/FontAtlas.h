@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -38,6 +39,10 @@ class FontAtlas {
   // The glyph for a code point; a missing one falls back to '?'.
   const Glyph& Get(uint32_t codepoint) const;
   bool Has(uint32_t codepoint) const;
+  // The baked icon of that name (see Icons.h), or null. Its quad covers the
+  // icon's box plus the field's padding: size = kIconSize + 2 * kPadding.
+  const Glyph* Icon(std::string_view name) const;
+  static constexpr int kIconSize = 64;  // pixels across the icon's -1..1 box
   // Kerning between two printable ASCII characters, in bake pixels (0 otherwise).
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return ascent_; }    // above the baseline, bake pixels
@@ -62,7 +67,7 @@ class FontAtlas {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
-  std::vector<Glyph> glyphs_;    // by Slot()
+  std::vector<Glyph> glyphs_;    // by Slot(), then the icons in Icons() order
   std::vector<int8_t> kerning_;  // 95 x 95, quarter pixels
   Glyph blank_;
 };

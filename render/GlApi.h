@@ -72,7 +72,6 @@ using GlLoader = void* (*)(const char* name);
   X(ACTIVETEXTURE, ActiveTexture)                                   \
   X(TEXIMAGE2D, TexImage2D)                                         \
   X(TEXPARAMETERI, TexParameteri)                                   \
-  X(GENERATEMIPMAP, GenerateMipmap)                                 \
   X(PIXELSTOREI, PixelStorei)                                       \
   X(READPIXELS, ReadPixels)                                         \
   X(GENFRAMEBUFFERS, GenFramebuffers)                               \

@@ -125,7 +125,9 @@ struct GlRenderer::Impl {
   GLuint fontTexture = 0;
   GLuint resolveFbo = 0, resolveRbo = 0;
   int resolveW = 0, resolveH = 0;
+  bool resolved = false;  // the last frame also sits in resolveFbo
   int wantSamples = 4;
+  bool skipFirstSample = false;
   GLint maxSamples = 0;
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
   int msW = 0, msH = 0, msSamples = 0;
@@ -166,6 +168,7 @@ struct GlRenderer::Impl {
   void DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers);
   void Stream(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
   bool BindTarget(int w, int h);
+  bool EnsureResolve(int w, int h);
   void ReleaseMultisample();
 };
 
@@ -202,6 +205,22 @@ bool GlRenderer::Impl::BindTarget(int w, int h) {
   msH = h;
   msSamples = samples;
   return true;
+}
+
+// A single-sampled RGBA8 buffer of the frame's size.
+bool GlRenderer::Impl::EnsureResolve(int w, int h) {
+  if (resolveFbo && resolveW == w && resolveH == h) return true;
+  if (!resolveFbo) gl.GenFramebuffers(1, &resolveFbo);
+  if (!resolveRbo) gl.GenRenderbuffers(1, &resolveRbo);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, resolveRbo);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRbo);
+  const bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  resolveW = ok ? w : 0;
+  resolveH = ok ? h : 0;
+  return ok;
 }
 
 void GlRenderer::Impl::ReleaseMultisample() {
@@ -309,10 +328,7 @@ void GlRenderer::Impl::UploadFont() {
   if (!font) return;
   if (!fontTexture) gl.GenTextures(1, &fontTexture);
   gl.BindTexture(GL_TEXTURE_2D, fontTexture);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->Width(), font->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                font->Pixels().data());
-  gl.GenerateMipmap(GL_TEXTURE_2D);
+  GpuCache::UploadMipmapped(1, font->Width(), font->Height(), font->Pixels().data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -614,7 +630,8 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
   s.lastHeight = heightPx;
   if (++s.frames % 600 == 0) s.cache.Purge();
 
-  const bool multisampled = s.BindTarget(widthPx, heightPx);
+  const bool multisampled =
+      !(s.skipFirstSample && s.frames <= 1) && s.BindTarget(widthPx, heightPx);
   if (!multisampled) gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl.Viewport(0, 0, widthPx, heightPx);
   gl.Disable(GL_SCISSOR_TEST);
@@ -650,17 +667,29 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
   }
   s.DrawUi(world, nullptr, false);
   gl.BindVertexArray(0);
+  s.resolved = false;
   if (multisampled) {
+    // ES (and WebGL) resolve only into a buffer of the very same format, which
+    // the window's may not be: resolve into our own, then copy that over.
+    const bool twoSteps = s.es && s.EnsureResolve(widthPx, heightPx);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, twoSteps ? s.resolveFbo : 0);
     gl.BlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
                        GL_NEAREST);
+    if (twoSteps) {
+      gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+      gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      gl.BlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
+      s.resolved = true;
+    }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 }
 
-void GlRenderer::SetMultisample(int samples) {
+void GlRenderer::SetMultisample(int samples, bool skipFirstFrame) {
   impl_->wantSamples = std::max(samples, 0);
+  impl_->skipFirstSample = skipFirstFrame;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -671,19 +700,10 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   while (gl.GetError() != GL_NO_ERROR) {
   }
   GLuint readFrom = 0;
-  if (s.defaultSamples > 0) {
+  if (s.resolved) {
+    readFrom = s.resolveFbo;  // the frame, resolved, in a buffer of a known format
+  } else if (s.defaultSamples > 0 && s.EnsureResolve(w, h)) {
     // A multisampled window cannot be read directly: resolve it first.
-    if (!s.resolveFbo || s.resolveW != w || s.resolveH != h) {
-      if (!s.resolveFbo) gl.GenFramebuffers(1, &s.resolveFbo);
-      if (!s.resolveRbo) gl.GenRenderbuffers(1, &s.resolveRbo);
-      gl.BindRenderbuffer(GL_RENDERBUFFER, s.resolveRbo);
-      gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-      gl.BindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
-      gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                 s.resolveRbo);
-      s.resolveW = w;
-      s.resolveH = h;
-    }
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
     gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

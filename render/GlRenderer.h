@@ -39,8 +39,10 @@ class GlRenderer {
 
   // Edge smoothing: with samples > 0 and a window that is not multisampled
   // itself, frames are drawn into a multisampled buffer and resolved into
-  // the window. 4 by default; 0 turns it off.
-  void SetMultisample(int samples);
+  // the window. 4 by default; 0 turns it off. A window may let its first
+  // frame go out without it: making the buffer and the resolve's first use
+  // cost software GL a good part of the start-up budget.
+  void SetMultisample(int samples, bool skipFirstFrame = false);
 
   // Draws one frame into the current framebuffer (widthPx x heightPx).
   void Draw(engine::World& world, int widthPx, int heightPx);

@@ -94,10 +94,7 @@ GLuint GpuCache::Texture(const engine::TextureRef& t) {
   GLuint id = 0;
   gl.GenTextures(1, &id);
   gl.BindTexture(GL_TEXTURE_2D, id);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                flipped.data());
-  gl.GenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(4, t->width, t->height, flipped.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -109,6 +106,38 @@ GLuint GpuCache::Texture(const engine::TextureRef& t) {
     textures_.emplace(t->id, TextureEntry{id, t});
   }
   return id;
+}
+
+void GpuCache::UploadMipmapped(int channels, int width, int height, const uint8_t* pixels) {
+  const GLenum internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+  const size_t c = size_t(channels);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, format, GL_UNSIGNED_BYTE,
+                pixels);
+  std::vector<uint8_t> level(pixels, pixels + size_t(width) * size_t(height) * c), next;
+  int w = width, h = height;
+  for (int mip = 1; w > 1 || h > 1; ++mip) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.assign(size_t(nw) * size_t(nh) * c, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (size_t k = 0; k < c; ++k) {
+          const auto at = [&](int px, int py) {
+            return int(level[(size_t(py) * size_t(w) + size_t(px)) * c + k]);
+          };
+          next[(size_t(y) * size_t(nw) + size_t(x)) * c + k] =
+              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    gl.TexImage2D(GL_TEXTURE_2D, mip, GLint(internal), nw, nh, 0, format, GL_UNSIGNED_BYTE,
+                  next.data());
+    level.swap(next);
+    w = nw;
+    h = nh;
+  }
 }
 
 void GpuCache::Purge() {

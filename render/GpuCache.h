@@ -35,6 +35,11 @@ class GpuCache {
   GLuint Texture(const engine::TextureRef& texture);
   void Purge();
   void Clear();
+
+  // Uploads an image with its mipmap chain made on the CPU (a box filter):
+  // glGenerateMipmap costs a tenth of a second on software GL, at start-up.
+  // channels is 1 (GL_R8) or 4 (GL_RGBA8); rows as given, row 0 at v = 0.
+  static void UploadMipmapped(int channels, int width, int height, const uint8_t* pixels);
   size_t MeshCount() const { return meshes_.size(); }
 
  private:

@@ -157,16 +157,19 @@ void main() {
   }
   vec3 toEye = uCameraPos - vWorld;
   float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  float facing = max(dot(n, v), 0.0);
+  // See-through shells (shield, halo) thicken towards their outline, like a bubble.
+  if (base.a < 0.999) base.a = clamp(base.a + pow(1.0 - facing, 2.5) * 0.55, 0.0, 1.0);
   vec3 color;
   if ((uFlags & 1) != 0) {
     color = albedo + vEmission;
   } else {
-    vec3 v = toEye / max(dist, 1e-4);
     vec3 lin = albedo * albedo;
     // Wrapped diffuse: the terminator is soft, so facets read without harsh black sides.
     float ndl = clamp(dot(n, uSunDir) * 0.7 + 0.3, 0.0, 1.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float rim = pow(1.0 - facing, 3.0);
     vec3 lit = lin * (ambient + uSunColor * ndl) + uRimColor * rim;
     color = sqrt(lit) + vEmission;
   }
@@ -297,9 +300,10 @@ void main() {
   float aa = max(length(fwidth(p)) * 0.7071, 1e-4);
   float r = min(vParams.x, min(halfSize.x, halfSize.y));
   float sd = RoundedBox(p, halfSize, r);
-  if (kind == 3 || kind == 4) {
-    // Ring and frame sprites: a band along the outline.
-    float band = max(min(halfSize.x, halfSize.y) * 0.16, aa * 1.5);
+  if (kind >= 3 && kind <= 5) {
+    // Ring and frame sprites: a band along the outline (a selected frame's is bolder).
+    float share = kind == 3 ? 0.16 : (kind == 4 ? 0.1 : 0.2);
+    float band = max(min(halfSize.x, halfSize.y) * share, aa * 1.5);
     sd = abs(sd + band * 0.5) - band * 0.5;
   }
   float cover = clamp(0.5 - sd / aa, 0.0, 1.0);

@@ -21,7 +21,7 @@ struct UiVertex {
 };
 
 // What the fragment shader draws for a quad (the shader's `kind`).
-enum class UiKind : int { Rect = 0, Text = 1, Textured = 2, Ring = 3, Frame = 4 };
+enum class UiKind : int { Rect = 0, Text = 1, Textured = 2, Ring = 3, Frame = 4, BoldFrame = 5 };
 
 struct UiRectStyle {
   engine::Color color{1};

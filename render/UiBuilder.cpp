@@ -13,19 +13,26 @@ namespace {
 using engine::Color;
 using engine::Rect;
 
-// Sprites the renderer draws itself; any other name is a plain rect.
-UiKind SpriteKind(std::string_view sprite, float& radius, const Rect& r) {
+// Sprites drawn as shapes: circles, rings and the shop's frames (stretched to
+// the image, whatever its aspect). Other names are icons of the atlas.
+bool SpriteShape(std::string_view sprite, const Rect& r, UiRectStyle& s) {
   const float half = std::min(r.Size().x, r.Size().y) * 0.5f;
   if (sprite == "Circle" || sprite == "Knob") {
-    radius = half;
-    return UiKind::Rect;
+    s.radius = half;
+    return true;
   }
   if (sprite == "Ring") {
-    radius = half;
-    return UiKind::Ring;
+    s.radius = half;
+    s.kind = UiKind::Ring;
+    return true;
   }
-  if (sprite == "Frame" || sprite == "Box") return UiKind::Frame;
-  return UiKind::Rect;
+  const bool bold = sprite == "CheckBox";
+  if (sprite == "Box" || sprite == "BoughtBox" || bold) {
+    s.kind = bold ? UiKind::BoldFrame : UiKind::Frame;
+    if (!(s.radius > 0)) s.radius = half * 0.3f;
+    return true;
+  }
+  return false;
 }
 
 // Buttons without an image are pills: the modern, thumb-friendly shape.
@@ -64,6 +71,22 @@ void UiBuilder::Build(engine::World& world, const FontAtlas* font) {
   }
 }
 
+void UiBuilder::AddIcon(const Glyph& icon, const Rect& r, const Color& color) {
+  // Square, centred in the rect; the quad reaches into the field's padding.
+  const float side = std::min(r.Size().x, r.Size().y);
+  const float pad = side * float(FontAtlas::kPadding) / float(FontAtlas::kIconSize);
+  const engine::Vec2 c = r.Center();
+  GlyphQuad q;
+  q.min = c - engine::Vec2(side * 0.5f + pad);
+  q.max = c + engine::Vec2(side * 0.5f + pad);
+  q.uvMin = icon.uvMin;
+  q.uvMax = icon.uvMax;
+  q.color = color;
+  glyphs_.clear();
+  glyphs_.push_back(q);
+  batch_.AddGlyphs(glyphs_);
+}
+
 void UiBuilder::Add(engine::UIElement& e, const FontAtlas* font) {
   const Rect r = e.ScreenRect();
   const float scale = e.CanvasScale();
@@ -77,10 +100,21 @@ void UiBuilder::Add(engine::UIElement& e, const FontAtlas* font) {
     if (image->texture) {
       s.kind = UiKind::Textured;
       s.texture = image->texture;
-    } else if (!image->sprite.empty()) {
-      s.kind = SpriteKind(image->sprite, s.radius, r);
+    } else if (!image->sprite.empty() && !SpriteShape(image->sprite, r, s)) {
+      if (const Glyph* icon = font ? font->Icon(image->sprite) : nullptr) {
+        AddIcon(*icon, r, s.color);
+        return;
+      }
     }
     batch_.AddRect(r, s);
+    // An owned frame wears a tick in its corner.
+    if (image->sprite == "BoughtBox" && font) {
+      if (const Glyph* tick = font->Icon("Check")) {
+        const float side = std::min(r.Size().x, r.Size().y) * 0.36f;
+        AddIcon(*tick, Rect{r.max - engine::Vec2(side * 1.1f), r.max - engine::Vec2(side * 0.1f)},
+                s.color);
+      }
+    }
     return;
   }
   if (auto* text = dynamic_cast<engine::Text*>(&e)) {

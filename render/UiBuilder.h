@@ -40,6 +40,7 @@ class UiBuilder {
   };
   int LayerOf(const engine::Canvas* canvas);
   void Add(engine::UIElement& e, const FontAtlas* font);
+  void AddIcon(const Glyph& icon, const engine::Rect& r, const engine::Color& color);
 
   UiBatch batch_;
   TextLayout layout_;

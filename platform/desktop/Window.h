@@ -23,7 +23,10 @@ struct WindowOptions {
   bool hidden = false;      // for off-screen frames (screenshots)
   bool fullscreen = false;  // desktop-sized borderless
   bool vsync = true;
-  int samples = 4;  // multisampling; 0 for none (dropped by itself if refused)
+  // Multisampling of the window itself; 0 for none (dropped by itself if
+  // refused). The renderer smooths edges in its own buffer, which costs less to
+  // set up and reads back the same on every driver, so the app asks for none.
+  int samples = 0;
   // Ask for ES 3.0 straight away (what a phone or a browser gets).
   bool preferEs = false;
 };

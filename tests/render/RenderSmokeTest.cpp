@@ -15,8 +15,10 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/desktop/Window.h"
+#include "render/CountingNew.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
+#include "render/Icons.h"
 #include "render/PngWriter.h"
 
 namespace render {
@@ -77,6 +79,9 @@ class RenderSmokeTest : public ::testing::Test {
     o.vsync = false;
     o.width = kW;
     o.height = kH;
+    // SKYFOLD_GL=es runs the suite on an OpenGL ES 3.0 context.
+    if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es")
+      o.preferEs = true;
     if (!window_->Create(o)) {
       skip_ = "no GL context: " + std::string(SDL_GetError());
       return;
@@ -353,6 +358,150 @@ TEST_F(RenderSmokeTest, AScreenshotTwiceOfTheSameWorldIsTheSame) {
   const std::vector<uint8_t> first = rgba_;
   Render();
   EXPECT_EQ(first, rgba_);
+}
+
+TEST_F(RenderSmokeTest, IconSpritesAreDrawnInTheImageColour) {
+  if (!renderer_->Font()) GTEST_SKIP() << "no font installed";
+  AddCamera();
+  engine::GameObject& canvas = AddCanvas();
+  size_t count = 0;
+  const Icon* icons = Icons(count);
+  for (size_t i = 0; i < count; ++i) {
+    auto& image = world_->CreateObject(icons[i].name, &canvas).AddComponent<engine::Image>();
+    image.sprite = icons[i].name;
+    image.sizeDelta = Vec2(180, 180);
+    image.anchoredPosition = Vec2(-360 + float(i % 4) * 240, 700 - float(i / 4) * 260);
+    image.color = Color(0.08f, 0.12f, 0.25f, 1);
+  }
+  auto& frame = world_->CreateObject("Frame", &canvas).AddComponent<engine::Image>();
+  frame.sprite = "BoughtBox";
+  frame.sizeDelta = Vec2(400, 200);
+  frame.anchoredPosition = Vec2(0, -800);
+  frame.color = Color(1, 0.6f, 0.1f, 1);
+  Render("icons");
+  // The play triangle: ink at its middle, none at its top right corner.
+  const engine::Rect play = world_->Find("Play")->GetComponent<engine::Image>()->ScreenRect();
+  ExpectNear(At(play.Center().x, play.Center().y), Color(0.08f, 0.12f, 0.25f, 1), 6,
+             "inside the icon");
+  const Pixel corner = At(play.max.x - 4, play.max.y - 4);
+  EXPECT_GT(corner.b, 150) << "outside the triangle is sky";
+  // A frame is a band along its rect, open in the middle.
+  const engine::Rect f = frame.ScreenRect();
+  ExpectNear(At(f.Center().x, f.min.y + 3), frame.color, 10, "the frame's band");
+  EXPECT_GT(At(f.Center().x, f.Center().y).b, 150) << "the frame's middle shows the sky";
+}
+
+// Trails, bursts, bolts, a see-through bubble and a world-space label, each
+// where it should be; and one draw for all the ribbons and bolts together.
+TEST_F(RenderSmokeTest, EffectsAreDrawnInTheWorld) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -12));
+  // A trail from left to right along y = 4.
+  engine::GameObject& plane = world_->CreateObject("Plane");
+  auto& trail = plane.AddComponent<engine::TrailRenderer>();
+  trail.width = 0.6f;
+  trail.lifetime = 10;
+  trail.color = Color(1, 1, 1, 1);
+  for (int i = 0; i <= 10; ++i) {
+    plane.SetPosition(Vec3(-4 + 0.8f * float(i), 4, 0));
+    trail.Update(0.01 * i);
+  }
+  // A burst at the origin, a moment after it started.
+  engine::GameObject& burst = world_->CreateObject("Burst");
+  auto& ps = burst.AddComponent<engine::ParticleSystem>();
+  ps.color = kYellow;
+  ps.count = 40;
+  ps.size = 0.35f;
+  // A bolt down the right side.
+  engine::GameObject& top = world_->CreateObject("BoltTop");
+  top.SetPosition(Vec3(3.5f, 3, 0));
+  engine::GameObject& bottom = world_->CreateObject("BoltEnd");
+  bottom.SetPosition(Vec3(3.5f, -3, 0));
+  auto& bolt = top.AddComponent<engine::LightningBolt>();
+  bolt.end = &bottom;
+  bolt.duration = 1;
+  bolt.Trigger();
+  // A blue bubble over a red box on the left.
+  AddBox(Vec3(-3, -2, 1), kRed, 1.2f);
+  engine::GameObject& bubble = world_->CreateObject("Bubble");
+  bubble.SetPosition(Vec3(-3, -2, 0));
+  auto& br = bubble.AddComponent<engine::Renderer>();
+  br.mesh = engine::Icosphere(1.3f, 2);
+  br.sharedMaterial = std::make_shared<engine::Material>();
+  br.sharedMaterial->baseColor = Color(0.35f, 0.6f, 1, 0.35f);
+  br.sharedMaterial->transparent = true;
+  // The plus text, in the world below the burst.
+  engine::GameObject& label = world_->CreateObject("PTextCanvas");
+  label.SetPosition(Vec3(0, -4, 0));
+  auto& wc = label.AddComponent<engine::Canvas>();
+  wc.worldSpace = true;
+  wc.sizeDelta = Vec2(400, 200);
+  auto& plus = world_->CreateObject("PlusText", &label).AddComponent<engine::Text>();
+  plus.anchorMin = Vec2(0);
+  plus.anchorMax = Vec2(1);
+  plus.sizeDelta = Vec2(0);
+  plus.fontSize = 150;
+  plus.color = Color(0.1f, 0.1f, 0.3f, 1);
+  plus.SetText("+1");
+  world_->Tick(0.1f);  // the burst flies out
+  Render("effects");
+
+  const Color sky = glm::mix(world_->Look().skyHorizon, world_->Look().skybox.baseColor, 0.5f);
+  auto differsFromSky = [&](Vec3 p) {
+    const Vec2 at = Project(cam, p);
+    const Pixel px = At(at.x, at.y);
+    return std::abs(px.r - sky.x * 255) + std::abs(px.g - sky.y * 255) +
+               std::abs(px.b - sky.z * 255) >
+           60;
+  };
+  EXPECT_TRUE(differsFromSky(Vec3(0, 4, 0))) << "the trail";
+  EXPECT_TRUE(differsFromSky(Vec3(3.5f, 0, 0)) || differsFromSky(Vec3(3.6f, 0, 0))) << "the bolt";
+  int yellow = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      const Pixel p = At(float(x), float(y));
+      yellow += p.r > 150 && p.g > 120 && p.b < 90;
+    }
+  EXPECT_GT(yellow, 30) << "the burst's particles";
+  // Through the bubble, the red box still shows, tinted.
+  const Vec2 boxAt = Project(cam, Vec3(-3, -2, 0));
+  const Pixel tinted = At(boxAt.x, boxAt.y);
+  EXPECT_GT(tinted.r, 120);
+  EXPECT_GT(tinted.b, 70);
+  if (renderer_->Font()) {
+    EXPECT_TRUE(differsFromSky(Vec3(0, -4, 0)) || differsFromSky(Vec3(0.2f, -4, 0)))
+        << "the world-space text";
+  }
+  // Sky, opaque meshes (box; particles are another mesh), bubble, effects, world text.
+  EXPECT_LE(renderer_->DrawCalls(), 6 + (renderer_->Font() ? 1 : 0));
+}
+
+TEST_F(RenderSmokeTest, ASteadyFrameAllocatesNothing) {
+  AddCamera(Vec3(0, 0, -20));
+  for (int i = 0; i < 50; ++i)
+    AddBox(Vec3(float(i % 10) - 5, float(i / 10) - 2, 0), i % 2 ? kRed : kBlue, 0.5f);
+  engine::GameObject& plane = world_->CreateObject("Plane");
+  auto& trail = plane.AddComponent<engine::TrailRenderer>();
+  trail.lifetime = 100;
+  auto& ps = world_->CreateObject("Burst").AddComponent<engine::ParticleSystem>();
+  ps.loop = true;
+  engine::GameObject& canvas = AddCanvas();
+  auto& text = world_->CreateObject("Score", &canvas).AddComponent<engine::Text>();
+  text.SetText("<color=#ff0000>12</color> points\nand more");
+  auto& bar = world_->CreateObject("Bar", &canvas).AddComponent<engine::Slider>();
+  bar.SetValue(0.4f);
+  auto& icon = world_->CreateObject("Icon", &canvas).AddComponent<engine::Image>();
+  icon.sprite = "AudioOn";
+  for (int i = 0; i < 5; ++i) {
+    plane.SetPosition(Vec3(float(i), 0, 0));
+    trail.Update(0.01 * i);
+    renderer_->Draw(*world_, kW, kH);
+  }
+  const long before = CountedAllocations();
+  for (int i = 0; i < 10; ++i) {
+    plane.SetPosition(Vec3(float(i % 5), 0.1f * float(i), 0));
+    renderer_->Draw(*world_, kW, kH);
+  }
+  EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
 }  // namespace
