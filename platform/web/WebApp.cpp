@@ -102,6 +102,7 @@ struct WebApp::State {
   double cssWidth = 1;
   double cssHeight = 1;
   double lastFrameMs = 0;
+  double fontMs = 0;
   int64_t framesDrawn = 0;
   size_t logPrinted = 0;
   bool hidden = false;
@@ -116,6 +117,7 @@ WebApp::~WebApp() {
 
 bool WebApp::Start() {
   State& s = *s_;
+  const double startMs = emscripten_get_now();
   Log::SetEcho(false);  // lines go to the browser console, errors as errors
   Random::SeedFromClock();
 
@@ -162,7 +164,9 @@ bool WebApp::Start() {
   game::BuildScene(s.world, *config);
   InstallEvents();
   s.lastFrameMs = emscripten_get_now();
-  Log::Line("web: " + s.renderer.Describe());
+  Log::Line("web: " + s.renderer.Describe() + "; started in " +
+            std::to_string(std::lround(emscripten_get_now() - startMs)) + " ms (font " +
+            std::to_string(std::lround(s.fontMs)) + " ms)");
   PrintNewLogLines();
   return true;
 }
@@ -191,7 +195,9 @@ bool WebApp::StartGraphics() {
     Log::Error("web: the renderer could not start on WebGL2");
     return false;
   }
+  const double fontStart = emscripten_get_now();
   s.renderer.SetFont(render::FontAtlas::Load({kFontPath}));
+  s.fontMs = emscripten_get_now() - fontStart;
   return true;
 }
 

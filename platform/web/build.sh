@@ -18,19 +18,21 @@ command -v emcmake >/dev/null || { say "emscripten is missing (tools/setup.sh we
 # configure checks included.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The Closure compiler roughly halves the script; it comes from npm (Debian's
-# is far too old), installed by the set-up next to the browser test's tools.
+# The Closure compiler shrinks the script by about 40% (17 KB gzipped). It is
+# optional: Debian's is far too old, and npm's (google-closure-compiler
+# 20220104.0.0) weighs 240 MB, so it is used only when EM_CLOSURE_COMPILER
+# points at one.
 closure=OFF
-CLOSURE_BIN=$ROOT/tests/e2e/node_modules/.bin/google-closure-compiler
-if [[ -x $CLOSURE_BIN ]]; then
-  export EM_CLOSURE_COMPILER=$CLOSURE_BIN
+if [[ -n ${EM_CLOSURE_COMPILER:-} && -x ${EM_CLOSURE_COMPILER:-} ]]; then
   closure=ON
 fi
 
-# Configure when the tree is new, half made, or the Closure choice changed.
-if [[ ! -f $OUT/build.ninja ]] || ! grep -q "^SKYFOLD_WEB_CLOSURE:BOOL=$closure\$" "$OUT/CMakeCache.txt" 2>/dev/null; then
+# Configure when the tree is new, half made, or made with other choices.
+BUILD_TYPE=MinSizeRel
+cached() { grep -q "^$1:[A-Z]*=$2\$" "$OUT/CMakeCache.txt" 2>/dev/null; }
+if [[ ! -f $OUT/build.ninja ]] || ! cached CMAKE_BUILD_TYPE $BUILD_TYPE || ! cached SKYFOLD_WEB_CLOSURE $closure; then
   mkdir -p "$OUT"
-  emcmake cmake -S "$ROOT/platform/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$ROOT/platform/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$BUILD_TYPE \
     -DSKYFOLD_WEB_CLOSURE=$closure >"$OUT/configure.log" 2>&1 ||
     { cat "$OUT/configure.log" >&2; say "configure failed"; exit 1; }
 fi
