@@ -37,9 +37,11 @@ using engine::Vec4;
 constexpr Vec3 kRigStart{0, 22, -8};
 // Nose along the direction of travel: the meshes point +z, the rig sets off towards +x.
 constexpr float kPlaneYaw = 90;
-// Outside the ring, level with the plane's start plus a little, looking in.
-constexpr Vec3 kCameraLocal{0, 3, -17};
-constexpr float kCameraFov = 60;
+// The planes are drawn (and collide) larger than their meshes so they read on a phone.
+constexpr float kPlaneScale = 2.2f;
+// Outside the ring and above it, looking down at the plane so its wings read.
+constexpr Vec3 kCameraLocal{0, 10, -18};
+constexpr float kCameraFov = 55;
 constexpr float kCollectionRadius = 2.0f;
 constexpr float kHaloRadius = 0.9f;
 constexpr float kTrailBehind = 0.55f;  // the tail, behind the plane's origin
@@ -203,7 +205,7 @@ engine::ObjectTemplate RespawnModel(engine::Renderer* planeRenderer) {
             auto& anim = o.AddComponent<engine::Animator>();
             engine::AnimState& fall = anim.AddState("Settle", kRespawnModelFall);
             fall.tracks.push_back({.kind = engine::AnimTrack::Kind::Offset,
-                                   .keys = {{0, Vec4(0, 2, 0, 0)}, {kRespawnModelFall, Vec4(0)}}});
+                                   .keys = {{0, Vec4(0, 2.0f / kPlaneScale, 0, 0)}, {kRespawnModelFall, Vec4(0)}}});
             DestroyAtEnd(world, o, fall);
             anim.defaultState = "Settle";
             return o;
@@ -245,6 +247,7 @@ Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightCo
   plane.SetTag("Player");
   plane.SetLocalPosition(Vec3(0));
   plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
+  plane.SetLocalScale(Vec3(kPlaneScale));
   auto& r = plane.AddComponent<engine::Renderer>();
   r.mesh = shapes[0];
   r.sharedMaterial = std::move(colour);
@@ -277,6 +280,7 @@ Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig
   plane.SetTag("WrightFlyer");
   plane.SetLocalPosition(Vec3(0));
   plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
+  plane.SetLocalScale(Vec3(kPlaneScale));
 
   const std::vector<MeshPart> parts = WrightFlyerParts();
   const auto wood = MakeMaterial("WrightWood", kWrightWood);

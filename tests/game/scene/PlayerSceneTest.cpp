@@ -53,11 +53,12 @@ TEST_F(PlayerSceneTest, TheRigCarriesBothPlanesAndTheCameraAroundTheTowersCentre
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->Object().Name(), "MainCamera");
   EXPECT_EQ(camera->Object().Parent(), rig);
-  EXPECT_EQ(camera->Object().LocalPosition(), Vec3(0, 3, -17));
-  const Vec3 look = camera->Object().Forward();
-  EXPECT_GT(look.z, 0.95f);
-  EXPECT_LT(look.y, 0);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
+  // Outside the ring and above it, looking down at the plane.
+  EXPECT_EQ(camera->Object().LocalPosition(), Vec3(0, 10, -18));
+  const Vec3 toPlane = glm::normalize(scene.player->Position() - camera->Object().Position());
+  EXPECT_GT(glm::dot(camera->Object().Forward(), toPlane), 0.999f);
+  EXPECT_LT(camera->Object().Forward().y, -0.4f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 55);
   // Only one main camera: the run core's, moved onto the rig.
   std::vector<GameObject*> cameras;
   world.FindAllWithTag("MainCamera", cameras);
