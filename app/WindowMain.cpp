@@ -1,5 +1,6 @@
-// The window client's frame loop. One frame: events (the hook maps them to
-// input), layout size, World::Tick with the real frame time, Draw, swap. With
+// The window client's frame loop. One frame: events (SdlInputMap turns them
+// into game input and signals), layout size, World::Tick with the real frame
+// time, the desktop services' pump, Draw, swap. With
 // vsync the swap paces the loop; without (Xvfb, some drivers) the loop sleeps
 // to the display's rate. A --script runs console lines between frames; its
 // `wait` and `frames` let real frames pass instead of simulated ones.
@@ -21,10 +22,8 @@
 
 #include "app/Headless.h"
 #include "engine/Audio.h"
-#include "engine/AudioTap.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
-#include "engine/HapticsTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -34,7 +33,8 @@
 #include "game/scene/Scene.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/SqliteSettingsStore.h"
-#include "platform/common/SystemClock.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/SdlInputMap.h"
 #include "platform/desktop/Window.h"
 #include "render/FontAtlas.h"
 #include "render/FrameStats.h"
@@ -91,58 +91,19 @@ std::string Screenshot(render::GlRenderer& renderer, engine::World& world, int w
   return "";
 }
 
-// The quit the game asks for (the back key in the menu) closes the window.
-class WindowQuit final : public engine::AppControl {
+// What the game asks of the app: its quit (the back key in the menu) closes
+// the window; vertical sync and a target frame rate pace the loop.
+class WindowApp final : public engine::AppControl {
  public:
-  explicit WindowQuit(engine::Window& window) : window_(window) {}
+  explicit WindowApp(engine::Window& window) : window_(window) {}
   void Quit() override { window_.RequestQuit(); }
+  void SetTargetFrameRate(int fps) override { targetFps = fps; }
+  void SetVSync(int count) override { window_.SetVsync(count > 0); }
+  int targetFps = -1;  // 0 or less: the display's rate
 
  private:
   engine::Window& window_;
 };
-
-// The smallest useful mapping of raw events to game input: mouse and touch
-// become pointers (y flipped, in drawable pixels), space holds the touch
-// control, Escape and the Android back key are the back key. A fuller
-// mapping can replace it through Window::SetEventHook.
-void MapInput(const SDL_Event& e, engine::Window& window, engine::World& world) {
-  engine::Input& in = world.GetInput();
-  int ww = 0, wh = 0, dw = 0, dh = 0;
-  window.WindowSize(ww, wh);
-  window.DrawableSize(dw, dh);
-  auto toScreen = [&](float x, float y) {
-    const float sx = ww > 0 ? float(dw) / float(ww) : 1, sy = wh > 0 ? float(dh) / float(wh) : 1;
-    return engine::Vec2(x * sx, float(dh) - y * sy);
-  };
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        in.QueuePointerDown(0, toScreen(float(e.button.x), float(e.button.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        in.QueuePointerUp(0, toScreen(float(e.button.x), float(e.button.y)));
-      break;
-    case SDL_FINGERDOWN:
-      in.QueuePointerDown(1 + int(e.tfinger.fingerId & 0xFFFF),
-                          engine::Vec2(e.tfinger.x * float(dw), (1 - e.tfinger.y) * float(dh)));
-      break;
-    case SDL_FINGERUP:
-      in.QueuePointerUp(1 + int(e.tfinger.fingerId & 0xFFFF),
-                        engine::Vec2(e.tfinger.x * float(dw), (1 - e.tfinger.y) * float(dh)));
-      break;
-    case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_SPACE) in.QueueTouchPress();
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.QueueBack();
-      break;
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_SPACE) in.QueueTouchRelease();
-      break;
-    default:
-      break;
-  }
-}
 
 // A console script played against real frames.
 class WindowScript {
@@ -265,33 +226,27 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "skyfold: the renderer could not start on this GL context\n");
     return kExitError;
   }
-  renderer.SetMultisample(4, true);
+  // SKYFOLD_MSAA=N sets the samples (0: off), for slow GPUs and for measuring.
+  int samples = 4;
+  if (const char* m = std::getenv("SKYFOLD_MSAA")) samples = std::clamp(std::atoi(m), 0, 16);
+  renderer.SetMultisample(samples, true);
   const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
 
-  // Declared before the world, so they outlive it (as in the headless runner).
-  // Sound, haptics and links are the recording doubles until the desktop's
-  // own devices are wired in here.
+  // Declared before the world, so they outlive it: components may still write
+  // settings or play sounds while the world is torn down.
   std::unique_ptr<engine::SqliteSettingsStore> store =
       engine::SqliteSettingsStore::Open(*folder + "/settings.db");
-  engine::SystemClock clock;
-  engine::RecordingHaptics haptics;
-  engine::RecordingLinks links;
-  engine::RecordingAudioDevice audio;
-  engine::AudioTap audioTap(&audio);
-  engine::HapticsTap hapticsTap(&haptics);
-  WindowQuit quit(window);
+  engine::DesktopServices services;
+  WindowApp app(window);
 
   engine::World world;
   engine::Console console(world, window.RefreshRate());
+  engine::InstallDesktopServices(world, services);
   world.services.settings = store.get();
-  world.services.clock = &clock;
-  world.services.links = &links;
-  world.services.haptics = &hapticsTap;
-  world.services.app = &quit;
-  world.services.audio = &audioTap;
+  world.services.app = &app;
   world.services.dataFolder = *folder;
-  engine::AddDeviceCommands(console, audioTap, hapticsTap);
+  engine::AddDeviceCommands(console, services.sounds, services.pulses);
   game::BuildScene(world, *config);
 
   const double sceneAt = Seconds(Clock::now());
@@ -311,21 +266,41 @@ int RunWindow(const Options& options) {
                                          {"draw_calls", renderer.DrawCalls()}}}});
                        return "";
                      });
-  window.SetEventHook([&](const SDL_Event& e) { MapInput(e, window, world); });
+  // Raw events become game input; what the loop must do comes back as signals.
+  engine::SdlInputMap inputMap;
+  engine::InputSignals signals;
+  window.SetEventHook([&](const SDL_Event& e) {
+    const engine::InputSignals s = inputMap.Apply(e, world.GetInput());
+    signals.quit |= s.quit;
+    signals.pause |= s.pause;
+    signals.resume |= s.resume;
+    signals.toggleFullscreen |= s.toggleFullscreen;
+    signals.resized |= s.resized;
+  });
 
   std::unique_ptr<WindowScript> script;
   if (options.script) script = std::make_unique<WindowScript>(scriptFile, console);
 
-  const double period = 1.0 / std::max(window.RefreshRate(), 1);
+  const int refresh = std::max(window.RefreshRate(), 1);
   Clock::time_point last = Clock::now();
   bool first = true;
   int status = engine::Console::kExitOk;
-  while (window.PollEvents() && !console.QuitRequested()) {
+  while (true) {
+    signals = {};
+    if (!window.PollEvents() || signals.quit || console.QuitRequested()) break;
+    if (signals.toggleFullscreen) window.ToggleFullscreen();
+    if (signals.pause) world.AppPause(true);
+    if (signals.resume) world.AppPause(false);
     const Clock::time_point start = Clock::now();
+    const int pace = app.targetFps > 0 ? std::min(app.targetFps, 1000) : refresh;
+    const double period = 1.0 / pace;
     const float dt =
         first ? float(period) : float(std::chrono::duration<double>(start - last).count());
     last = start;
     window.DrawableSize(drawW, drawH);
+    int winW = 0, winH = 0;
+    window.WindowSize(winW, winH);
+    inputMap.SetSizes(drawW, drawH, winW, winH);
     world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
     for (engine::Camera* cam : world.cameras)
       cam->aspect = float(drawW) / float(std::max(drawH, 1));
@@ -334,6 +309,7 @@ int RunWindow(const Options& options) {
       break;
     }
     world.Tick(dt);
+    services.Pump();
     renderer.Draw(world, drawW, drawH);
     window.Swap();
     const Clock::time_point done = Clock::now();
@@ -345,7 +321,9 @@ int RunWindow(const Options& options) {
                         ", scene " + ms(sceneAt) + ")");
       first = false;
     }
-    if (!window.HasVsync())
+    // Without vsync (Xvfb, or the game turned it off), or below the display's
+    // rate, the loop sleeps out the rest of the frame.
+    if (!window.HasVsync() || pace < refresh)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(period)));
   }
@@ -355,26 +333,28 @@ int RunWindow(const Options& options) {
 }
 
 void AddHeadlessRenderCommands(engine::Console& console) {
-  // Made on the first screenshot; shared by the two commands, freed with the console.
+  // Made on the first screenshot (and again for another size); shared by the
+  // commands, freed with the console.
   struct Offscreen {
-    bool tried = false;
     std::string failure;
     engine::Window window;
     render::GlRenderer renderer;
+    int width = 0, height = 0;
     ~Offscreen() {
       if (renderer.Ready()) renderer.Shutdown();
     }
-    bool Ready(engine::World& world) {
-      if (tried) return failure.empty();
-      tried = true;
+    bool Ready(int w, int h) {
+      if (!failure.empty()) return false;
+      if (window.IsOpen() && w == width && h == height) return true;
+      if (renderer.Ready()) renderer.Shutdown();
+      window.Destroy();
       // Never a window on somebody's desktop: SDL's offscreen driver needs no display.
       if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
       engine::WindowOptions o;
       o.hidden = true;
       o.vsync = false;
-      const engine::Vec2 size = world.GetInput().ScreenSize();
-      o.width = std::max(1, int(size.x));
-      o.height = std::max(1, int(size.y));
+      o.width = w;
+      o.height = h;
       if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es")
         o.preferEs = true;
       if (!window.Create(o)) {
@@ -385,22 +365,43 @@ void AddHeadlessRenderCommands(engine::Console& console) {
         failure = "the renderer could not start on the off-screen context";
         return false;
       }
-      renderer.SetFont(render::FontAtlas::Load(FontPaths()));
+      // The atlas survives a new context: the renderer uploads it again.
+      if (!renderer.Font()) renderer.SetFont(render::FontAtlas::Load(FontPaths()));
+      width = w;
+      height = h;
       return true;
     }
   };
   auto offscreen = std::make_shared<Offscreen>();
   engine::Console* c = &console;
-  console.AddCommand("screenshot",
-                     [offscreen, c](const std::vector<std::string>& args, std::ostream& out) {
-                       if (args.size() != 1 || args[0].empty())
-                         return std::string("usage: screenshot FILE");
-                       engine::World& world = c->GetWorld();
-                       if (!offscreen->Ready(world)) return "screenshot: " + offscreen->failure;
-                       int w = 0, h = 0;
-                       offscreen->window.DrawableSize(w, h);
-                       return Screenshot(offscreen->renderer, world, w, h, args, out);
-                     });
+  console.AddCommand(
+      "screenshot", [offscreen, c](const std::vector<std::string>& args, std::ostream& out) {
+        if (args.empty() || args.size() > 2 || args[0].empty())
+          return std::string("usage: screenshot FILE [WIDTHxHEIGHT]");
+        engine::World& world = c->GetWorld();
+        engine::Input& input = world.GetInput();
+        const engine::Vec2 screen = input.ScreenSize();
+        int w = std::max(1, int(screen.x)), h = std::max(1, int(screen.y));
+        if (args.size() == 2) {
+          // Another screen: the UI is laid out for it while the frame is drawn.
+          char rest = 0;
+          if (std::sscanf(args[1].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
+              w > 8192 || h > 8192)
+            return "screenshot: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + args[1];
+        }
+        if (!offscreen->Ready(w, h)) return "screenshot: " + offscreen->failure;
+        int dw = 0, dh = 0;
+        offscreen->window.DrawableSize(dw, dh);
+        input.SetScreenSize(engine::Vec2(float(dw), float(dh)));
+        std::vector<float> aspects;
+        for (engine::Camera* cam : world.cameras) aspects.push_back(cam->aspect);
+        for (engine::Camera* cam : world.cameras) cam->aspect = float(dw) / float(dh);
+        const std::string error = Screenshot(offscreen->renderer, world, dw, dh, {args[0]}, out);
+        input.SetScreenSize(screen);
+        for (size_t i = 0; i < world.cameras.size() && i < aspects.size(); ++i)
+          world.cameras[i]->aspect = aspects[i];
+        return error;
+      });
   console.AddCommand("stats", [](const std::vector<std::string>&, std::ostream&) {
     return std::string("stats: frame timing needs the window (skyfold --window)");
   });

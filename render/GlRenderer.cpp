@@ -104,8 +104,8 @@ struct GlRenderer::Impl {
 
   ShaderProgram mesh, sky, effect, ui;
   struct {
-    GLint viewProj, sunDir, sunColor, ambientSky, ambientGround, rimColor, cameraPos, fogColor, fog,
-        flags, pattern, baseMap;
+    GLint viewProj, sunDir, sunColor, fillDir, fillColor, ambientSky, ambientGround, rimColor,
+        cameraPos, fogColor, fog, flags, pattern, baseMap;
   } mu{};
   struct {
     GLint top, horizon, tint, textured, cover, skyMap;
@@ -162,7 +162,8 @@ struct GlRenderer::Impl {
   void Gather(engine::World& world, const Frustum& frustum, Vec3 eye);
   void AddItem(const engine::MeshRef& meshRef, const engine::Material& mat, const Mat4& model,
                const engine::Bounds& bounds, bool transparentQueue, Vec3 eye);
-  void DrawMeshes(const Mat4& viewProj, Vec3 eye, const engine::RenderSettings& look);
+  void DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
+                  const engine::RenderSettings& look);
   void DrawRuns(const std::vector<DrawItem>& items, size_t base);
   void DrawEffects(engine::World& world, const Mat4& viewProj, Vec3 eye);
   void DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers);
@@ -237,10 +238,11 @@ bool GlRenderer::Impl::Build() {
       !effect.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, es) ||
       !ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, es))
     return false;
-  mu = {mesh.Uniform("uViewProj"),   mesh.Uniform("uSunDir"),        mesh.Uniform("uSunColor"),
-        mesh.Uniform("uAmbientSky"), mesh.Uniform("uAmbientGround"), mesh.Uniform("uRimColor"),
-        mesh.Uniform("uCameraPos"),  mesh.Uniform("uFogColor"),      mesh.Uniform("uFog"),
-        mesh.Uniform("uFlags"),      mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap")};
+  mu = {mesh.Uniform("uViewProj"),      mesh.Uniform("uSunDir"),    mesh.Uniform("uSunColor"),
+        mesh.Uniform("uFillDir"),       mesh.Uniform("uFillColor"), mesh.Uniform("uAmbientSky"),
+        mesh.Uniform("uAmbientGround"), mesh.Uniform("uRimColor"),  mesh.Uniform("uCameraPos"),
+        mesh.Uniform("uFogColor"),      mesh.Uniform("uFog"),       mesh.Uniform("uFlags"),
+        mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap")};
   su = {sky.Uniform("uTop"),      sky.Uniform("uHorizon"), sky.Uniform("uTint"),
         sky.Uniform("uTextured"), sky.Uniform("uCover"),   sky.Uniform("uSkyMap")};
   effectViewProj = effect.Uniform("uViewProj");
@@ -470,7 +472,7 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t base)
   }
 }
 
-void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye,
+void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
                                   const engine::RenderSettings& look) {
   if (ordered.empty()) return;
   Stream(instanceVbo, instanceCapacity, ordered.data(),
@@ -484,9 +486,15 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye,
   // A face turned from the sun keeps about nine tenths of its colour.
   const Vec3 sun = Linear(look.sunColor) * 0.42f;
   gl.Uniform3f(mu.sunColor, sun.x, sun.y, sun.z);
+  // A soft light from over the viewer's left shoulder: wherever the orbit
+  // takes the camera, round shapes shade across and facets stay apart.
+  const Vec3 fillDir = glm::normalize(eyeRotation * Vec3(-0.5f, 0.55f, -0.65f));
+  gl.Uniform3f(mu.fillDir, fillDir.x, fillDir.y, fillDir.z);
+  const Vec3 fill = Linear(look.sunColor) * 0.34f;
+  gl.Uniform3f(mu.fillColor, fill.x, fill.y, fill.z);
   const Vec3 tint =
       Linear(look.ambient) / std::max(glm::length(Linear(look.ambient)) / 0.577f, 1e-3f);
-  const Vec3 ambSky = glm::mix(Vec3(1), tint, 0.25f) * 0.9f, ambGround = ambSky * 0.75f;
+  const Vec3 ambSky = glm::mix(Vec3(1), tint, 0.25f) * 0.84f, ambGround = ambSky * 0.72f;
   gl.Uniform3f(mu.ambientSky, ambSky.x, ambSky.y, ambSky.z);
   gl.Uniform3f(mu.ambientGround, ambGround.x, ambGround.y, ambGround.z);
   const Vec3 rim = Linear(glm::mix(look.skybox.baseColor, Color(1), 0.5f)) * 0.22f;
@@ -661,7 +669,7 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
     Frustum frustum;
     frustum.From(viewProj);
     s.Gather(world, frustum, eye);
-    s.DrawMeshes(viewProj, eye, look);
+    s.DrawMeshes(viewProj, eye, cam->Object().Rotation(), look);
     s.DrawEffects(world, viewProj, eye);
     s.DrawUi(world, &viewProj, true);
   }

@@ -114,6 +114,8 @@ in vec4 vColor;
 in vec3 vEmission;
 uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;      // linear
+uniform vec3 uFillDir;       // towards a soft light over the viewer's shoulder
+uniform vec3 uFillColor;     // linear
 uniform vec3 uAmbientSky;    // linear, for faces looking up
 uniform vec3 uAmbientGround; // linear, for faces looking down
 uniform vec3 uRimColor;      // linear
@@ -170,7 +172,8 @@ void main() {
     float ndl = clamp(dot(n, uSunDir) * 0.7 + 0.3, 0.0, 1.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - facing, 3.0);
-    vec3 lit = lin * (ambient + uSunColor * ndl) + uRimColor * rim;
+    float fill = max(dot(n, uFillDir), 0.0);
+    vec3 lit = lin * (ambient + uSunColor * ndl + uFillColor * fill) + uRimColor * rim;
     color = sqrt(lit) + vEmission;
   }
   color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, dist));

@@ -82,6 +82,13 @@ void Window::Destroy() {
   sdlStarted_ = false;
 }
 
+bool Window::SetVsync(bool on) {
+  if (!window_) return false;
+  const bool ok = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+  vsync_ = on && ok;
+  return ok;
+}
+
 int Window::RefreshRate() const {
   SDL_DisplayMode mode;
   const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
@@ -118,16 +125,7 @@ bool Window::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (hook_) hook_(e);
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-        break;
-      default:
-        break;
-    }
+    if (e.type == SDL_QUIT) quit_ = true;
   }
   return !quit_;
 }

@@ -5,8 +5,9 @@
 // screenshots use SDL's offscreen driver, which needs no display at all.
 //
 // The app's frame loop calls PollEvents once a frame; raw SDL events go to the
-// hook first (input mapping, audio focus, links), then the window handles the
-// few it owns itself: quit, F11 fullscreen, size changes.
+// hook (input mapping: SdlInputMap), and the window notes a quit itself. The
+// loop asks for fullscreen (F11) through ToggleFullscreen; sizes are read
+// fresh from DrawableSize each frame.
 
 #include <functional>
 #include <string>
@@ -50,6 +51,9 @@ class Window {
   bool IsEs() const { return es_; }
   // Whether swaps wait for the display (false under Xvfb, which has no vsync).
   bool HasVsync() const { return vsync_; }
+  // Asks for swaps to wait for the display (or not); false when the driver
+  // cannot, which is no error.
+  bool SetVsync(bool on);
   int Samples() const { return samples_; }
   // The display's refresh rate in Hz (60 when it does not say).
   int RefreshRate() const;
