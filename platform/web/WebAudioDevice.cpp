@@ -101,13 +101,14 @@ WebAudioDevice::Voice* WebAudioDevice::FreeVoice() {
   Voice* oldest = nullptr;
   for (Voice& v : voices_) {
     if (!v.owner) return &v;
-    if (!v.oneShot) continue;
+    // A voice that has played out is free again, whoever had it: pooled
+    // objects that each played once must not use up the pool.
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED || state == AL_INITIAL) return &v;
-    if (!oldest || v.startedAt < oldest->startedAt) oldest = &v;
+    if (v.oneShot && (!oldest || v.startedAt < oldest->startedAt)) oldest = &v;
   }
-  return oldest;
+  return oldest;  // none when every voice holds a loop or a paused sound
 }
 
 float WebAudioDevice::Gain(const Voice& v) const {

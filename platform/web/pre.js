@@ -76,6 +76,17 @@ Module['skyfold'] = {
   'audio': function() {
     return skyfoldAudioState();
   },
+  // How many OpenAL voices are playing, looping ones among them.
+  'voices': function() {
+    var playing = 0, looping = 0;
+    var sources = typeof AL != 'undefined' && AL.currentCtx ? AL.currentCtx.sources : {};
+    for (var id in sources) {
+      if (sources[id].state != 0x1012 /* AL_PLAYING */) continue;
+      playing++;
+      if (sources[id].looping) looping++;
+    }
+    return {'playing': playing, 'looping': looping};
+  },
   // Copies to IndexedDB so far.
   'storage': function() {
     return {

@@ -207,6 +207,8 @@ try {
   check(await get('UIManager.Audio') === false, 'a tap on the sound switch turns the sound off');
   await page.waitForFunction(() => Module.skyfold.audio() === 'running', null, { timeout: 10000 });
   check(true, 'the first touch started the sound');
+  const voices = await page.evaluate(() => Module.skyfold.voices());
+  check(voices.looping >= 1, `the music, asked for before the touch, plays from it (${JSON.stringify(voices)})`);
 
   // The vibration switch, by mouse: off, then on again with a sample pulse.
   const vibration = await centre('VibrationButton');
