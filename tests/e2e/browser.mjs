@@ -6,6 +6,7 @@
 //
 //   node browser.mjs URL SHOTS_DIR
 //
+// SKYFOLD_BROWSER_FPS_SECONDS sets how long frames are counted (default 10).
 // Prints one "measure:" line (first frame, frames per second) for the
 // performance notes. Exits non-zero with a "FAIL:" line on the first failure.
 
@@ -116,7 +117,10 @@ function differentShare(a, b) {
 
 // ---- the run ----
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const args = ['--mute-audio', '--autoplay-policy=user-gesture-required'];
+// SKYFOLD_BROWSER_ARGS adds Chromium flags, e.g. to measure through Mesa:
+// "--use-gl=angle --use-angle=gl-egl --ignore-gpu-blocklist".
+const args = ['--mute-audio', '--autoplay-policy=user-gesture-required',
+              ...(process.env.SKYFOLD_BROWSER_ARGS || '').split(' ').filter((a) => a)];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
 const browser = await chromium.launch({ executablePath, args, headless: true });
 const problems = [];
@@ -149,6 +153,9 @@ try {
     if (r.error) fail(`get ${member}: ${r.error}`);
     return r.out[0][member];
   };
+  // The keys this test writes (a run may add its own).
+  const ours = (prefs) =>
+    Object.fromEntries(Object.entries(prefs).filter(([k]) => /^(AudioStatus|Vibration|WebCheck\d)$/.test(k)));
   const waitFrames = async (n) => {
     const start = await page.evaluate(() => Module.skyfold.frames());
     await page.waitForFunction((s) => Module.skyfold.frames() >= s, start + n, { timeout: 20000 });
@@ -221,6 +228,25 @@ try {
   const pulses = await page.evaluate(() => window.__pulses);
   check(pulses.length === 1 && pulses[0] > 0, `switching vibration on pulses the phone once (${pulses})`);
 
+  // Many flushes between two frames cost one copy to IndexedDB, started at
+  // the end of the next frame. Checked in the menu, where nothing else flushes.
+  const idle = () => page.waitForFunction(() => !Module.skyfold.storage().busy, null, { timeout: 10000 });
+  await idle();
+  const startedBefore = (await page.evaluate(() => Module.skyfold.storage())).started;
+  const flushed = await page.evaluate(() => {
+    const errors = [];
+    for (let i = 1; i <= 5; i++) {
+      errors.push(Module.skyfold.command(`pref WebCheck${i} string "line ${i}\\nsecond line \u2713"`).error);
+    }
+    return { errors, started: Module.skyfold.storage().started };
+  });
+  check(flushed.errors.every((e) => !e), `five flushes in one go (${flushed.errors.filter((e) => e)})`);
+  check(flushed.started === startedBefore, 'a flush only asks for a copy; it does not start one');
+  await waitFrames(3);
+  await idle();
+  const copies = await page.evaluate(() => Module.skyfold.storage());
+  check(copies.started === startedBefore + 1, `...and the frame after them started one copy (${copies.started - startedBefore})`);
+  check(copies.failed === 0 && copies.finished === copies.started, `every copy to browser storage succeeded (${copies.finished})`);
   // Tap to play, then hold the touch control and let go.
   const play = await centre('PlayButton');
   await page.touchscreen.tap(play.x, play.y);
@@ -276,39 +302,20 @@ try {
   await page.waitForTimeout(fpsSeconds * 1000);
   const fps = ((await page.evaluate(() => Module.skyfold.frames())) - f0) / ((Date.now() - t0) / 1000);
   const stats = (await command('stats')).out[0].stats;
-
-  // Many flushes between two frames cost one copy to IndexedDB, started at
-  // the end of the next frame.
-  const idle = () => page.waitForFunction(() => !Module.skyfold.storage().busy, null, { timeout: 10000 });
-  await idle();
-  const startedBefore = (await page.evaluate(() => Module.skyfold.storage())).started;
-  const flushed = await page.evaluate(() => {
-    const errors = [];
-    for (let i = 1; i <= 5; i++) {
-      errors.push(Module.skyfold.command(`pref WebCheck${i} string "line ${i}\\nsecond line \u2713"`).error);
-    }
-    return { errors, started: Module.skyfold.storage().started };
-  });
-  check(flushed.errors.every((e) => !e), `five flushes in one go (${flushed.errors.filter((e) => e)})`);
-  check(flushed.started === startedBefore, 'a flush only asks for a copy; it does not start one');
-  await waitFrames(3);
-  await idle();
-  const copies = await page.evaluate(() => Module.skyfold.storage());
-  check(copies.started === startedBefore + 1, `...and the frame after them started one copy (${copies.started - startedBefore})`);
-  check(copies.failed === 0 && copies.finished === copies.started, `every copy to browser storage succeeded (${copies.finished})`);
-  const prefsBefore = (await command('prefs')).out[0].prefs;
+  const prefsBefore = ours((await command('prefs')).out[0].prefs);
 
   const reloadFirstFrameMs = await load(() => page.reload());
   await waitFrames(10);
   check(await get('UIManager.Audio') === false, 'after a reload the sound is still off');
   check(await get('UIManager.Vibrations') === true, 'after a reload vibration is still on');
-  const prefsAfter = (await command('prefs')).out[0].prefs;
-  check(JSON.stringify(prefsAfter) === JSON.stringify(prefsBefore),
-        `the whole store came back (${JSON.stringify(prefsAfter)})`);
+  const prefsAfter = ours((await command('prefs')).out[0].prefs);
+  check(JSON.stringify(prefsAfter) === JSON.stringify(prefsBefore) && Object.keys(prefsBefore).length === 7,
+        `what was stored came back exactly (${JSON.stringify(prefsAfter)})`);
   const mixer = (await command('mixer')).out[0].mixer;
   check(mixer.MasterVolume <= -80, `the mixer starts silent after the reload (${mixer.MasterVolume} dB)`);
 
   // Hiding the page saves and pauses, as a phone app going to the background does.
+  await idle();
   const before = (await page.evaluate(() => Module.skyfold.storage())).started;
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
