@@ -185,8 +185,10 @@ bool DisplayAvailable() {
 
 int RunWindow(const Options& options) {
   // The font's distance field takes a while; it bakes while the window opens.
+  std::string fontError;
   std::future<std::unique_ptr<render::FontAtlas>> font =
-      std::async(std::launch::async, [] { return render::FontAtlas::Load(FontPaths()); });
+      std::async(std::launch::async,
+                 [&fontError] { return render::FontAtlas::Load(FontPaths(), &fontError); });
 
   const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
   if (!folder) return engine::kDataFolderExitCode;
@@ -251,6 +253,7 @@ int RunWindow(const Options& options) {
 
   const double sceneAt = Seconds(Clock::now());
   renderer.SetFont(font.get());
+  if (!fontError.empty()) engine::Log::Error(fontError + " (text is left out)");
   render::FrameStats stats;
   int drawW = 0, drawH = 0;
   console.AddCommand("screenshot", [&](const std::vector<std::string>& args, std::ostream& out) {
@@ -300,8 +303,11 @@ int RunWindow(const Options& options) {
     window.DrawableSize(drawW, drawH);
     int winW = 0, winH = 0;
     window.WindowSize(winW, winH);
-    inputMap.SetSizes(drawW, drawH, winW, winH);
-    world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
+    // A minimised window has no size; the layout keeps the last real one.
+    if (drawW > 0 && drawH > 0) {
+      inputMap.SetSizes(drawW, drawH, winW, winH);
+      world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
+    }
     for (engine::Camera* cam : world.cameras)
       cam->aspect = float(drawW) / float(std::max(drawH, 1));
     if (script && !script->Advance(dt)) {

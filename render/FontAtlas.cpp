@@ -38,18 +38,26 @@ uint32_t CodepointOfSlot(int slot) {
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::vector<std::string>& paths) {
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::vector<std::string>& paths,
+                                           std::string* error) {
+  std::string why;
   for (const std::string& path : paths) {
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    if (auto atlas = FromMemory(std::move(bytes), path)) return atlas;
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+    atlas->name_ = path;
+    if (atlas->Bake(std::move(bytes))) return atlas;
+    why += "font: " + path + " is not a TrueType font; ";
   }
   std::string tried;
   for (const std::string& p : paths) tried += (tried.empty() ? "" : ", ") + p;
-  engine::Log::Error("font: none of these could be read: " +
-                     (tried.empty() ? "(no paths)" : tried));
+  why += "font: none of these could be read: " + (tried.empty() ? "(no paths)" : tried);
+  if (error)
+    *error = why;
+  else
+    engine::Log::Error(why);
   return nullptr;
 }
 

@@ -31,8 +31,10 @@ class FontAtlas {
   static constexpr uint8_t kOnEdge = 128;
 
   // Reads and bakes the first of `paths` that opens and parses as a font;
-  // null with an error line when none does.
-  static std::unique_ptr<FontAtlas> Load(const std::vector<std::string>& paths);
+  // null with an error line when none does. On another thread, pass `error`:
+  // the reason goes there instead of the log (which is the main thread's).
+  static std::unique_ptr<FontAtlas> Load(const std::vector<std::string>& paths,
+                                         std::string* error = nullptr);
   // Bakes from the bytes of a TrueType file; null (and an error line) when they are not one.
   static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string name);
 

@@ -76,6 +76,11 @@ TEST(FontAtlasLoad, UnreadableOrBogusFilesGiveNoAtlasAndSaySo) {
   EXPECT_EQ(FontAtlas::FromMemory({}, "empty"), nullptr);
   EXPECT_TRUE(engine::Log::HasErrors());
   engine::Log::Clear();
+  // Off the main thread the reason is handed back instead of logged.
+  std::string error;
+  EXPECT_EQ(FontAtlas::Load({"no/such/font.ttf"}, &error), nullptr);
+  EXPECT_NE(error.find("no/such/font.ttf"), std::string::npos);
+  EXPECT_FALSE(engine::Log::HasErrors());
   engine::Log::SetEcho(true);
 }
 
