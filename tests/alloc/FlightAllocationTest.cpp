@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../bench/TowerWorld.h"
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 
 TEST(SpawnAllocation, RefillingAChunkInAnyTierAllocatesNothing) {
   auto t = bench::MakeTowerWorld();

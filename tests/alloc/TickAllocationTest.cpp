@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../bench/SyntheticWorld.h"
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 
 TEST(TickAllocation, AWarmSyntheticWorldTicksWithoutAllocating) {
   auto s = bench::MakeSyntheticWorld();

@@ -15,7 +15,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/desktop/Window.h"
-#include "render/CountingNew.h"
+#include "support/AllocCounter.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 #include "render/Icons.h"
@@ -496,12 +496,12 @@ TEST_F(RenderSmokeTest, ASteadyFrameAllocatesNothing) {
     trail.Update(0.01 * i);
     renderer_->Draw(*world_, kW, kH);
   }
-  const long before = CountedAllocations();
+  const long before = alloc::Allocations();
   for (int i = 0; i < 10; ++i) {
     plane.SetPosition(Vec3(float(i % 5), 0.1f * float(i), 0));
     renderer_->Draw(*world_, kW, kH);
   }
-  EXPECT_EQ(CountedAllocations() - before, 0);
+  EXPECT_EQ(alloc::Allocations() - before, 0);
 }
 
 }  // namespace

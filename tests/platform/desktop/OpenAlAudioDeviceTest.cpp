@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/scene/Sounds.h"
-#include "platform/desktop/AllocationCounter.h"
+#include "support/AllocCounter.h"
 #include "platform/desktop/ChildProcess.h"
 #include "platform/desktop/OpenAlAudioDevice.h"
 
@@ -191,7 +191,7 @@ TEST(OpenAlAudioDeviceTest, AWarmDeviceDoesNotAllocate) {
     device.Preload(*loop);
     for (int i = 0; i < 10; ++i) world.Tick(kFrame);
 
-    const long before = AllocationCount();
+    const long before = alloc::Allocations();
     for (int i = 0; i < 200; ++i) {
       sfx.PlayOneShot(blip, 0.5f);
       if (i % 20 == 0) music.Play();
@@ -202,8 +202,8 @@ TEST(OpenAlAudioDeviceTest, AWarmDeviceDoesNotAllocate) {
       device.Pump();
     }
     music.Stop();
-    r.Check(AllocationCount() == before,
-            "allocations: " + std::to_string(AllocationCount() - before));
+    r.Check(alloc::Allocations() == before,
+            "allocations: " + std::to_string(alloc::Allocations() - before));
   });
   EXPECT_EQ(failures, "");
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "platform/desktop/AllocationCounter.h"
+#include "support/AllocCounter.h"
 #include "platform/desktop/SdlInputMap.h"
 
 namespace engine {
@@ -246,12 +246,12 @@ TEST(SdlInputMapTest, MappingAllocatesNothing) {
   };
   for (const SDL_Event& e : events) map.Apply(e, world.GetInput());
   world.Tick(1.0f / 60);
-  const long before = AllocationCount();
+  const long before = alloc::Allocations();
   for (int i = 0; i < 100; ++i) {
     for (const SDL_Event& e : events) map.Apply(e, world.GetInput());
     world.Tick(1.0f / 60);
   }
-  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(alloc::Allocations() - before, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Counts heap allocations through a replaced global operator new.
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
