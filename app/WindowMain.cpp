@@ -215,11 +215,20 @@ int RunWindow(const Options& options) {
   engine::Window window;
   engine::WindowOptions wo;
   if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es") wo.preferEs = true;
+  std::string noWindow;
   if (!window.Create(wo)) {
+    noWindow = SDL_GetError();
+  } else if (!std::getenv("SDL_VIDEODRIVER") && window.VideoDriver() == "offscreen") {
+    // With no display SDL falls back to drawing off screen: a window nobody
+    // could see. Only someone who picked that driver gets it.
+    window.Destroy();
+    noWindow = "no display";
+  }
+  if (!noWindow.empty()) {
     // Asked for by name, a window that cannot open is an error; as the mere
     // default it gives way to the attract mode.
     if (options.mode != Options::Mode::Window) return RunHeadless(options);
-    std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", noWindow.c_str());
     return kExitError;
   }
   const double windowAt = Seconds(Clock::now());

@@ -68,8 +68,11 @@ bool Window::Create(const WindowOptions& o) {
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   // Some drivers cannot wait for the display (Xvfb); the app then paces itself.
-  vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  // Off screen there is no display to wait for, and a swap interval there
+  // only stalls each swap.
+  const bool offscreen = VideoDriver() == "offscreen";
+  vsync_ = o.vsync && !offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
   return true;
 }
 
@@ -84,6 +87,7 @@ void Window::Destroy() {
 
 bool Window::SetVsync(bool on) {
   if (!window_) return false;
+  if (on && VideoDriver() == "offscreen") return false;
   const bool ok = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
   vsync_ = on && ok;
   return ok;
@@ -115,6 +119,11 @@ std::string Window::Describe() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   s += std::string(", video driver ") + (driver ? driver : "?");
   return s;
+}
+
+std::string Window::VideoDriver() const {
+  const char* driver = window_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver ? driver : "";
 }
 
 void Window::Swap() {

@@ -63,6 +63,8 @@ class Window {
   void WindowSize(int& w, int& h) const;
   // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's video backend.
   std::string Describe() const;
+  // SDL's video driver in use ("x11", "wayland", "offscreen", ...); empty before Create.
+  std::string VideoDriver() const;
 
   void Swap();
   // Delivers pending events (hook first); false once the window was asked to close.
