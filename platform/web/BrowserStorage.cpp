@@ -2,7 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
-// skyfoldSyncNow lives in pre.js: it keeps one copy in flight and queues one more.
+// The flag and the copies live in pre.js, which also raises the flag by itself
+// whenever a file in the folder changes.
+EM_JS(void, skyfold_js_request_sync, (), { skyfoldRequestSync(); });
+EM_JS(void, skyfold_js_end_frame, (), { skyfoldEndFrame(); });
 EM_JS(void, skyfold_js_sync_now, (), { skyfoldSyncNow(); });
 
 EM_JS(void, skyfold_js_request_persistence, (), {
@@ -16,22 +19,16 @@ EM_JS(void, skyfold_js_request_persistence, (), {
 });
 
 namespace engine {
-namespace {
-bool requested = false;
-}  // namespace
 
 void BrowserStorage::RequestSync() {
-  requested = true;
+  skyfold_js_request_sync();
 }
 
 void BrowserStorage::EndFrame() {
-  if (!requested) return;
-  requested = false;
-  skyfold_js_sync_now();
+  skyfold_js_end_frame();
 }
 
 void BrowserStorage::SyncNow() {
-  requested = false;
   skyfold_js_sync_now();
 }
 

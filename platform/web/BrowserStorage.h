@@ -1,8 +1,10 @@
 #pragma once
 // The browser's persistent folder: IndexedDB copied into kFolder before main
 // runs (platform/web/pre.js) and copied back after writes. A copy is a whole
-// pass over the folder, so flushes only ask for one and the end of the frame
-// starts it: many flushes in a frame cost one copy.
+// pass over the folder, so a change only asks for one and the end of the
+// frame starts it: many flushes in a frame cost one copy. Any file written,
+// renamed or removed in the folder asks by itself (pre.js watches the file
+// system), so the save files need no flush of their own.
 
 namespace engine {
 
@@ -11,7 +13,7 @@ class BrowserStorage {
   // Where the settings store and the save files live.
   static constexpr const char* kFolder = "/data";
 
-  // Something in the folder changed: copy it at the end of this frame.
+  // Copy the folder at the end of this frame (the store's flush calls it).
   static void RequestSync();
   // The end of a frame: starts the copy if one was asked for.
   static void EndFrame();

@@ -8,13 +8,50 @@
 var SKYFOLD_DATA = '/data';
 
 /** Copies of the folder to IndexedDB: at most one in flight, one more queued. */
-var skyfoldSync = {inFlight: false, again: false, started: 0, finished: 0, failed: 0};
+var skyfoldSync = {requested: false, inFlight: false, again: false, started: 0, finished: 0, failed: 0};
+
+/** Something in the folder changed: one copy at the end of this frame. */
+function skyfoldRequestSync() {
+  skyfoldSync.requested = true;
+}
+
+/** The end of every frame: the copy, if one was asked for since the last. */
+function skyfoldEndFrame() {
+  if (!skyfoldSync.requested) return;
+  skyfoldSync.requested = false;
+  skyfoldSyncNow();
+}
+
+function skyfoldInData(path) {
+  return typeof path == 'string' && path.indexOf(SKYFOLD_DATA + '/') == 0;
+}
+
+// Every change to the folder asks for a copy by itself, whoever made it: a
+// file written and closed, renamed into place (the save files' atomic
+// writes) or removed. The game does not have to remember to.
+function skyfoldWatchData() {
+  var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+  FS.close = function(stream) {
+    var wrote = skyfoldInData(stream.path) && (stream.flags & 3) != 0; // O_WRONLY or O_RDWR
+    close(stream);
+    if (wrote) skyfoldRequestSync();
+  };
+  FS.rename = function(from, to) {
+    rename(from, to);
+    if (skyfoldInData(from) || skyfoldInData(to)) skyfoldRequestSync();
+  };
+  FS.unlink = function(path) {
+    unlink(path);
+    if (skyfoldInData(path)) skyfoldRequestSync();
+  };
+}
 
 function skyfoldSyncNow() {
   if (skyfoldSync.inFlight) {
     skyfoldSync.again = true;
     return;
   }
+  skyfoldSync.requested = false;
   skyfoldSync.inFlight = true;
   skyfoldSync.started++;
   FS.syncfs(false, function(error) {
@@ -40,6 +77,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   addRunDependency('skyfold-storage');
   FS.syncfs(true, function(error) {
     if (error) console.warn('skyfold: browser storage unavailable, progress will not be kept: ' + error);
+    // Watched only now: filling the folder from IndexedDB is no change to copy back.
+    skyfoldWatchData();
     removeRunDependency('skyfold-storage');
   });
 });
@@ -95,6 +134,19 @@ Module['skyfold'] = {
       'failed': skyfoldSync.failed,
       'busy': skyfoldSync.inFlight || skyfoldSync.again
     };
+  },
+  // Writes a file the way the save files are written (a temporary file
+  // renamed into place), and reads one back (null when missing): for tests.
+  'writeFile': function(path, bytes) {
+    FS.writeFile(path + '.tmp', new Uint8Array(bytes));
+    FS.rename(path + '.tmp', path);
+  },
+  'readFile': function(path) {
+    try {
+      return Array.from(FS.readFile(path));
+    } catch (e) {
+      return null;
+    }
   },
   // performance.now() when the first frame had been drawn (0 until then).
   'firstFrameMs': 0

@@ -247,6 +247,18 @@ try {
   const copies = await page.evaluate(() => Module.skyfold.storage());
   check(copies.started === startedBefore + 1, `...and the frame after them started one copy (${copies.started - startedBefore})`);
   check(copies.failed === 0 && copies.finished === copies.started, `every copy to browser storage succeeded (${copies.finished})`);
+  // A file written into the folder with no flush at all (the save files are
+  // written that way: temporary file, then renamed into place) is copied too.
+  const plantedBefore = await page.evaluate(() => {
+    const started = Module.skyfold.storage().started;
+    Module.skyfold.writeFile('/data/web-check.bin', [1, 2, 3, 250]);
+    return started;
+  });
+  await waitFrames(3);
+  await idle();
+  check((await page.evaluate(() => Module.skyfold.storage())).started === plantedBefore + 1,
+        'a file renamed into the storage folder is copied at the end of the frame, once');
+
   // Tap to play, then hold the touch control and let go.
   const play = await centre('PlayButton');
   await page.touchscreen.tap(play.x, play.y);
@@ -308,6 +320,8 @@ try {
   await waitFrames(10);
   check(await get('UIManager.Audio') === false, 'after a reload the sound is still off');
   check(await get('UIManager.Vibrations') === true, 'after a reload vibration is still on');
+  const planted = await page.evaluate(() => Module.skyfold.readFile('/data/web-check.bin'));
+  check(JSON.stringify(planted) === '[1,2,3,250]', `the file written without a flush came back (${planted})`);
   const prefsAfter = ours((await command('prefs')).out[0].prefs);
   check(JSON.stringify(prefsAfter) === JSON.stringify(prefsBefore) && Object.keys(prefsBefore).length === 7,
         `what was stored came back exactly (${JSON.stringify(prefsAfter)})`);
