@@ -97,8 +97,10 @@ GLuint GpuCache::Texture(const engine::TextureRef& t) {
   UploadMipmapped(4, t->width, t->height, flipped.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Clamped: images, skies and plane skins span 0..1 once, and a repeat would
+  // bleed each edge into the opposite one.
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (it != textures_.end()) {
     gl.DeleteTextures(1, &it->second.id);
     it->second = {id, t};

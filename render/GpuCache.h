@@ -31,7 +31,8 @@ class GpuCache {
   // The GL copy of a mesh (its VAO binds positions, normals and uvs); null for
   // a mesh with nothing to draw or with indices out of range (logged once).
   const MeshEntry* Mesh(const engine::MeshRef& mesh);
-  // The GL texture of an image, mipmapped; rows are taken top row first.
+  // The GL texture of an image, mipmapped, clamped at its edges; rows are
+  // taken top row first.
   GLuint Texture(const engine::TextureRef& texture);
   void Purge();
   void Clear();

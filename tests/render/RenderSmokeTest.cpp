@@ -15,11 +15,11 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/desktop/Window.h"
-#include "support/AllocCounter.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 #include "render/Icons.h"
 #include "render/PngWriter.h"
+#include "support/AllocCounter.h"
 
 namespace render {
 namespace {
@@ -219,26 +219,86 @@ TEST_F(RenderSmokeTest, PaletteBoxesShowTheirHuesWhereTheyStand) {
              "sky gap");
 }
 
-TEST_F(RenderSmokeTest, ThePatternHookMarksTheSurface) {
-  engine::Camera& cam = AddCamera(Vec3(0, 0, -6));
-  engine::Renderer& plain = AddBox(Vec3(-1.3f, 0, 0), kBlue, 2);
-  engine::Renderer& striped = AddBox(Vec3(1.3f, 0, 0), kBlue, 2);
-  striped.GetMaterial().pattern = 1;
-  (void)plain;
+TEST_F(RenderSmokeTest, PatternsMarkTheSurfaceStripesOrDots) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -9));
+  const float xs[] = {-2.6f, 0, 2.6f};
+  for (int i = 0; i < 3; ++i) AddBox(Vec3(xs[i], 0, 0), kBlue, 2.2f).GetMaterial().pattern = i;
   Render("pattern");
-  // Count distinct brightness levels along a horizontal line across each face.
+  // The spread of brightness over a patch of each front face.
   auto spread = [&](float cx) {
     int lo = 255, hi = 0;
-    for (int dx = -40; dx <= 40; dx += 2) {
-      const Vec2 c = Project(cam, Vec3(cx, 0, -1));
-      const Pixel p = At(c.x + dx, c.y + dx * 0.3f);
-      lo = std::min(lo, p.b);
-      hi = std::max(hi, p.b);
-    }
+    const Vec2 c = Project(cam, Vec3(cx, 0, -1.1f));
+    for (int dy = -30; dy <= 30; dy += 3)
+      for (int dx = -30; dx <= 30; dx += 3) {
+        const Pixel p = At(c.x + dx, c.y + dy);
+        lo = std::min(lo, p.b);
+        hi = std::max(hi, p.b);
+      }
     return hi - lo;
   };
-  EXPECT_LT(spread(-1.3f), 12) << "a plain face is one flat colour";
-  EXPECT_GT(spread(1.3f), 60) << "stripes alternate dark and light";
+  EXPECT_LT(spread(xs[0]), 12) << "no pattern: one flat colour";
+  EXPECT_GT(spread(xs[1]), 60) << "stripes alternate dark and light";
+  EXPECT_GT(spread(xs[2]), 60) << "dots are darker spots";
+}
+
+TEST_F(RenderSmokeTest, TexturesColourMeshesImagesAndTheSky) {
+  // Quarters: red and green on the top half, blue and white below (rows top first).
+  constexpr int kSide = 64;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool right = x >= kSide / 2, bottom = y >= kSide / 2;
+      const bool red = (!bottom && !right) || (bottom && right);
+      const uint8_t c[4] = {uint8_t(red ? 255 : 0), uint8_t(right ? 255 : 0),
+                            uint8_t(bottom ? 255 : 0), 255};
+      rgba.insert(rgba.end(), c, c + 4);
+    }
+  const auto checker = engine::MakeTexture("Quarters", kSide, kSide, std::move(rgba));
+  ASSERT_NE(checker, nullptr);
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -6));
+  engine::GameObject& o = world_->CreateObject("Card");
+  auto& r = o.AddComponent<engine::Renderer>();
+  r.mesh = engine::Quad(2, 2);
+  r.sharedMaterial = std::make_shared<engine::Material>();
+  r.sharedMaterial->baseMap = checker;
+  r.sharedMaterial->unlit = true;
+  o.SetPosition(Vec3(0, 1.2f, 0));
+  o.SetRotation(engine::EulerDeg(0, 180, 0));  // the quad faces +z; turn it to the camera
+  engine::GameObject& canvas = AddCanvas();
+  auto& image = world_->CreateObject("Picture", &canvas).AddComponent<engine::Image>();
+  image.texture = checker;
+  image.sizeDelta = Vec2(400, 400);
+  image.anchoredPosition = Vec2(0, -500);
+  Render("textures");
+  // The image: its top left quarter is the texture's first (top) pixel.
+  const engine::Rect ir = image.ScreenRect();
+  const Vec2 q = ir.Size() * 0.25f;
+  ExpectNear(At(ir.min.x + q.x, ir.max.y - q.y), Color(1, 0, 0, 1), 6, "image top left");
+  ExpectNear(At(ir.max.x - q.x, ir.max.y - q.y), Color(0, 1, 0, 1), 6, "image top right");
+  ExpectNear(At(ir.min.x + q.x, ir.min.y + q.y), Color(0, 0, 1, 1), 6, "image bottom left");
+  ExpectNear(At(ir.max.x - q.x, ir.min.y + q.y), Color(1, 1, 1, 1), 6, "image bottom right");
+  // Its edges do not bleed into each other.
+  ExpectNear(At(ir.min.x + 2, ir.max.y - q.y), Color(1, 0, 0, 1), 6, "image left edge");
+  // The card shows all four texels, each in its own quarter.
+  int red = 0, green = 0, blue = 0;
+  const Vec2 c = Project(cam, Vec3(0, 1.2f, 0));
+  for (int dy = -60; dy <= 60; dy += 4)
+    for (int dx = -60; dx <= 60; dx += 4) {
+      const Pixel p = At(c.x + dx, c.y + dy);
+      red += p.r > 200 && p.g < 60 && p.b < 60;
+      green += p.g > 200 && p.r < 60 && p.b < 60;
+      blue += p.b > 200 && p.r < 60 && p.g < 60;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(green, 100);
+  EXPECT_GT(blue, 100);
+  // A sky image replaces the gradient.
+  world_->Look().skybox.baseMap = checker;
+  world_->Look().skybox.baseColor = Color(1);
+  Render("textured-sky");
+  // Scaled to cover the portrait screen: its middle half across, all of it down.
+  ExpectNear(At(4, kH - 4), Color(1, 0, 0, 1), 6, "the sky's top left");
+  ExpectNear(At(kW - 4, 4), Color(1, 1, 1, 1), 6, "the sky's bottom right");
 }
 
 TEST_F(RenderSmokeTest, ManyCopiesOfOneLookAreOneDraw) {
