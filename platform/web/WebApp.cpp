@@ -243,6 +243,7 @@ void WebApp::Frame() {
 
   FollowCanvasSize();
   s.world.Tick(dt);
+  s.audio.Pump();
   if (!s.contextLost) s.renderer.Draw(s.world, s.widthPx, s.heightPx);
   PrintNewLogLines();
   BrowserStorage::EndFrame();

@@ -115,16 +115,19 @@ Module['skyfold'] = {
   'audio': function() {
     return skyfoldAudioState();
   },
-  // How many OpenAL voices are playing, looping ones among them.
+  // How many OpenAL voices are playing, looping ones among them, and the
+  // loudest gain among them.
   'voices': function() {
-    var playing = 0, looping = 0;
+    var playing = 0, looping = 0, loudest = 0;
     var sources = typeof AL != 'undefined' && AL.currentCtx ? AL.currentCtx.sources : {};
     for (var id in sources) {
-      if (sources[id].state != 0x1012 /* AL_PLAYING */) continue;
+      var src = sources[id];
+      if (src.state != 0x1012 /* AL_PLAYING */) continue;
       playing++;
-      if (sources[id].looping) looping++;
+      if (src.looping) looping++;
+      loudest = Math.max(loudest, src.gain ? src.gain.gain.value : 1);
     }
-    return {'playing': playing, 'looping': looping};
+    return {'playing': playing, 'looping': looping, 'loudest': loudest};
   },
   // Copies to IndexedDB so far.
   'storage': function() {

@@ -216,6 +216,15 @@ try {
   check(true, 'the first touch started the sound');
   const voices = await page.evaluate(() => Module.skyfold.voices());
   check(voices.looping >= 1, `the music, asked for before the touch, plays from it (${JSON.stringify(voices)})`);
+  check(voices.loudest === 0, 'and it is silent, as the sound switch says');
+  await page.touchscreen.tap(sound.x, sound.y);
+  await waitFrames(5);
+  const loud = await page.evaluate(() => Module.skyfold.voices());
+  check(await get('UIManager.Audio') === true && loud.loudest > 0,
+        `switched on again, the music is heard (gain ${loud.loudest.toFixed(2)})`);
+  await page.touchscreen.tap(sound.x, sound.y);
+  await waitFrames(5);
+  check(await get('UIManager.Audio') === false, 'and off once more');
 
   // The vibration switch, by mouse: off, then on again with a sample pulse.
   const vibration = await centre('VibrationButton');
