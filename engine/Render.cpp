@@ -291,6 +291,13 @@ void ParticleSystem::Play() {
   playing_ = true;
 }
 
+void LightningBolt::Attached() {
+  GetWorld().bolts.push_back(this);
+}
+void LightningBolt::Detached() {
+  EraseOne(GetWorld().bolts, this);
+}
+
 void LightningBolt::Trigger() {
   triggeredAt_ = GetWorld().time.time;
 }

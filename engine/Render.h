@@ -217,6 +217,8 @@ class LightningBolt final : public Component {
   double TriggeredAt() const { return triggeredAt_; }
 
  private:
+  void Attached() override;
+  void Detached() override;
   double triggeredAt_ = -1e9;
 };
 

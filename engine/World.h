@@ -25,6 +25,7 @@ class AudioMixer;
 class AudioSource;
 class Camera;
 class Collider;
+class LightningBolt;
 class ParticleSystem;
 class Physics;
 struct RenderSettings;
@@ -119,6 +120,7 @@ class World {
   std::vector<AudioSource*> audioSources;
   std::vector<TrailRenderer*> trails;
   std::vector<ParticleSystem*> particles;
+  std::vector<LightningBolt*> bolts;
   std::vector<UIElement*> uiElements;
   std::vector<Camera*> cameras;
 

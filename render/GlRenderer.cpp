@@ -528,18 +528,13 @@ void GlRenderer::Impl::DrawEffects(engine::World& world, const Mat4& viewProj, V
   const double now = world.time.time;
   for (engine::TrailRenderer* t : world.trails)
     if (t->IsLive()) AppendTrail(*t, t->Object().Position(), now, eye, effects);
-  // Bolts have no registry of their own; they are few, and a walk over the
-  // live objects' components is cheap next to drawing.
-  for (const auto& o : world.Objects()) {
-    if (!o->IsLive()) continue;
-    for (const auto& c : o->Components()) {
-      auto* bolt = dynamic_cast<engine::LightningBolt*>(c.get());
-      if (!bolt || !bolt->IsLive() || !bolt->end || !bolt->Showing(now)) continue;
-      const float age = float(now - bolt->TriggeredAt());
-      const float strength = 1 - engine::Clamp(age / std::max(bolt->duration, 1e-4f), 0, 1) * 0.7f;
-      const uint32_t seed = HashBits(bolt->TriggeredAt()) ^ uint32_t(std::floor(now * 20));
-      AppendBolt(o->Position(), bolt->end->Position(), seed, bolt->color, strength, eye, effects);
-    }
+  for (engine::LightningBolt* bolt : world.bolts) {
+    if (!bolt->IsLive() || !bolt->end || !bolt->Showing(now)) continue;
+    const float age = float(now - bolt->TriggeredAt());
+    const float strength = 1 - engine::Clamp(age / std::max(bolt->duration, 1e-4f), 0, 1) * 0.7f;
+    const uint32_t seed = HashBits(bolt->TriggeredAt()) ^ uint32_t(std::floor(now * 20));
+    AppendBolt(bolt->Object().Position(), bolt->end->Position(), seed, bolt->color, strength, eye,
+               effects);
   }
   if (effects.empty()) return;
   Stream(effectVbo, effectCapacity, effects.data(),

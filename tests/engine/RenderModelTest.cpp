@@ -364,5 +364,18 @@ TEST(Lightning, TriggerRecordsTheWorldTime) {
   EXPECT_FALSE(bolt.Showing(w.time.time + 0.3));
 }
 
+TEST(Lightning, ABoltIsInTheRegistryWhileItExists) {
+  World w;
+  auto& keep = w.CreateObject("Keep").AddComponent<LightningBolt>();
+  auto& gone = w.CreateObject("Gone");
+  auto& bolt = gone.AddComponent<LightningBolt>();
+  EXPECT_EQ(w.bolts, (std::vector<LightningBolt*>{&keep, &bolt}));
+  // Switched off it stays listed; the renderer skips it as not live.
+  gone.SetActive(false);
+  EXPECT_EQ(w.bolts.size(), 2u);
+  w.Destroy(gone);
+  EXPECT_EQ(w.bolts, (std::vector<LightningBolt*>{&keep}));
+}
+
 }  // namespace
 }  // namespace engine
