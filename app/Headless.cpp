@@ -4,18 +4,17 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
 #include "engine/HapticsTap.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/player/FlightCommands.h"
@@ -122,37 +121,15 @@ int EraseSettings(const std::string& folder) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
-  // Everything that can be wrong with the set-up is found before the game starts.
-  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-  if (!folder) return engine::kDataFolderExitCode;
-  if (options.mode == Options::Mode::EraseSettings) return EraseSettings(*folder);
-
-  std::ifstream scriptFile;
-  if (options.script) {
-    scriptFile.open(*options.script);
-    if (!scriptFile) {
-      std::fprintf(stderr, "skyfold: cannot read the script %s\n", options.script->c_str());
-      return kExitError;
-    }
+  if (options.mode == Options::Mode::EraseSettings) {
+    const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
+    if (!folder) return engine::kDataFolderExitCode;
+    return EraseSettings(*folder);
   }
-
-  std::string error;
-  const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
-  if (!config) {
-    std::fprintf(stderr, "skyfold: %s\n", error.c_str());
-    return kExitError;
-  }
-
-  engine::Log::SetEcho(true);  // the log goes to stderr; stdout carries JSON only
-  if (options.seed)
-    engine::Random::Seed(*options.seed);
-  else
-    engine::Random::SeedFromClock();
-
-  // Declared before the world, so they outlive it: components may still write
-  // settings or play sounds while the world is torn down.
-  std::unique_ptr<engine::SqliteSettingsStore> store =
-      engine::SqliteSettingsStore::Open(*folder + "/settings.db");
+  // Declared before the world, so it outlives it (the settings store), as do
+  // the devices below: components may still play sounds while the world is torn down.
+  Startup startup;
+  if (const int status = Start(options, startup)) return status;
   engine::SystemClock clock;
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
@@ -164,13 +141,13 @@ int RunHeadless(const Options& options) {
   engine::World world;
   engine::Console console(world, options.fps);
   ConsoleQuit quit(console);
-  world.services.settings = store.get();
+  world.services.settings = startup.store.get();
   world.services.clock = &clock;
   world.services.links = &links;
   world.services.haptics = &hapticsTap;
   world.services.app = &quit;
   world.services.audio = &audioTap;
-  world.services.dataFolder = *folder;
+  world.services.dataFolder = startup.folder;
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);   // children, pools
@@ -178,11 +155,11 @@ int RunHeadless(const Options& options) {
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif
-  game::BuildScene(world, *config);
+  game::BuildScene(world, startup.config);
 
   if (options.mode == Options::Mode::Attract)
     return Attract(console, options, audio, haptics, links);
-  std::istream& in = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+  std::istream& in = options.script ? static_cast<std::istream&>(startup.script) : std::cin;
   return console.Run(in, std::cout, std::cerr);
 }
 

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -21,18 +20,16 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/scene/Config.h"
 #include "game/scene/Scene.h"
-#include "platform/common/DataFolder.h"
-#include "platform/common/SqliteSettingsStore.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
 #include "platform/desktop/Window.h"
@@ -190,27 +187,9 @@ int RunWindow(const Options& options) {
       std::async(std::launch::async,
                  [&fontError] { return render::FontAtlas::Load(FontPaths(), &fontError); });
 
-  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-  if (!folder) return engine::kDataFolderExitCode;
-  std::ifstream scriptFile;
-  if (options.script) {
-    scriptFile.open(*options.script);
-    if (!scriptFile) {
-      std::fprintf(stderr, "skyfold: cannot read the script %s\n", options.script->c_str());
-      return kExitError;
-    }
-  }
-  std::string error;
-  const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
-  if (!config) {
-    std::fprintf(stderr, "skyfold: %s\n", error.c_str());
-    return kExitError;
-  }
-  engine::Log::SetEcho(true);
-  if (options.seed)
-    engine::Random::Seed(*options.seed);
-  else
-    engine::Random::SeedFromClock();
+  // Declared before the world, so the settings store outlives it.
+  Startup startup;
+  if (const int status = Start(options, startup)) return status;
 
   engine::Window window;
   engine::WindowOptions wo;
@@ -227,7 +206,11 @@ int RunWindow(const Options& options) {
   if (!noWindow.empty()) {
     // Asked for by name, a window that cannot open is an error; as the mere
     // default it gives way to the attract mode.
-    if (options.mode != Options::Mode::Window) return RunHeadless(options);
+    if (options.mode != Options::Mode::Window) {
+      // The attract mode opens the store itself; this one must not write over it later.
+      startup.store.reset();
+      return RunHeadless(options);
+    }
     std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", noWindow.c_str());
     return kExitError;
   }
@@ -244,21 +227,19 @@ int RunWindow(const Options& options) {
   const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
 
-  // Declared before the world, so they outlive it: components may still write
-  // settings or play sounds while the world is torn down.
-  std::unique_ptr<engine::SqliteSettingsStore> store =
-      engine::SqliteSettingsStore::Open(*folder + "/settings.db");
+  // Declared before the world, so they outlive it: components may still play
+  // sounds while the world is torn down.
   engine::DesktopServices services;
   WindowApp app(window);
 
   engine::World world;
   engine::Console console(world, window.RefreshRate());
   engine::InstallDesktopServices(world, services);
-  world.services.settings = store.get();
+  world.services.settings = startup.store.get();
   world.services.app = &app;
-  world.services.dataFolder = *folder;
+  world.services.dataFolder = startup.folder;
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
-  game::BuildScene(world, *config);
+  game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());
   renderer.SetFont(font.get());
@@ -291,7 +272,7 @@ int RunWindow(const Options& options) {
   });
 
   std::unique_ptr<WindowScript> script;
-  if (options.script) script = std::make_unique<WindowScript>(scriptFile, console);
+  if (options.script) script = std::make_unique<WindowScript>(startup.script, console);
 
   const int refresh = std::max(window.RefreshRate(), 1);
   Clock::time_point last = Clock::now();
