@@ -25,6 +25,7 @@ void Mesh::Finish() {
       n = len > 0 ? n / len : kUp;
     }
   }
+  boundsRadius = glm::length(bounds.Extents());
   id = nextId++;
 }
 

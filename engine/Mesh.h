@@ -25,7 +25,8 @@ struct Mesh {
   std::vector<Vec2> uvs;      // one per position, or empty
   std::vector<uint32_t> indices;  // triangles, counter-clockwise when seen from outside
   Bounds bounds;
-  uint32_t id = 0;  // unique per mesh, assigned by Finish()
+  float boundsRadius = 0;  // half the diagonal of bounds: a sphere around them
+  uint32_t id = 0;         // unique per mesh, assigned by Finish()
 
   // Computes bounds (and flat normals if none were given) and assigns the id.
   void Finish();

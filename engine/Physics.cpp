@@ -373,7 +373,7 @@ void ReachSphere(const Collider& c, Vec3& center, float& radius) {
     case S::Mesh:
       if (const MeshRef& m = static_cast<const MeshCollider&>(c).mesh) {
         offset += m->bounds.Center();
-        local = glm::length(m->bounds.Extents());
+        local = m->boundsRadius;
       }
       break;
   }

@@ -62,7 +62,7 @@ bool Touches(const Frustum& f, const Bounds& b) {
 bool Sees(const Frustum& f, const Renderer& r) {
   const GameObject& o = r.Object();
   const Vec3 s = glm::abs(o.LossyScale());
-  const float radius = glm::length(r.mesh->bounds.Extents()) * std::max(s.x, std::max(s.y, s.z));
+  const float radius = r.mesh->boundsRadius * std::max(s.x, std::max(s.y, s.z));
   const Vec3 c = o.TransformPoint(r.mesh->bounds.Center());
   bool inside = true;
   for (const Vec4& p : f.planes) {
