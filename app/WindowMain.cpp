@@ -30,6 +30,7 @@
 #include "engine/World.h"
 #include "game/scene/Config.h"
 #include "game/scene/Scene.h"
+#include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
 #include "platform/desktop/Window.h"
@@ -260,10 +261,12 @@ int RunWindow(const Options& options) {
                        return "";
                      });
   // Raw events become game input; what the loop must do comes back as signals.
+  // The backquote console sees them first and keeps its own keys from the game.
   engine::SdlInputMap inputMap;
+  engine::ConsoleOverlay overlay(world, console);
   engine::InputSignals signals;
   window.SetEventHook([&](const SDL_Event& e) {
-    const engine::InputSignals s = inputMap.Apply(e, world.GetInput());
+    const engine::InputSignals s = overlay.Apply(e, inputMap, world.GetInput());
     signals.quit |= s.quit;
     signals.pause |= s.pause;
     signals.resume |= s.resume;
