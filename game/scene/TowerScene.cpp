@@ -316,49 +316,49 @@ struct Materials {
   MaterialRef particle = MakeMaterial("ObstacleParticle", kParticleColor);
 };
 
-KindParts PartsFor(const PoolSpec& spec, const Materials& mats) {
+KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
   KindParts k;
-  k.family = spec.family;
-  k.angle = spec.angle;
-  k.mirrored = spec.mirrored;
-  k.blades = spec.blades;
+  k.family = pool.family;
+  k.angle = pool.angle;
+  k.mirrored = pool.mirrored;
+  k.blades = pool.blades;
   k.tag = "Obstacle";
-  switch (spec.family) {
+  switch (pool.family) {
     case Family::RotatingBlade:
-      k.mesh = RotatingBlade(spec.blades, layout::kTowerRadius,
+      k.mesh = RotatingBlade(pool.blades, layout::kTowerRadius,
                              layout::kObstacleReach - layout::kTowerRadius);
       break;
     case Family::Arch: {
       const float thickness = layout::kObstacleReach - layout::kTowerRadius;
-      k.mesh = Arch(layout::kTowerRadius + thickness * 0.5f, spec.angle, kArchHeight, thickness,
-                    spec.mirrored);
+      k.mesh = Arch(layout::kTowerRadius + thickness * 0.5f, pool.angle, kArchHeight, thickness,
+                    pool.mirrored);
       break;
     }
     case Family::Crystal:
       k.tag = "Crystal";
       k.material = mats.crystal;
-      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
       break;
     case Family::Magnet:
       k.tag = "Magnet";
       k.material = mats.magnet;
-      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
       break;
     case Family::Shield:
       k.tag = "Shield";
       k.material = mats.shield;
-      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
       break;
     case Family::Lightning:
       k.tag = "Lightning";
       k.material = mats.lightning;
-      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
       break;
     case Family::Mine:
     case Family::VerticalMine:
       k.tag = "Mine";
       k.material = mats.mine;
-      k.mesh = Scaled(ObstacleMesh(spec.tag), kPickupScale);
+      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
       break;
     case Family::Empty:
       k.tag = "EmptyCollectible";
@@ -369,7 +369,7 @@ KindParts PartsFor(const PoolSpec& spec, const Materials& mats) {
       k.mesh = ObstacleShard();
       break;
     default:  // the seat kinds and the pole donuts
-      k.mesh = PoseOnSeat(ObstacleMesh(spec.tag), spec.family);
+      k.mesh = PoseOnSeat(ObstacleMesh(pool.tag), pool.family);
       break;
   }
   return k;
