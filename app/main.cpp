@@ -1,5 +1,5 @@
-// build/skyfold: the game's executable. Until the window client exists it runs
-// the game headless: the attract mode (the default) or the console runner.
+// build/skyfold: the game's executable: the window client where there is a
+// display, otherwise the headless attract mode or the console runner.
 
 #include <cstdio>
 #include <iostream>
@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
 #if SKYFOLD_HAS_WINDOW
   if (options->mode == app::Options::Mode::Window || (args.empty() && app::DisplayAvailable()))
     return app::RunWindow(*options);
+  if (args.empty())
+    std::fprintf(stderr, "skyfold: no display; playing the headless attract mode instead\n");
 #else
   if (options->mode == app::Options::Mode::Window) {
     std::fprintf(stderr, "skyfold: this build has no window client\n");
