@@ -63,7 +63,9 @@ bool Sees(const Frustum& f, const Renderer& r) {
   const GameObject& o = r.Object();
   const Vec3 s = glm::abs(o.LossyScale());
   const float radius = r.mesh->boundsRadius * std::max(s.x, std::max(s.y, s.z));
-  const Vec3 c = o.TransformPoint(r.mesh->bounds.Center());
+  const Vec3 local = r.mesh->bounds.Center();
+  // Most meshes are built around their origin: skip the rotation then.
+  const Vec3 c = local == Vec3(0) ? o.Position() : o.TransformPoint(local);
   bool inside = true;
   for (const Vec4& p : f.planes) {
     const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
