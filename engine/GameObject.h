@@ -109,26 +109,27 @@ class GameObject {
   void UpdateMatrix() const;
   void RefreshLiveness();
 
+  // The fields every frame reads come first, so that the walks over hundreds
+  // of objects touch one or two cache lines of each.
   World* world_;
   uint32_t id_;
-  std::string name_;
-  std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool live_ = false;
   bool pendingDestroy_ = false;
-  class Rigidbody* body_ = nullptr;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-
-  Vec3 localPosition_{0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1};
   mutable bool dirty_ = true;
   mutable bool matrixDirty_ = true;  // the matrix is built only when asked for
+  GameObject* parent_ = nullptr;
+  class Rigidbody* body_ = nullptr;
   mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   mutable Mat4 localToWorld_{1};
 };
 

@@ -473,8 +473,16 @@ void Physics::DetectAndDeliver() {
   bool anyOwned = false;
   others_.clear();
   for (Collider* c : world_.colliders) {
-    if (!InPlay(*c)) continue;
-    Rigidbody* body = LookUpBody(c->Object());
+    // One walk up the tree answers both questions: is any ancestor going
+    // away, and which body is nearest.
+    if (!c->IsLive()) continue;
+    Rigidbody* body = nullptr;
+    bool doomed = false;
+    for (const GameObject* o = &c->Object(); o && !doomed; o = o->Parent()) {
+      doomed = o->PendingDestroy();
+      if (!body) body = o->Body();
+    }
+    if (doomed) continue;
     if (!body) {
       others_.push_back(c);
       continue;

@@ -80,8 +80,8 @@ class Renderer final : public Component {
   friend void UpdateVisibility(World& world);
   void Attached() override;
   void Detached() override;
+  bool seen_ = false;  // before the material copy: the visibility pass reads it every frame
   std::optional<Material> own_;
-  bool seen_ = false;
 };
 
 // The first camera attached becomes the world's main camera; destroying the
