@@ -16,24 +16,6 @@ namespace {
 
 constexpr std::string_view kMagic = "skyfold-settings 1\n";
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// "<path>.broken-YYYYMMDD-HHMMSS", with "-2", "-3"... if that is taken.
-std::string BrokenName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + ".broken-" + stamp;
-  std::string name = base;
-  for (int n = 2; PathExists(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
-}
-
 // Reads the file's text front to back; every step either takes exactly what
 // it expects or fails, so a damaged file is never half believed.
 class Reader {

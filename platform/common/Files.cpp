@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +136,23 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::string& path, siz
   }
   bytes.resize(used);
   return bytes;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string BrokenName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".broken-" + stamp;
+  std::string name = base;
+  for (int n = 2; PathExists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
 }
 
 }  // namespace engine

@@ -26,4 +26,10 @@ bool AtomicWriteFile(const std::string& path, std::string_view text);
 // unreadable (each with an error line).
 std::optional<std::vector<uint8_t>> ReadFileLimited(const std::string& path, size_t maxBytes);
 
+// Whether anything (file, folder, link) is at path.
+bool PathExists(const std::string& path);
+// Where a damaged file is kept: "<path>.broken-YYYYMMDD-HHMMSS" (local time),
+// with "-2", "-3"... if that is taken.
+std::string BrokenName(const std::string& path);
+
 }  // namespace engine

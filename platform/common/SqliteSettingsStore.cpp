@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "engine/Log.h"
+#include "platform/common/Files.h"
 
 namespace engine {
 namespace {
@@ -39,27 +40,9 @@ float BitsFloat(int32_t bits) {
   return f;
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// "<path>.broken-YYYYMMDD-HHMMSS", with "-2", "-3"... if that is taken.
-std::string BrokenName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + ".broken-" + stamp;
-  std::string name = base;
-  for (int n = 2; PathExists(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
 }
 
 // Renames the damaged file and its sidecars out of the way. A sidecar that
