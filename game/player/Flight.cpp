@@ -47,4 +47,10 @@ const engine::Material* PlaneColour(const GameManager* gm) {
   return gm->Colors[size_t(gm->ColorIndex)].get();
 }
 
+engine::Routine GravityPause(engine::Rigidbody* body) {
+  if (body) body->useGravity = false;
+  co_await engine::Component::Wait(kGravityPause);
+  if (body) body->useGravity = true;
+}
+
 }  // namespace game::flight

@@ -6,7 +6,10 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/Reflect.h"
 #include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/World.h"
 
 namespace game {
 
@@ -84,6 +87,26 @@ void HideWreck(engine::World& world);
 
 // The palette colour the plane wears, or null when the index is out of range.
 const engine::Material* PlaneColour(const GameManager* gm);
+
+// Gravity off for kGravityPause seconds, then on again: both planes'
+// GravityToggle routine.
+engine::Routine GravityPause(engine::Rigidbody* body);
+
+// Both planes' class-wide GravityControl: the pause restarts on the plane's
+// own component, so gravity returns kGravityPause after the latest call. A plane
+// that is switched off (dead, or not the chosen one) has no gravity to suspend.
+template <class Plane>
+void RestartGravityPause(Plane* self, engine::RoutineHandle& handle) {
+  if (!self) return;
+  self->StopRoutine(handle);
+  if (!self->Object().IsLive()) return;
+  handle = self->StartRoutine(self->GravityToggle());
+}
+
+// How the console shows an object template: its name, or null.
+inline engine::Json TemplateName(const engine::ObjectTemplate& t) {
+  return t ? engine::Json(t.name) : engine::Json(nullptr);
+}
 
 }  // namespace flight
 }  // namespace game

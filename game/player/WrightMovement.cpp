@@ -199,33 +199,17 @@ engine::Routine WrightMovement::Respawns() {
   }
 }
 
-void WrightMovement::WrightGravityControl() {
-  WrightMovement* self = instance;
-  if (!self) return;
-  self->StopRoutine(Gravity);
-  if (!self->Object().IsLive()) return;
-  Gravity = self->StartRoutine(self->GravityToggle());
-}
+void WrightMovement::WrightGravityControl() { flight::RestartGravityPause(instance, Gravity); }
 
-engine::Routine WrightMovement::GravityToggle() {
-  if (Rigid) Rigid->useGravity = false;
-  co_await Wait(kGravityPause);
-  if (Rigid) Rigid->useGravity = true;
-}
-
-namespace {
-engine::Json TemplateName(const engine::ObjectTemplate& t) {
-  return t ? engine::Json(t.name) : engine::Json(nullptr);
-}
-}  // namespace
+engine::Routine WrightMovement::GravityToggle() { return flight::GravityPause(Rigid); }
 
 void WrightMovement::Reflect(engine::Reflector& r) {
-  r.Value("RespawnParticleSystem", [this] { return TemplateName(RespawnParticleSystem); });
+  r.Value("RespawnParticleSystem", [this] { return flight::TemplateName(RespawnParticleSystem); });
   r.Field("CollectionRadius", CollectionRadius);
   r.Field("Trail", Trail);
   r.Field("InvincibiltyHalo", InvincibiltyHalo);
   r.Field("Player", Player);
-  r.Value("PlayerRespawn", [this] { return TemplateName(PlayerRespawn); });
+  r.Value("PlayerRespawn", [this] { return flight::TemplateName(PlayerRespawn); });
   r.Field("RendererTrail", RendererTrail);
   r.Field("PlaneCollider", PlaneCollider);
   r.Field("playerSpeed", playerSpeed);
