@@ -316,6 +316,13 @@ struct Materials {
   MaterialRef particle = MakeMaterial("ObstacleParticle", kParticleColor);
 };
 
+// Pick-ups and mines: their own tag and material, their shape at pick-up size.
+void PickUp(KindParts& k, const PoolSpec& pool, const char* tag, MaterialRef material) {
+  k.tag = tag;
+  k.material = std::move(material);
+  k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+}
+
 KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
   KindParts k;
   k.family = pool.family;
@@ -335,30 +342,20 @@ KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
       break;
     }
     case Family::Crystal:
-      k.tag = "Crystal";
-      k.material = mats.crystal;
-      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+      PickUp(k, pool, "Crystal", mats.crystal);
       break;
     case Family::Magnet:
-      k.tag = "Magnet";
-      k.material = mats.magnet;
-      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+      PickUp(k, pool, "Magnet", mats.magnet);
       break;
     case Family::Shield:
-      k.tag = "Shield";
-      k.material = mats.shield;
-      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+      PickUp(k, pool, "Shield", mats.shield);
       break;
     case Family::Lightning:
-      k.tag = "Lightning";
-      k.material = mats.lightning;
-      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+      PickUp(k, pool, "Lightning", mats.lightning);
       break;
     case Family::Mine:
     case Family::VerticalMine:
-      k.tag = "Mine";
-      k.material = mats.mine;
-      k.mesh = Scaled(ObstacleMesh(pool.tag), kPickupScale);
+      PickUp(k, pool, "Mine", mats.mine);
       break;
     case Family::Empty:
       k.tag = "EmptyCollectible";
