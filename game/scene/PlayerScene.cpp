@@ -241,6 +241,24 @@ struct Built {
   PlaneParts parts;
 };
 
+// The references both planes' flight components take from their parts.
+template <class Movement, class PlaneCollider>
+void WireFlight(Movement& m, GameObject& plane, const PlaneParts& parts, PlaneCollider* collider,
+                const PlaneFlightConfig& tuning, const char* burstName) {
+  m.RespawnParticleSystem = RespawnBurst(burstName);
+  m.CollectionRadius = parts.collectionRadius;
+  m.Trail = parts.trail;
+  m.InvincibiltyHalo = parts.halo;
+  m.Player = &plane;
+  m.RendererTrail = parts.trailRenderer;
+  m.PlaneCollider = collider;
+  m.playerSpeed = tuning.playerSpeed;
+  m.SFXSource = parts.sfx;
+  m.MagnetSource = parts.magnet;
+  m.Respawn = MakeSound("Respawn");
+  m.InvinzHalo = parts.haloAnimator;
+}
+
 Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightConfig& tuning,
                       engine::MaterialRef colour, const std::vector<engine::MeshRef>& shapes) {
   GameObject& plane = world.CreateObject("Player", &rig);
@@ -258,19 +276,8 @@ Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightCo
   PlaneParts parts = BuildPlaneParts(world, plane);
 
   auto& pm = plane.AddComponent<PlaneMovement>();
-  pm.RespawnParticleSystem = RespawnBurst("RespawnParticleSystem");
-  pm.CollectionRadius = parts.collectionRadius;
-  pm.Trail = parts.trail;
-  pm.InvincibiltyHalo = parts.halo;
-  pm.Player = &plane;
+  WireFlight(pm, plane, parts, &collider, tuning, "RespawnParticleSystem");
   pm.PlayerRespawn = RespawnModel(&r);
-  pm.RendererTrail = parts.trailRenderer;
-  pm.PlaneCollider = &collider;
-  pm.playerSpeed = tuning.playerSpeed;
-  pm.SFXSource = parts.sfx;
-  pm.MagnetSource = parts.magnet;
-  pm.Respawn = MakeSound("Respawn");
-  pm.InvinzHalo = parts.haloAnimator;
   return {&plane, &r, &body, &anim, parts};
 }
 
@@ -308,18 +315,7 @@ Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig
   PlaneParts planeParts = BuildPlaneParts(world, plane);
 
   auto& wm = plane.AddComponent<WrightMovement>();
-  wm.RespawnParticleSystem = RespawnBurst("WrightRespawnParticleSystem");
-  wm.CollectionRadius = planeParts.collectionRadius;
-  wm.Trail = planeParts.trail;
-  wm.InvincibiltyHalo = planeParts.halo;
-  wm.Player = &plane;
-  wm.RendererTrail = planeParts.trailRenderer;
-  wm.PlaneCollider = &collider;
-  wm.playerSpeed = tuning.playerSpeed;
-  wm.SFXSource = planeParts.sfx;
-  wm.MagnetSource = planeParts.magnet;
-  wm.Respawn = MakeSound("Respawn");
-  wm.InvinzHalo = planeParts.haloAnimator;
+  WireFlight(wm, plane, planeParts, &collider, tuning, "WrightRespawnParticleSystem");
   wm.WrightRenderers = pieces;
   // Only flown once chosen; the plane switch turns it on at the first frame.
   plane.SetActive(false);
