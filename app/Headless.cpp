@@ -18,7 +18,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/player/FlightCommands.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "platform/common/SqliteSettingsStore.h"
 
 namespace app {

@@ -28,7 +28,7 @@
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"

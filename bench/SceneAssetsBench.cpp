@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/scene/Shapes.h"
-#include "game/scene/Sounds.h"
+#include "game/art/Shapes.h"
+#include "game/art/Sounds.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/TowerScene.h"
 #include "game/tower/CylinderMove.h"

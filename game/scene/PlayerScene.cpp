@@ -21,8 +21,8 @@
 #include "game/player/RagdollDestroyer.h"
 #include "game/player/WrightMovement.h"
 #include "game/scene/SceneUI.h"
-#include "game/scene/Shapes.h"
-#include "game/scene/Sounds.h"
+#include "game/art/Shapes.h"
+#include "game/art/Sounds.h"
 
 namespace game {
 

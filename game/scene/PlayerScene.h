@@ -6,8 +6,8 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/scene/Config.h"
-#include "game/scene/FlightConfig.h"
+#include "game/config/Config.h"
+#include "game/config/FlightConfig.h"
 #include "game/scene/SceneBuilder.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/SceneBuilder.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/menus/AudioManager.h"
 #include "game/menus/UIManager.h"
 #include "game/scene/SceneUI.h"
-#include "game/scene/Sounds.h"
+#include "game/art/Sounds.h"
 #include "game/shop/SaveProgress.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include <array>
 
 #include "engine/World.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/SceneBuilder.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/SystemClock.h"

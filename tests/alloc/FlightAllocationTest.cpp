@@ -9,7 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/PlayerScene.h"
 #include "game/scene/SceneBuilder.h"
 

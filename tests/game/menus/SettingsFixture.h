@@ -16,7 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/menus/AudioManager.h"
 #include "game/menus/UIManager.h"
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SettingsScene.h"
 

@@ -6,7 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/player/PlaneSwitch.h"
-#include "game/scene/Shapes.h"
+#include "game/art/Shapes.h"
 #include "game/shop/SaveKeys.h"
 
 namespace game {

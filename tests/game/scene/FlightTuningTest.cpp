@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "../player/FlightFixture.h"
-#include "game/scene/FlightConfig.h"
+#include "game/config/FlightConfig.h"
 
 namespace game {
 namespace {

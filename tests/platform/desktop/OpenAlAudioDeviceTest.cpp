@@ -14,7 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/scene/Sounds.h"
+#include "game/art/Sounds.h"
 #include "support/AllocCounter.h"
 #include "platform/desktop/ChildProcess.h"
 #include "platform/desktop/OpenAlAudioDevice.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/Meshes.h"
-#include "game/scene/ShapeParts.h"
-#include "game/scene/Shapes.h"
+#include "game/art/ShapeParts.h"
+#include "game/art/Shapes.h"
 
 namespace game {
 

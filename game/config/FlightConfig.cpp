@@ -1,4 +1,4 @@
-#include "game/scene/FlightConfig.h"
+#include "game/config/FlightConfig.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/scene/TowerConfig.h"
+#include "game/config/TowerConfig.h"
 
 #include <cmath>
 

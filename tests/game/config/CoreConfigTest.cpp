@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/scene/Config.h"
-#include "game/scene/CoreConfig.h"
+#include "game/config/Config.h"
+#include "game/config/CoreConfig.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/scene/Config.h"
-#include "game/scene/TowerConfig.h"
+#include "game/config/Config.h"
+#include "game/config/TowerConfig.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 // The tower, its obstacles and the pool-tag table. Pick-ups, planes and the sky
 // live in their own source files.
 
-#include "game/scene/Shapes.h"
+#include "game/art/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Meshes.h"
-#include "game/scene/ShapeParts.h"
+#include "game/art/ShapeParts.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "game/scene/Config.h"
+#include "game/config/Config.h"
 
-#include "game/scene/FlightConfig.h"
-#include "game/scene/TowerConfig.h"
+#include "game/config/FlightConfig.h"
+#include "game/config/TowerConfig.h"
 
 #include <fstream>
 

@@ -1,13 +1,13 @@
 // The one-shot effects and the clip catalogue. Every effect is a few lines of
 // tones, sweeps and noise on top of the kit in SoundParts.h.
 
-#include "game/scene/Sounds.h"
+#include "game/art/Sounds.h"
 
 #include <array>
 #include <string>
 
 #include "engine/Log.h"
-#include "game/scene/SoundParts.h"
+#include "game/art/SoundParts.h"
 
 namespace game {
 

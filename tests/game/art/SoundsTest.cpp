@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/Log.h"
-#include "game/scene/Sounds.h"
+#include "game/art/Sounds.h"
 
 namespace game {
 namespace {

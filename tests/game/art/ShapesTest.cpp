@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/Log.h"
-#include "game/scene/Shapes.h"
+#include "game/art/Shapes.h"
 #include "support/MeshChecks.h"
 
 namespace game {

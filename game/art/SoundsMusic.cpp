@@ -2,7 +2,7 @@
 // a whole number of samples, rendered into a ring so that the tails of the
 // last bar ring on into the first: the loop has no seam to hear.
 
-#include "game/scene/SoundParts.h"
+#include "game/art/SoundParts.h"
 
 namespace game::sound {
 

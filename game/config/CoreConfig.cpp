@@ -1,4 +1,4 @@
-#include "game/scene/CoreConfig.h"
+#include "game/config/CoreConfig.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "engine/Meshes.h"
-#include "game/scene/ShapeParts.h"
-#include "game/scene/Shapes.h"
+#include "game/art/ShapeParts.h"
+#include "game/art/Shapes.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/scene/CoreConfig.h"
+#include "game/config/CoreConfig.h"
 
 namespace game {
 
