@@ -5,6 +5,7 @@
 #include "../menus/SettingsFixture.h"
 #include "engine/Reflect.h"
 #include "game/scene/SettingsScene.h"
+#include "game/shop/SaveKeys.h"
 #include "game/shop/SaveProgress.h"
 
 namespace game {
@@ -64,6 +65,26 @@ TEST_F(SettingsSceneTest, MusicLoopsThroughTheMusicGroup) {
   am->MusicToggle();
   am->AudioToggle();
   EXPECT_EQ(world->Mixer().GroupGain("Music"), 0);
+}
+
+// The music starts with the scene, before the first frame: a player who
+// switched the sound off must not hear it, not even until that frame ends.
+TEST_F(SettingsSceneTest, TheMusicStartsAtTheStoredSoundSwitch) {
+  struct Case {
+    int stored;  // -1: no key
+    float gain;
+  };
+  for (const Case c : {Case{-1, 1}, Case{1, 1}, Case{0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    audio = engine::RecordingAudioDevice{};
+    store.DeleteAll();
+    if (c.stored >= 0) store.SetInt(SaveKeys::kAudioStatus, c.stored);
+    Launch();
+    const auto played = audio.Take();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played[0].clip, "MenuMusic");
+    EXPECT_EQ(played[0].gain, c.gain);
+  }
 }
 
 TEST_F(SettingsSceneTest, SharedSourcesPlayEffectsOnTheSfxGroup) {
