@@ -118,5 +118,33 @@ TEST_F(SettingsSceneTest, SwitchesSitOnTheMenuAndLeaveWithIt) {
   EXPECT_EQ(world->Find("AudioButton"), nullptr);
 }
 
+// The start control covers the whole menu; the switches lie over it and keep
+// their own taps.
+TEST_F(SettingsSceneTest, TheSwitchesTakeTheirTapsAndStartNoRun) {
+  Launch();
+  world->GetInput().SetScreenSize(engine::Vec2(1080, 1920));
+  auto tapAt = [&](engine::Vec2 at) {
+    world->GetInput().QueuePointerDown(1, at);
+    Tick();
+    world->GetInput().QueuePointerUp(1, at);
+    Tick();
+  };
+  auto centre = [&](const char* name) {
+    return world->Find(name)->GetComponent<engine::Button>()->ScreenRect().Center();
+  };
+  tapAt(centre("AudioButton"));
+  EXPECT_FALSE(ui->Audio);
+  EXPECT_FALSE(am->MasterOn);
+  tapAt(centre("VibrationButton"));
+  EXPECT_FALSE(ui->Vibrations);
+  EXPECT_FALSE(gm->StartGame);
+  EXPECT_TRUE(gm->Demo);
+  EXPECT_TRUE(refs.menuPanel->ActiveSelf());
+
+  tapAt(centre("AudioButton") + engine::Vec2(0, -200));  // just below the switch
+  EXPECT_TRUE(gm->StartGame);
+  EXPECT_FALSE(ui->Audio) << "the sound stays as it was";
+}
+
 }  // namespace
 }  // namespace game
