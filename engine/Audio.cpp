@@ -30,8 +30,8 @@ float DecibelsToGain(float db) {
 
 void RecordingAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot,
                                 float volume) {
-  played.push_back({source.Object().Name(), clip.name, oneShot, volume,
-                    volume * heard.GroupGain(source.group)});
+  played.push_back(
+      {source.Object().Name(), clip.name, oneShot, volume, volume * heard.GroupGain(source.group)});
 }
 
 std::vector<RecordingAudioDevice::Entry> RecordingAudioDevice::Take() {

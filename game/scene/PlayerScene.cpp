@@ -150,8 +150,8 @@ PlaneParts BuildPlaneParts(engine::World& world, GameObject& plane) {
                                    {kHaloFlashPeriod, Vec4(glow)}}});
   flash.transitions.push_back({.parameter = "Flash", .when = false, .to = "HaloPulse"});
   engine::AnimState& pulse = haloAnim.AddState("HaloPulse", 0.6f, true);
-  pulse.tracks.push_back({.kind = Kind::Scale,
-                          .keys = {{0, Vec4(1)}, {0.3f, Vec4(1.15f)}, {0.6f, Vec4(1)}}});
+  pulse.tracks.push_back(
+      {.kind = Kind::Scale, .keys = {{0, Vec4(1)}, {0.3f, Vec4(1.15f)}, {0.6f, Vec4(1)}}});
   pulse.tracks.push_back({.kind = Kind::Alpha, .keys = {{0, Vec4(glow)}}});
   pulse.transitions.push_back({.parameter = "Flash", .when = true, .to = "HaloFlash"});
   haloAnim.defaultState = "HaloFlash";

@@ -190,8 +190,9 @@ TEST_F(AnimatorTest, FinishedStateStopsWritingItsPose) {
 TEST_F(AnimatorTest, ATrackNamingAParameterIsSampledAtItsValue) {
   anim.AddFloat("vSpeed", 0);
   AnimState& s = anim.AddState("Climb", 0.5f);  // not looping: it ends, the pose goes on
-  s.tracks.push_back({AnimTrack::Kind::Rotation, nullptr,
-                      {{-1, Vec4(20, 0, 0, 0)}, {1, Vec4(-20, 0, 0, 0)}}, "vSpeed"});
+  s.tracks.push_back({.kind = AnimTrack::Kind::Rotation,
+                      .keys = {{-1, Vec4(20, 0, 0, 0)}, {1, Vec4(-20, 0, 0, 0)}},
+                      .parameter = "vSpeed"});
   s.tracks.push_back({AnimTrack::Kind::Scale, nullptr, {{0, Vec4(1)}, {0.5f, Vec4(2)}}});
   anim.Play("Climb");
   struct Case {

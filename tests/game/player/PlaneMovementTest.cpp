@@ -442,7 +442,8 @@ TEST_P(PlaneMovementFreeze, AStopLeavesThePlaneAtRestSoItsNextFlightStartsFromRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, PlaneMovementFreeze,
-                         ::testing::Values(FlightStop::Death, FlightStop::Leave, FlightStop::HomeAfterDeath));
+                         ::testing::Values(FlightStop::Death, FlightStop::Leave,
+                                           FlightStop::HomeAfterDeath));
 
 TEST_F(PlaneMovementTest, GravityControlAgainAtTwoSecondsBringsGravityBackAtFive) {
   BuildFlight();

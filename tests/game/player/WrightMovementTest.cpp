@@ -223,7 +223,8 @@ TEST_P(WrightMovementFreeze, AStopLeavesThePlaneAtRestSoItsNextFlightStartsFromR
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, WrightMovementFreeze,
-                         ::testing::Values(FlightStop::Death, FlightStop::Leave, FlightStop::HomeAfterDeath));
+                         ::testing::Values(FlightStop::Death, FlightStop::Leave,
+                                           FlightStop::HomeAfterDeath));
 
 TEST_F(WrightMovementTest, ABoostTakenWithTheSecondPlaneSuspendsItsGravityForThreeSeconds) {
   BuildFlight(5);

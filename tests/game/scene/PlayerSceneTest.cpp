@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "../player/FlightFixture.h"
 #include "engine/Console.h"
