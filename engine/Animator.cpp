@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Reflect.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -45,6 +46,8 @@ void SetAlphaInTree(GameObject& o, float alpha) {
       image->color.w = alpha;
     else if (auto* text = dynamic_cast<Text*>(c.get()))
       text->color.w = alpha;
+    else if (auto* renderer = dynamic_cast<Renderer*>(c.get()))
+      renderer->GetMaterial().baseColor.w = alpha;  // the first write copies the material
   }
   for (GameObject* child : o.Children()) SetAlphaInTree(*child, alpha);
 }
@@ -180,13 +183,27 @@ bool Animator::FireEvents(float from, float to, bool fresh, bool wasLive) {
   }
 }
 
+void Animator::TakeTransition() {
+  for (const AnimTransition& t : states[size_t(current_)].transitions) {
+    if (GetBool(t.parameter) != t.when) continue;
+    Play(t.to);
+    return;
+  }
+}
+
 void Animator::Advance(float dt) {
   if (advancing_ || current_ < 0 || size_t(current_) >= states.size()) return;
   if (!(dt >= 0)) dt = 0;
+  TakeTransition();
   const AnimState& s = states[size_t(current_)];
   const float length = std::max(s.length, 0.0f);
   const bool loop = s.loop && length > 0;
-  if (finished_) return;  // held at its end: nothing left to fire or write
+  if (finished_) {
+    // Held at its end: nothing left to fire, and only the poses that follow
+    // a parameter still move.
+    Apply(true);
+    return;
+  }
 
   advancing_ = true;
   const bool wasLive = IsLive();
@@ -221,12 +238,14 @@ void Animator::Advance(float dt) {
   if (current_ >= 0 && (!wasLive || IsLive())) Apply();
 }
 
-void Animator::Apply() {
+void Animator::Apply(bool parameterTracksOnly) {
   const AnimState& s = states[size_t(current_)];
   for (const AnimTrack& track : s.tracks) {
     if (track.keys.empty()) continue;
+    const bool byParameter = !track.parameter.empty();
+    if (parameterTracksOnly && !byParameter) continue;
     GameObject& target = track.target ? *track.target : Object();
-    const Vec4 v = Sample(track.keys, stateTime_);
+    const Vec4 v = Sample(track.keys, byParameter ? GetFloat(track.parameter) : stateTime_);
     switch (track.kind) {
       case AnimTrack::Kind::Scale:
         target.SetLocalScale(Vec3(v));

@@ -12,9 +12,17 @@
 // Tracks interpolate linearly between keys (before the first key: its value;
 // after the last: its value). Offset keys are absolute local positions;
 // rotation keys are local Euler degrees; alpha keys set the alpha of every
-// Image and Text on the target and all of its descendants (how panels fade).
+// Image and Text on the target and all of its descendants (how panels fade),
+// and the base colour's alpha of every Renderer there (its own material).
 // A finished non-looping state writes its last pose once and then stops
 // writing, so game code may change those values afterwards.
+//
+// Parameters drive poses two ways. A track naming a float parameter is
+// sampled at the parameter's value instead of the state's time (its keys'
+// times are parameter values): a pose blended by the parameter, written at
+// every advance for as long as its state is current. A state's transitions
+// name a bool parameter: at each advance, before time moves on, the first
+// whose parameter holds its value plays its target state.
 
 #include <functional>
 #include <string>
@@ -37,7 +45,15 @@ struct AnimTrack {
   enum class Kind { Scale, Alpha, Offset, Rotation };
   Kind kind = Kind::Scale;
   GameObject* target = nullptr;  // none: the animator's own object
-  std::vector<AnimKey> keys;     // sorted by time
+  std::vector<AnimKey> keys;     // sorted by time (or by parameter value)
+  std::string parameter;         // a float parameter to sample at; empty: the state's time
+};
+
+// Leaves the state for `to` once the bool parameter holds `when`.
+struct AnimTransition {
+  std::string parameter;
+  bool when = true;
+  std::string to;
 };
 
 struct AnimEvent {
@@ -51,6 +67,7 @@ struct AnimState {
   bool loop = false;
   std::vector<AnimTrack> tracks;
   std::vector<AnimEvent> events;
+  std::vector<AnimTransition> transitions;  // checked in order
 };
 
 class Animator final : public Component {
@@ -101,7 +118,10 @@ class Animator final : public Component {
   void Attached() override;
   void Detached() override;
   void OnEnable() override;
-  void Apply();
+  // Writes the current state's pose; only its parameter tracks when asked.
+  void Apply(bool parameterTracksOnly = false);
+  // Plays the target of the current state's first transition that holds.
+  void TakeTransition();
   // Fires the current state's events with times in (from, to] (from -inf when
   // fresh), in time order; false when a callback replayed, deactivated the
   // object or changed the state list.

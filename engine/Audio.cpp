@@ -30,7 +30,8 @@ float DecibelsToGain(float db) {
 
 void RecordingAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot,
                                 float volume) {
-  played.push_back({source.Object().Name(), clip.name, oneShot, volume});
+  played.push_back(
+      {source.Object().Name(), clip.name, oneShot, volume, volume * heard.GroupGain(source.group)});
 }
 
 std::vector<RecordingAudioDevice::Entry> RecordingAudioDevice::Take() {
@@ -105,6 +106,15 @@ AudioDevice* AudioSource::Device() const {
   return GetWorld().services.audio;
 }
 
+AudioDevice* AudioSource::MixedDevice() const {
+  // The mixer reports at the end of the frame; a sound starting before that
+  // would sound at volumes the mixer no longer holds (the music at scene
+  // build, before the stored sound switch reached the device).
+  World& world = GetWorld();
+  world.Mixer().FlushChanges(world);
+  return world.services.audio;
+}
+
 double AudioSource::Now() const {
   return GetWorld().time.unscaledTime;
 }
@@ -121,7 +131,7 @@ void AudioSource::Play() {
   paused_ = false;
   startedAt_ = Now();
   playLength_ = clip->Length();
-  if (AudioDevice* d = Device()) d->Play(*this, *clip, false, volume);
+  if (AudioDevice* d = MixedDevice()) d->Play(*this, *clip, false, volume);
 }
 
 void AudioSource::Stop() {
@@ -146,14 +156,14 @@ void AudioSource::UnPause() {
   const double held = Now() - pausedAt_;
   startedAt_ += held;
   if (oneShotsEnd_ > pausedAt_) oneShotsEnd_ += held;
-  if (AudioDevice* d = Device()) d->Pause(*this, false);
+  if (AudioDevice* d = MixedDevice()) d->Pause(*this, false);
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
   if (!IsLive() || !c) return;
   const double now = paused_ ? pausedAt_ : Now();
   oneShotsEnd_ = std::max(oneShotsEnd_, now + double(c->Length()));
-  if (AudioDevice* d = Device()) d->Play(*this, *c, true, volume * volumeScale);
+  if (AudioDevice* d = MixedDevice()) d->Play(*this, *c, true, volume * volumeScale);
 }
 
 bool AudioSource::IsPlaying() const {

@@ -34,27 +34,6 @@ class AudioDevice {
   virtual void Forget(AudioSource& source) { (void)source; }
 };
 
-// Remembers what was played, by source object name and clip name.
-class RecordingAudioDevice final : public AudioDevice {
- public:
-  struct Entry {
-    std::string source;
-    std::string clip;
-    bool oneShot;
-    float volume = 1;  // the source's volume times the one-shot scale
-  };
-  std::vector<Entry> played;
-  int stops = 0;
-  int pauses = 0;
-  int resumes = 0;
-  int mixerChanges = 0;
-  void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
-  void Stop(AudioSource&) override { ++stops; }
-  void Pause(AudioSource&, bool paused) override { ++(paused ? pauses : resumes); }
-  void MixerChanged(const AudioMixer&) override { ++mixerChanges; }
-  std::vector<Entry> Take();
-};
-
 class AudioMixer {
  public:
   AudioMixer();
@@ -81,6 +60,34 @@ class AudioMixer {
 
 // 10^(db/20); -80 dB and below (and a value that is not a number) is silence.
 float DecibelsToGain(float db);
+
+// Remembers what was played, by source object name and clip name.
+class RecordingAudioDevice final : public AudioDevice {
+ public:
+  struct Entry {
+    std::string source;
+    std::string clip;
+    bool oneShot;
+    float volume = 1;  // the source's volume times the one-shot scale
+    // What it sounds at: volume times its group's gain in the mixer as this
+    // device last heard of it (0: silent).
+    float gain = 1;
+  };
+  std::vector<Entry> played;
+  int stops = 0;
+  int pauses = 0;
+  int resumes = 0;
+  int mixerChanges = 0;
+  AudioMixer heard;  // the mixer as last reported
+  void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
+  void Stop(AudioSource&) override { ++stops; }
+  void Pause(AudioSource&, bool paused) override { ++(paused ? pauses : resumes); }
+  void MixerChanged(const AudioMixer& mixer) override {
+    ++mixerChanges;
+    heard = mixer;
+  }
+  std::vector<Entry> Take();
+};
 
 class AudioSource final : public Component {
   SKY_COMPONENT(AudioSource)
@@ -113,6 +120,8 @@ class AudioSource final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   AudioDevice* Device() const;
+  // The device, told first of mixer changes it has not heard yet.
+  AudioDevice* MixedDevice() const;
   double Now() const;
   // Something may still sound: the clip, or a one-shot not yet over.
   bool Audible() const;

@@ -247,7 +247,10 @@ void World::Tick(float dt) {
   const double step = time.fixedDeltaTime;
   while (physicsAccumulator_ + kTimeEpsilon >= step && step > 0) {
     physicsAccumulator_ -= step;
+    ++time.stepCount;
+    inPhysicsStep_ = true;
     ForEachBehaviour([](Component& c) { c.OnPhysicsStep(); });
+    inPhysicsStep_ = false;
     physics_->Integrate(time.fixedDeltaTime);
     physics_->DetectAndDeliver();
   }

@@ -42,6 +42,7 @@ struct FrameTime {
   double time = 0;                // scaled seconds since the world started
   double unscaledTime = 0;
   int64_t frameCount = 0;         // frames ticked so far, this one included
+  int64_t stepCount = 0;          // physics steps begun so far, the running one included
   static constexpr float kMaxFrame = 0.1f;
 };
 
@@ -92,6 +93,10 @@ class World {
 
   void Tick(float dt);
   bool InFrame() const { return inFrame_; }
+  // True while the behaviours get their OnPhysicsStep calls of one step (not
+  // during integration or contacts), so a behaviour can tell which of its
+  // peers have already taken this step (compare time.stepCount).
+  bool InPhysicsStep() const { return inPhysicsStep_; }
 
   // App lifecycle, from the platform.
   void AppPause(bool paused);
@@ -173,6 +178,7 @@ class World {
   uint32_t nextObjectId_ = 1;
   int buildDepth_ = 0;
   bool inFrame_ = false;
+  bool inPhysicsStep_ = false;
   bool behavioursDirty_ = false;
   bool routinesDirty_ = false;
   bool repeatsDirty_ = false;

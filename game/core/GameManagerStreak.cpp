@@ -53,6 +53,8 @@ void GameManager::Streak() {
   const int c = ScoreTierCounter;
   ScoreTierCounter = c == INT_MAX ? c : c + 1;
 
+  // The second plane, when it is the one in use, gets the fever and the plus text.
+  const bool wrightFlies = Wright && Wright->ActiveSelf();
   const StreakBand* band = FindBand(c);
   // Once the fever runs, the top band has nothing more to give until the
   // fever's end resets the streak.
@@ -70,8 +72,7 @@ void GameManager::Streak() {
     }
     if (band->startsFever) {
       Fever = true;
-      void (*fever)() =
-          Wright && Wright->ActiveSelf() ? FeverSeam::wrightFever : FeverSeam::paperFever;
+      void (*fever)() = wrightFlies ? FeverSeam::wrightFever : FeverSeam::paperFever;
       if (fever) fever();
     }
   }
@@ -82,8 +83,11 @@ void GameManager::Streak() {
     const auto res = std::to_chars(buf + 1, buf + sizeof buf, ScoreMultiplier);
     PlusText->SetText(std::string_view(buf, size_t(res.ptr - buf)));
   }
-  if (PTextCanvas && Player) {
-    const engine::Vec3 plane = Player->Position();
+  // The plus text pops up at the plane that broke the obstacle: the second
+  // plane flies well below the paper plane's place.
+  const engine::GameObject* flying = wrightFlies ? Wright : Player;
+  if (PTextCanvas && flying) {
+    const engine::Vec3 plane = flying->Position();
     const engine::Vec3 own = PTextCanvas->Position();
     PTextCanvas->SetPosition(engine::Vec3(plane.x, plane.y, own.z));
   }

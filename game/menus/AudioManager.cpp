@@ -1,5 +1,7 @@
 #include "game/menus/AudioManager.h"
 
+#include <optional>
+
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -11,16 +13,34 @@ namespace game {
 
 AudioManager* AudioManager::AMInstance = nullptr;
 
+namespace {
+
+// The stored sound flag, if the store holds one.
+std::optional<bool> StoredSound(const engine::World& world) {
+  const engine::SettingsStore* store = world.services.settings;
+  if (!store || !store->HasKey(SaveKeys::kAudioStatus)) return std::nullopt;
+  return PlayerPrefsX::GetBool(*store, SaveKeys::kAudioStatus);
+}
+
+}  // namespace
+
 void AudioManager::OnCreate() {
   AMInstance = this;
   if (!GameMix) GameMix = &GetWorld().Mixer();
+  // The music starts with the scene, before any first frame: the stored
+  // switch must reach the mixer first, or a player who turned the sound off
+  // hears the music at full volume until the first frame ends.
+  if (const auto on = StoredSound(GetWorld())) SetMaster(*on);
 }
 
 void AudioManager::OnStart() {
-  const engine::SettingsStore* store = GetWorld().services.settings;
-  if (!store || !store->HasKey(SaveKeys::kAudioStatus)) return;
-  const bool on = PlayerPrefsX::GetBool(*store, SaveKeys::kAudioStatus);
-  if (GameManager* gm = GameManager::ManagerInstance) gm->AudioStatus = on;
+  const auto on = StoredSound(GetWorld());
+  if (!on) return;
+  if (GameManager* gm = GameManager::ManagerInstance) gm->AudioStatus = *on;
+  SetMaster(*on);
+}
+
+void AudioManager::SetMaster(bool on) {
   SetVolume("MasterVolume", on);
   MasterOn = on;
 }
@@ -30,8 +50,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::AudioToggle() {
-  MasterOn = !MasterOn;
-  SetVolume("MasterVolume", MasterOn);
+  SetMaster(!MasterOn);
 }
 
 void AudioManager::MusicToggle() {

@@ -33,9 +33,11 @@ class AudioManager final : public engine::Component {
 
   static AudioManager* AMInstance;
 
+  // Also applies the stored sound flag to the master volume already, so no
+  // sound that starts with the scene is heard before it.
   void OnCreate() override;
-  // Applies the stored sound flag to the master volume; with no stored flag
-  // the sound stays on.
+  // Applies the stored sound flag to the run state and the master volume;
+  // with no stored flag the sound stays on.
   void OnStart() override;
   void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
@@ -50,6 +52,8 @@ class AudioManager final : public engine::Component {
 
  private:
   void SetVolume(const char* parameter, bool on);
+  // "MasterVolume" and MasterOn, which mirrors it.
+  void SetMaster(bool on);
 };
 
 }  // namespace game

@@ -73,6 +73,13 @@ inline void SetPhysics(engine::Rigidbody* body, bool useGravity, bool kinematic)
   body->useGravity = useGravity;
   body->isKinematic = kinematic;
 }
+// Holds the plane still: no gravity, kinematic, and no speed left over, so the
+// next run or respawn starts from rest rather than with the speed it died with.
+inline void Freeze(engine::Rigidbody* body) {
+  if (!body) return;
+  SetPhysics(body, false, true);
+  body->velocity = engine::Vec3(0);
+}
 inline void ClearTrail(engine::TrailRenderer* trail) {
   if (trail) trail->Clear();
 }

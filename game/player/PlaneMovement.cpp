@@ -87,10 +87,6 @@ void PlaneMovement::StopSounds() {
   if (MagnetSource) MagnetSource->Stop();
 }
 
-void PlaneMovement::Freeze() {
-  SetPhysics(Rigid, false, true);
-}
-
 void PlaneMovement::HideFlightParts() {
   flight::SetActive(CollectionRadius, false);
   flight::SetActive(InvincibiltyHalo, false);
@@ -107,7 +103,7 @@ void PlaneMovement::StopGame() {
     GMI->Dead = false;
     GMI->EarlyRestart = true;
   }
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   StopRoutine(Respawnso);
   SetFloat = StartRoutine(WaitToSetFloat());
@@ -118,7 +114,7 @@ void PlaneMovement::StopOnDeath() {
   TakeReferences();
   StopRoutine(StartInvincibilty);
   StopSounds();
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   // A respawn cut short must not leave the plane hidden.
   if (Respawnso) {
@@ -161,7 +157,7 @@ void PlaneMovement::Home() {
   flight::SetEnabled(PlaneRenderer, false);
   Fly = false;
   StopSounds();
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   SetFloat = StartRoutine(WaitToSetFloat());
 }

@@ -81,7 +81,6 @@ class PlaneMovement final : public engine::Component {
   void TakeReferences();
   // The parts StopGame and StopOnDeath share (sounds, physics, visible parts).
   void StopSounds();
-  void Freeze();
   void HideFlightParts();
   void GravityControlOp() { GravityControl(); }
 };

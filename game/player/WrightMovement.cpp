@@ -89,10 +89,6 @@ void WrightMovement::StopSounds() {
   if (MagnetSource) MagnetSource->Stop();
 }
 
-void WrightMovement::Freeze() {
-  SetPhysics(Rigid, false, true);
-}
-
 void WrightMovement::HideFlightParts() {
   flight::SetActive(CollectionRadius, false);
   flight::SetActive(InvincibiltyHalo, false);
@@ -109,7 +105,7 @@ void WrightMovement::StopGame() {
     GMI->Dead = false;
     GMI->EarlyRestart = true;
   }
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   StopRoutine(Respawnso);
   StartRoutine(WaitToSetFloat());
@@ -120,7 +116,7 @@ void WrightMovement::StopOnDeath() {
   TakeReferences();
   StopRoutine(StartInvincibilty);
   StopSounds();
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   if (Respawnso) {
     StopRoutine(Respawnso);
@@ -153,7 +149,7 @@ void WrightMovement::Home() {
   SetRenderersEnabled(false);
   Fly = false;
   StopSounds();
-  Freeze();
+  flight::Freeze(Rigid);
   HideFlightParts();
   StartRoutine(WaitToSetFloat());
 }

@@ -75,7 +75,6 @@ class WrightMovement final : public engine::Component {
   void TakeReferences();
   void SetRenderersEnabled(bool enabled);
   void StopSounds();
-  void Freeze();
   void HideFlightParts();
   void GravityControlOp() { WrightGravityControl(); }
 };

@@ -57,13 +57,25 @@ void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
       {.anchorMin = Vec2(0.5f, 0.72f), .anchorMax = Vec2(0.5f, 0.72f), .size = Vec2(1000, 220)},
       {.fontSize = 150, .color = kInk});
 
+  // "Tap to play" means anywhere: the start control covers the whole menu.
+  // Every control built after it (the sound switches, ...) lies over it and
+  // takes its own taps; the pill only shows where a thumb would go.
   engine::GameObject& play = world.CreateObject("PlayButton", &panel);
   auto& button = play.AddComponent<engine::Button>();
-  Place(button,
-        {.anchorMin = Vec2(0.5f, 0.22f), .anchorMax = Vec2(0.5f, 0.22f), .size = Vec2(760, 200)});
-  button.normalColor = Color(1, 1, 1, 0.25f);
-  button.pressedColor = Color(1, 1, 1, 0.45f);
-  MakeLabel(world, "TapToPlayText", play, "Tap to play", Stretch(),
+  Place(button, Stretch());
+  // Clear until pressed, then a faint wash: a button's own image shows its state.
+  engine::Image& wash = play.AddComponent<engine::Image>();
+  Place(wash, Stretch());
+  wash.color = Color(1);
+  button.normalColor = Color(1, 1, 1, 0);
+  button.pressedColor = Color(1, 1, 1, 0.08f);
+  engine::Image& pill = MakeImage(
+      world, "PlayPill", play,
+      {.anchorMin = Vec2(0.5f, 0.22f), .anchorMax = Vec2(0.5f, 0.22f), .size = Vec2(760, 200)},
+      Color(1, 1, 1, 0.25f));
+  pill.cornerRadius = 100;
+  pill.raycastTarget = false;
+  MakeLabel(world, "TapToPlayText", pill.Object(), "Tap to play", Stretch(),
             {.fontSize = 80, .color = kInk});
 
   refs.menuPanel = &panel;

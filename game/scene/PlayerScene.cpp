@@ -37,6 +37,11 @@ using engine::Vec4;
 constexpr Vec3 kRigStart{0, 22, -8};
 // Nose along the direction of travel: the meshes point +z, the rig sets off towards +x.
 constexpr float kPlaneYaw = 90;
+// How far the nose tips at a vertical speed of 1 or more, up or down (degrees).
+constexpr float kPitchAtFullSpeed = 20;
+// The halo's blink while "Flash" is raised: one period, and the faint end of it.
+constexpr float kHaloFlashPeriod = 0.3f;
+constexpr float kHaloFlashLow = 0.12f;
 // The planes are drawn (and collide) larger than their meshes so they read on a phone.
 constexpr float kPlaneScale = 2.2f;
 // Outside the ring and above it, looking down at the plane so its wings read.
@@ -129,12 +134,27 @@ PlaneParts BuildPlaneParts(engine::World& world, GameObject& plane) {
   auto& haloVolume = halo.AddComponent<engine::SphereCollider>();
   haloVolume.isTrigger = true;
   haloVolume.radius = kHaloRadius;
+  // Its own material from the start, so the flash's alpha never copies one mid-run.
+  ring.GetMaterial();
+  // "Flash" raised (the start halo, the hover): the ring blinks; lowered, it
+  // breathes. Only the ring's look changes, never the volume that clears.
   auto& haloAnim = halo.AddComponent<engine::Animator>();
   haloAnim.AddBool("Flash", true);
+  using Kind = engine::AnimTrack::Kind;
+  const float glow = kHaloColour.w;
+  engine::AnimState& flash = haloAnim.AddState("HaloFlash", kHaloFlashPeriod, true);
+  flash.tracks.push_back({.kind = Kind::Scale, .keys = {{0, Vec4(1)}}});
+  flash.tracks.push_back({.kind = Kind::Alpha,
+                          .keys = {{0, Vec4(glow)},
+                                   {kHaloFlashPeriod * 0.5f, Vec4(kHaloFlashLow)},
+                                   {kHaloFlashPeriod, Vec4(glow)}}});
+  flash.transitions.push_back({.parameter = "Flash", .when = false, .to = "HaloPulse"});
   engine::AnimState& pulse = haloAnim.AddState("HaloPulse", 0.6f, true);
-  pulse.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
-                          .keys = {{0, Vec4(1)}, {0.3f, Vec4(1.15f)}, {0.6f, Vec4(1)}}});
-  haloAnim.defaultState = "HaloPulse";
+  pulse.tracks.push_back(
+      {.kind = Kind::Scale, .keys = {{0, Vec4(1)}, {0.3f, Vec4(1.15f)}, {0.6f, Vec4(1)}}});
+  pulse.tracks.push_back({.kind = Kind::Alpha, .keys = {{0, Vec4(glow)}}});
+  pulse.transitions.push_back({.parameter = "Flash", .when = true, .to = "HaloFlash"});
+  haloAnim.defaultState = "HaloFlash";
   p.halo = &halo;
   p.haloAnimator = &haloAnim;
 
@@ -163,9 +183,20 @@ engine::Rigidbody& AddBody(GameObject& plane, const PlaneFlightConfig& tuning) {
   return body;
 }
 
+// The plane pitches with "vSpeed" (its vertical speed clamped to -1..1): nose
+// up climbing, level at rest, nose down sinking. The pose turns the plane's
+// own object, so its colliders tip with what is seen.
 engine::Animator& AddClimbAnimator(GameObject& plane) {
   auto& anim = plane.AddComponent<engine::Animator>();
   anim.AddFloat("vSpeed", 0);
+  engine::AnimState& climb = anim.AddState("Climb", 1, true);
+  // Euler x turns the nose down; the yaw keeps the nose along the travel.
+  climb.tracks.push_back({.kind = engine::AnimTrack::Kind::Rotation,
+                          .keys = {{-1, Vec4(kPitchAtFullSpeed, kPlaneYaw, 0, 0)},
+                                   {0, Vec4(0, kPlaneYaw, 0, 0)},
+                                   {1, Vec4(-kPitchAtFullSpeed, kPlaneYaw, 0, 0)}},
+                          .parameter = "vSpeed"});
+  anim.defaultState = "Climb";
   return anim;
 }
 

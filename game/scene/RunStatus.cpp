@@ -49,8 +49,11 @@ constexpr const char* kPlanes[] = {"PlaneMovement", "WrightMovement"};
 }  // namespace
 
 std::string_view RunStateName(const RunFlags& f) {
-  if (f.restart || f.earlyRestart) return "Respawning";
+  // The plane's Home raises EarlyRestart and nothing lowers it until the next
+  // run, so the menu and the way there must win over it; a respawn or
+  // continue follows a death, and Dead stays raised until it ends.
   if (f.demo && !f.startGame) return "Menu";
+  if (f.restart || (f.earlyRestart && f.dead)) return "Respawning";
   if (f.dead) return f.startGame ? "Dying" : "Stopped";
   if (f.startGame) return "Playing";
   // Neither in a run nor back in the menu yet: the first half of the way home.

@@ -22,7 +22,8 @@ struct RunFlags {
 
 // The run's state as the flags show it: "Menu", "Playing", "Dying", "Stopped",
 // "Respawning" (a continue shows as this too: its flags are the same) or
-// "Returning".
+// "Returning". EarlyRestart counts towards a respawn only after a death: the
+// plane going home raises it too, and it stays raised in the menu.
 std::string_view RunStateName(const RunFlags& flags);
 
 // {"time": seconds, "state": ..., "score": ..., "speed": ..., "chunks": [...]}:

@@ -48,6 +48,7 @@ void CylinderMove::OnPhysicsStep() {
   engine::GameObject& chunk = Object();
   const float speed = GMI->CylinderSpeed;
   chunk.SetPosition(chunk.Position() - chunk.Up() * (speed * dt));
+  slidAtStep_ = GetWorld().time.stepCount;
   if (StageSlider) {
     // Exact comparisons: the slow feed belongs to exactly this speed, and
     // anything slower (the end of the stop ramp, the shop) feeds nothing.
@@ -58,6 +59,16 @@ void CylinderMove::OnPhysicsStep() {
     if (StageSlider->Value() >= StageSlider->maxValue && SP) SP->StageProgress();
   }
   if (chunk.Position().y <= kRecycleHeight && CSI) CSI->RePosition();
+}
+
+engine::Vec3 CylinderMove::SlideStillToCome() const {
+  const engine::World& world = GetWorld();
+  // Without GMI the step does nothing (see OnPhysicsStep); a chunk that is
+  // not live gets no step at all.
+  if (!world.InPhysicsStep() || slidAtStep_ == world.time.stepCount || !GMI || !IsLive())
+    return engine::Vec3(0);
+  const engine::GameObject& chunk = Object();
+  return -chunk.Up() * (GMI->CylinderSpeed * world.time.fixedDeltaTime);
 }
 
 void CylinderMove::OnUnseen() {

@@ -5,6 +5,7 @@
 // the pools by the current tier's recipe (see PlacementTables.h).
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,11 @@ class CylinderMove final : public engine::Component {
   bool BackHome() const { return BackHome_; }
   // Whether the main camera sees the chunk's body right now.
   bool SeenByMainCamera() const;
+  // The slide this chunk has still to make in the physics step now running:
+  // its whole step if the engine has not stepped it yet, else (and outside a
+  // step) nothing. The restacking uses it so that the stack comes out whole
+  // whatever order the chunks step in.
+  engine::Vec3 SlideStillToCome() const;
 
  private:
   // Lowers the seat and item flags, refills the three free lists.
@@ -110,6 +116,7 @@ class CylinderMove final : public engine::Component {
   void PlaceArch();
   void PlaceBladeWithRandomYaw(std::string_view tag, int seat);
 
+  int64_t slidAtStep_ = 0;  // time.stepCount of the last step this chunk slid in
   int StageUpCounter_ = 0;
   int Spot_ = 0;
   int CollectibleIndex_ = 0;

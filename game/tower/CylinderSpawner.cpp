@@ -1,6 +1,7 @@
 #include "game/tower/CylinderSpawner.h"
 
 #include "engine/Reflect.h"
+#include "game/tower/CylinderMove.h"
 
 namespace game {
 
@@ -14,6 +15,15 @@ void CylinderSpawner::OnDestroy() {
   if (CylinderSpawnerInstance == this) CylinderSpawnerInstance = nullptr;
 }
 
+namespace {
+
+engine::Vec3 SlideStillToCome(const engine::GameObject& chunk) {
+  const CylinderMove* move = chunk.GetComponent<CylinderMove>();
+  return move ? move->SlideStillToCome() : engine::Vec3(0);
+}
+
+}  // namespace
+
 void CylinderSpawner::RePosition() {
   const int n = int(CylinderArray.size());
   if (k < 0 || k >= n) return;
@@ -23,7 +33,11 @@ void CylinderSpawner::RePosition() {
   if (chunk && below) {
     // Chunk 0 rises along its own up, the others along the up of the chunk below.
     const engine::Vec3 up = k == 0 ? chunk->Up() : below->Up();
-    chunk->SetPosition(below->Position() + up * kChunkHeight);
+    // Inside a physics step either chunk may not have slid yet; place the
+    // chunk where the step will leave the stack whole, not where it stands
+    // this instant, or one joint per cycle opens by a step's slide.
+    chunk->SetPosition(below->Position() + SlideStillToCome(*below) + up * kChunkHeight -
+                       SlideStillToCome(*chunk));
   }
   k = k + 1 > n - 1 ? 0 : k + 1;
 }

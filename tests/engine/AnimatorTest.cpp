@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Reflect.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -180,6 +184,72 @@ TEST_F(AnimatorTest, FinishedStateStopsWritingItsPose) {
   object.SetLocalScale(Vec3(1));  // game code takes over after the animation
   TickFrames(5);
   EXPECT_FLOAT_EQ(object.LocalScale().x, 1);
+}
+
+// A pose blended by a parameter: the plane's pitch follows its vertical speed.
+TEST_F(AnimatorTest, ATrackNamingAParameterIsSampledAtItsValue) {
+  anim.AddFloat("vSpeed", 0);
+  AnimState& s = anim.AddState("Climb", 0.5f);  // not looping: it ends, the pose goes on
+  s.tracks.push_back({.kind = AnimTrack::Kind::Rotation,
+                      .keys = {{-1, Vec4(20, 0, 0, 0)}, {1, Vec4(-20, 0, 0, 0)}},
+                      .parameter = "vSpeed"});
+  s.tracks.push_back({AnimTrack::Kind::Scale, nullptr, {{0, Vec4(1)}, {0.5f, Vec4(2)}}});
+  anim.Play("Climb");
+  struct Case {
+    float vSpeed;
+    float pitch;  // Euler x, degrees
+  };
+  for (const Case c : {Case{0.5f, -10}, Case{-1, 20}, Case{3, -20}, Case{0, 0}}) {
+    anim.SetFloat("vSpeed", c.vSpeed);
+    TickFrames(1);
+    const Vec3 forward = object.LocalRotation() * kForward;
+    EXPECT_NEAR(forward.y, -std::sin(glm::radians(c.pitch)), 1e-4f) << c.vSpeed;
+  }
+  TickFrames(40);  // past the state's end: the time track is done
+  EXPECT_FLOAT_EQ(object.LocalScale().x, 2);
+  object.SetLocalScale(Vec3(1));
+  anim.SetFloat("vSpeed", 1);
+  TickFrames(1);
+  EXPECT_NEAR((object.LocalRotation() * kForward).y, std::sin(glm::radians(20.0f)), 1e-4f)
+      << "the parameter's pose still follows";
+  EXPECT_FLOAT_EQ(object.LocalScale().x, 1) << "the time track stopped writing";
+}
+
+TEST_F(AnimatorTest, TransitionsFollowABoolParameter) {
+  anim.AddBool("Flash", true);
+  AnimState& flash = anim.AddState("HaloFlash", 0.3f, true);
+  flash.transitions.push_back({"Flash", false, "HaloPulse"});
+  AnimState& pulse = anim.AddState("HaloPulse", 0.6f, true);
+  pulse.transitions.push_back({"Flash", true, "HaloFlash"});
+  anim.Play("HaloFlash");
+  TickFrames(30);
+  EXPECT_EQ(anim.CurrentState(), "HaloFlash") << "no transition while the flag holds";
+  EXPECT_EQ(anim.PlayCount(), 1);
+  anim.SetBool("Flash", false);
+  TickFrames(1);
+  EXPECT_EQ(anim.CurrentState(), "HaloPulse");
+  EXPECT_NEAR(anim.StateTime(), kFrame, 1e-6f) << "the new state moves in the same advance";
+  TickFrames(30);
+  EXPECT_EQ(anim.PlayCount(), 2);
+  anim.SetBool("Flash", true);
+  TickFrames(1);
+  EXPECT_EQ(anim.CurrentState(), "HaloFlash");
+  EXPECT_EQ(anim.PlayCount(), 3);
+}
+
+TEST_F(AnimatorTest, AlphaReachesRenderersThroughTheirOwnMaterial) {
+  auto shared = std::make_shared<Material>();
+  shared->baseColor = Color(1, 0.9f, 0.5f, 0.55f);
+  Renderer& ring = object.AddComponent<Renderer>();
+  ring.sharedMaterial = shared;
+  AnimState& s = anim.AddState("Blink", 0.2f);
+  s.tracks.push_back({AnimTrack::Kind::Alpha, nullptr, {{0, Vec4(0.55f)}, {0.2f, Vec4(0.1f)}}});
+  anim.Play("Blink");
+  TickFrames(12);
+  ASSERT_TRUE(ring.HasOwnMaterial());
+  EXPECT_NEAR(ring.EffectiveMaterial()->baseColor.w, 0.1f, 1e-5f);
+  EXPECT_FLOAT_EQ(ring.EffectiveMaterial()->baseColor.y, 0.9f) << "only alpha changes";
+  EXPECT_FLOAT_EQ(shared->baseColor.w, 0.55f) << "the shared material is left alone";
 }
 
 TEST_F(AnimatorTest, CallbackMayReplayOrDeactivate) {

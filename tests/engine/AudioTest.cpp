@@ -130,6 +130,32 @@ TEST_F(AudioSourceTest, DeviceRecordsBySourceObjectAndClip) {
   EXPECT_TRUE(device.Take().empty()) << "Take clears";
 }
 
+// The mixer reports once a frame, at its end; a sound starting earlier would
+// sound at the volumes the device last heard of.
+TEST_F(AudioSourceTest, ASoundStartsAtTheMixersVolumesEvenBeforeTheFrameReportsThem) {
+  AudioSource& music = Source("MusicSource");
+  music.group = "Music";
+  music.clip = boom;
+  AudioSource& sfx = Source("SFXSource");
+  world.Mixer().SetFloat("MasterVolume", -80);
+  music.Play();
+  EXPECT_EQ(device.mixerChanges, 1);
+  world.Mixer().SetFloat("MasterVolume", 0);
+  world.Mixer().SetFloat("SFXVolume", -6.0206f);
+  sfx.PlayOneShot(ding);
+  music.Pause();
+  world.Mixer().SetFloat("MasterVolume", -80);
+  music.UnPause();
+  EXPECT_EQ(device.mixerChanges, 3);
+  EXPECT_EQ(device.heard.GroupGain("Music"), 0) << "the resumed music is silent";
+  const auto played = device.Take();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].gain, 0) << "the music starts silent";
+  EXPECT_NEAR(played[1].gain, 0.5f, 1e-4f);
+  world.Tick(kFrame);
+  EXPECT_EQ(device.mixerChanges, 3) << "nothing left to report at the frame's end";
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheSourceAlone) {
   AudioSource& sfx = Source("SFXSource");
   sfx.volume = 0.5f;

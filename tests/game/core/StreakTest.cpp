@@ -185,6 +185,21 @@ TEST_F(StreakTest, ThePlusTextJumpsToThePlaneKeepingItsOwnDepth) {
   EXPECT_EQ(refs.plusTextAnimator->PlayCount(), plays + 2);
 }
 
+// The second plane flies 6 below the paper plane's place; a plus text at the
+// paper plane would float above the plane that broke the obstacle.
+TEST_F(StreakTest, WithTheSecondPlaneFlyingThePlusTextJumpsToIt) {
+  plane->SetPosition(engine::Vec3(3, 7, -2));
+  wright->SetPosition(engine::Vec3(3, 1, -2));
+  wright->SetActive(true);
+  refs.pTextCanvas->SetPosition(engine::Vec3(0, 0, 5));
+  gm->Streak();
+  EXPECT_EQ(refs.pTextCanvas->Position(), engine::Vec3(3, 1, 5));
+
+  wright->SetActive(false);  // the paper plane is back in use
+  gm->Streak();
+  EXPECT_EQ(refs.pTextCanvas->Position(), engine::Vec3(3, 7, 5));
+}
+
 TEST_F(StreakTest, ThePlusTextShowsAndFadesAgain) {
   gm->Streak();
   Tick();

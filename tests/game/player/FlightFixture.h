@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "../core/RunCoreFixture.h"
@@ -16,6 +17,15 @@
 #include "game/shop/SaveKeys.h"
 
 namespace game {
+
+// How a flight ends before the plane flies again.
+enum class FlightStop { Death, Leave, HomeAfterDeath };
+
+inline void PrintTo(FlightStop s, std::ostream* os) {
+  *os << (s == FlightStop::Death   ? "death then retry"
+          : s == FlightStop::Leave ? "leave then start"
+                                   : "home after death then start");
+}
 
 class FlightFixture : public RunCoreFixture {
  protected:

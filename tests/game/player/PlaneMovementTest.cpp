@@ -414,6 +414,37 @@ TEST_F(PlaneMovementTest, HomeResetsTheRunAndPutsThePlaneBackToHover) {
   EXPECT_FLOAT_EQ(pm->anim->GetFloat("vSpeed"), 0.6f);
 }
 
+class PlaneMovementFreeze : public PlaneMovementTest,
+                            public ::testing::WithParamInterface<FlightStop> {};
+
+// A kinematic body keeps whatever velocity it had, and the next flight would
+// start with the speed the plane died with.
+TEST_P(PlaneMovementFreeze, AStopLeavesThePlaneAtRestSoItsNextFlightStartsFromRest) {
+  BuildFlight();
+  StartRun();
+  PaperBody().velocity = Vec3(0, -7, 0);
+  if (GetParam() == FlightStop::Leave) {
+    pm->StopGame();
+  } else {
+    KillPaperPlane();
+  }
+  EXPECT_EQ(PaperBody().velocity, Vec3(0));
+  if (GetParam() == FlightStop::Death) {
+    pm->Retry();
+    WhenFirst([&] { return !PaperBody().isKinematic; }, 4.0);
+  } else {
+    if (GetParam() == FlightStop::HomeAfterDeath) pm->Home();
+    Tick(60);  // back to hover
+    pm->StartGame();
+  }
+  ASSERT_FALSE(PaperBody().isKinematic);
+  EXPECT_EQ(PaperBody().velocity, Vec3(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PlaneMovementFreeze,
+                         ::testing::Values(FlightStop::Death, FlightStop::Leave,
+                                           FlightStop::HomeAfterDeath));
+
 TEST_F(PlaneMovementTest, GravityControlAgainAtTwoSecondsBringsGravityBackAtFive) {
   BuildFlight();
   StartRun();

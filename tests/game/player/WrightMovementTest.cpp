@@ -194,6 +194,38 @@ TEST_F(WrightMovementTest, RespawnShowsTheBurstButNoModel) {
   EXPECT_EQ(gm->CylinderSpeed, 0);
 }
 
+class WrightMovementFreeze : public WrightMovementTest,
+                             public ::testing::WithParamInterface<FlightStop> {};
+
+// A kinematic body keeps whatever velocity it had, and the next flight would
+// start with the speed the plane died with.
+TEST_P(WrightMovementFreeze, AStopLeavesThePlaneAtRestSoItsNextFlightStartsFromRest) {
+  BuildFlight(5);
+  Tick();
+  StartRun();
+  WrightBody().velocity = Vec3(0, -7, 0);
+  if (GetParam() == FlightStop::Leave) {
+    wm->StopGame();
+  } else {
+    KillWright();
+  }
+  EXPECT_EQ(WrightBody().velocity, Vec3(0));
+  if (GetParam() == FlightStop::Death) {
+    wm->Retry();
+    WhenFirst([&] { return !WrightBody().isKinematic; }, 4.0);
+  } else {
+    if (GetParam() == FlightStop::HomeAfterDeath) wm->Home();
+    Tick(60);  // back to hover
+    wm->StartGame();
+  }
+  ASSERT_FALSE(WrightBody().isKinematic);
+  EXPECT_EQ(WrightBody().velocity, Vec3(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, WrightMovementFreeze,
+                         ::testing::Values(FlightStop::Death, FlightStop::Leave,
+                                           FlightStop::HomeAfterDeath));
+
 TEST_F(WrightMovementTest, ABoostTakenWithTheSecondPlaneSuspendsItsGravityForThreeSeconds) {
   BuildFlight(5);
   Tick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "../core/RunCoreFixture.h"
@@ -148,11 +149,48 @@ TEST_F(CoreSceneTest, LabelsFitOnPortraitScreensOfAnyAspect) {
       EXPECT_LE(r.max.x, screen.x) << t->Object().Name();
       EXPECT_LE(r.max.y, screen.y) << t->Object().Name();
     }
-    const engine::Rect play = refs.playButton->ScreenRect();
+    // The whole menu takes the tap; the pill that shows where is what must fit.
+    engine::GameObject* pill = world.Find("PlayPill");
+    ASSERT_NE(pill, nullptr);
+    const engine::Rect play = pill->GetComponent<engine::Image>()->ScreenRect();
     EXPECT_GT(play.min.x, 0);
     EXPECT_LT(play.max.x, screen.x);
   }
 }
+
+struct TapPoint {
+  const char* what;
+  engine::Vec2 at;  // screen pixels on a 1080 x 1920 screen
+};
+
+void PrintTo(const TapPoint& p, std::ostream* os) {
+  *os << p.what;
+}
+
+class CoreScenePlayTap : public RunCoreFixture, public ::testing::WithParamInterface<TapPoint> {};
+
+// "Tap to play" means anywhere: a player does not aim for the pill.
+TEST_P(CoreScenePlayTap, ATapAnywhereOnTheMenuStartsTheRun) {
+  BuildAndStart();
+  world.GetInput().SetScreenSize(engine::Vec2(1080, 1920));
+  const engine::Vec2 at = GetParam().at;
+  world.GetInput().QueuePointerDown(1, at);
+  Tick();
+  world.GetInput().QueuePointerUp(1, at);
+  Tick();
+  EXPECT_TRUE(gm->StartGame);
+  EXPECT_FALSE(gm->Demo);
+  EXPECT_FALSE(refs.menuPanel->ActiveSelf());
+  EXPECT_TRUE(refs.gamePanel->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CoreScenePlayTap,
+                         ::testing::Values(TapPoint{"the pill", {540, 422}},
+                                           TapPoint{"the middle", {540, 960}},
+                                           TapPoint{"the title", {540, 1382}},
+                                           TapPoint{"a bottom corner", {8, 8}},
+                                           TapPoint{"a top corner", {1072, 1912}},
+                                           TapPoint{"beside the pill", {1000, 200}}));
 
 TEST(SceneTest, TheWholeSceneBuildsWithTheShippedConfiguration) {
   engine::Log::SetEcho(false);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "../player/FlightFixture.h"
 #include "engine/Console.h"
@@ -258,6 +260,67 @@ TEST_F(PlayerSceneTest, HomePairsTheRunFlowsReturnWithThePlanesAndLeavesTheGameP
   EXPECT_TRUE(PaperRenderer().Enabled());
   EXPECT_TRUE(pm->InvincibiltyHalo->ActiveSelf());
   EXPECT_EQ(scene.player->LocalPosition(), Vec3(0));
+}
+
+// How far the nose points above the horizon, in degrees.
+float NoseUp(const GameObject& plane) {
+  return glm::degrees(std::asin(engine::Clamp(plane.Forward().y, -1.0f, 1.0f)));
+}
+
+// The stored plane choice: the paper plane or the second plane.
+class PlayerScenePitch : public PlayerSceneTest, public ::testing::WithParamInterface<int> {};
+
+// "vSpeed" must move something: the plane pitches with its vertical speed.
+TEST_P(PlayerScenePitch, EachPlanePitchesWithItsVerticalSpeed) {
+  const int choice = GetParam();
+  BuildFlight(choice);
+  Tick();
+  GameObject* plane = choice == 5 ? scene.wright : scene.player;
+  ASSERT_TRUE(plane->IsLive());
+  TapButton(refs.playButton);
+  EXPECT_NEAR(NoseUp(*plane), 0, 1) << "level from rest";
+  world.GetInput().QueueTouchPress();
+  Tick(60);
+  EXPECT_GT(NoseUp(*plane), 15) << "nose up while climbing";
+  EXPECT_LE(NoseUp(*plane), 20.01f);
+  world.GetInput().QueueTouchRelease();
+  Tick(90);
+  EXPECT_LT(NoseUp(*plane), -15) << "nose down while sinking";
+  EXPECT_GE(NoseUp(*plane), -20.01f);
+  // Only the pitch: the nose keeps to the direction of travel on the rig.
+  const Vec3 travel = scene.orbitRig->Rotation() * engine::EulerDeg(0, 90, 0) * engine::kForward;
+  const Vec3 flat = glm::normalize(Vec3(plane->Forward().x, 0, plane->Forward().z));
+  EXPECT_GT(glm::dot(flat, travel), 0.999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PlayerScenePitch, ::testing::Values(0, 5));
+
+TEST_F(PlayerSceneTest, TheHaloBlinksWhileFlashIsRaisedAndBreathesWhenLowered) {
+  BuildFlight();
+  ASSERT_TRUE(pm->InvincibiltyHalo->IsLive());  // the hovering plane wears it, flashing
+  const engine::Renderer* ring = pm->InvincibiltyHalo->GetComponent<engine::Renderer>();
+  const auto alphaOver = [&](int frames) {
+    float lo = 1, hi = 0;
+    for (int i = 0; i < frames; ++i) {
+      Tick();
+      const float a = ring->EffectiveMaterial()->baseColor.w;
+      lo = std::min(lo, a);
+      hi = std::max(hi, a);
+    }
+    return std::pair(lo, hi);
+  };
+  const auto [flashLo, flashHi] = alphaOver(36);
+  EXPECT_LT(flashLo, 0.2f);
+  EXPECT_GT(flashHi, 0.5f);
+  EXPECT_EQ(pm->InvinzHalo->CurrentState(), "HaloFlash");
+
+  pm->InvinzHalo->SetBool("Flash", false);
+  const auto [steadyLo, steadyHi] = alphaOver(36);
+  EXPECT_EQ(pm->InvinzHalo->CurrentState(), "HaloPulse");
+  EXPECT_FLOAT_EQ(steadyLo, steadyHi) << "no blinking with Flash lowered";
+  EXPECT_GT(steadyLo, 0.5f);
+  // The volume that clears obstacles does not blink with the look.
+  EXPECT_NE(pm->InvincibiltyHalo->GetComponent<engine::SphereCollider>(), nullptr);
 }
 
 TEST_F(PlayerSceneTest, TheGameOverStandInWaitsHiddenOverTheGamePanel) {

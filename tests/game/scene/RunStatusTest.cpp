@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "../player/FlightFixture.h"
+#include "game/scene/PlayerScene.h"
 #include "game/scene/RunStatus.h"
 
 namespace game {
@@ -49,6 +51,12 @@ TEST(RunStatusTest, StatesFollowTheRunFlags) {
       {{.startGame = false, .demo = false, .dead = false}, "Returning"},
       // A return to the menu after a death without the plane going home.
       {{.startGame = false, .demo = true, .dead = true}, "Menu"},
+      // The plane's Home raises EarlyRestart and clears Dead; the flag stays
+      // raised all the way back and in the menu.
+      {{.startGame = false, .demo = false, .dead = false, .earlyRestart = true}, "Returning"},
+      {{.startGame = false, .demo = true, .dead = false, .earlyRestart = true}, "Menu"},
+      // A respawn while the tower still slows: the death's Dead stays raised.
+      {{.startGame = true, .demo = false, .dead = true, .earlyRestart = true}, "Respawning"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunStateName(c.flags), c.state) << c.state;
 }
@@ -77,6 +85,48 @@ TEST(RunStatusTest, ReadsTheManagerAndTheLiveChunks) {
   EXPECT_EQ(line.dump(), R"({"status":{"time":12,"state":"Playing","score":17,"speed":25.0,)"
                          R"("modes":["Fever"],"chunks":[{"name":"Chunk1","y":10.0},)"
                          R"({"name":"Chunk3","y":30.01}]}})");
+}
+
+// The game-over panel's two ways on, with the real scene's bindings.
+class RunStatusSceneTest : public FlightFixture {
+ protected:
+  std::string State() { return RunStatus(world, 0)["status"]["state"].get<std::string>(); }
+  void DieAndTap(engine::Button* button) {
+    gm->GameStart();
+    pm->StartGame();
+    Tick(30);
+    KillPaperPlane();
+    gm->CylinderStopLerp();
+    ASSERT_EQ(State(), "Dying");
+    scene.gameOverPanel->SetActive(true);  // as the collision control shows it
+    world.GetInput().QueueTap(button->Object().Id());
+    Tick();
+  }
+};
+
+// Home leaves EarlyRestart raised in the menu, as the plane's Home raises it.
+TEST_F(RunStatusSceneTest, AfterHomeTheLineReadsReturningThenMenu) {
+  BuildFlight();
+  DieAndTap(scene.homeButton);
+  const double t0 = Now();
+  EXPECT_EQ(State(), "Returning");
+  RunUntil(t0, 1.1);
+  ASSERT_TRUE(gm->EarlyRestart);
+  EXPECT_EQ(State(), "Menu");
+  Tick(120);
+  EXPECT_EQ(State(), "Menu");
+}
+
+TEST_F(RunStatusSceneTest, ARetryReadsRespawningUntilThePlaneFlies) {
+  BuildFlight();
+  DieAndTap(scene.retryButton);
+  const double t0 = Now();
+  RunUntil(t0, 0.75);
+  EXPECT_EQ(State(), "Respawning");
+  RunUntil(t0, 2.0);
+  EXPECT_EQ(State(), "Respawning");
+  RunUntil(t0, 3.1);
+  EXPECT_EQ(State(), "Playing");
 }
 
 }  // namespace

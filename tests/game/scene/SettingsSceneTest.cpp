@@ -5,6 +5,7 @@
 #include "../menus/SettingsFixture.h"
 #include "engine/Reflect.h"
 #include "game/scene/SettingsScene.h"
+#include "game/shop/SaveKeys.h"
 #include "game/shop/SaveProgress.h"
 
 namespace game {
@@ -66,6 +67,26 @@ TEST_F(SettingsSceneTest, MusicLoopsThroughTheMusicGroup) {
   EXPECT_EQ(world->Mixer().GroupGain("Music"), 0);
 }
 
+// The music starts with the scene, before the first frame: a player who
+// switched the sound off must not hear it, not even until that frame ends.
+TEST_F(SettingsSceneTest, TheMusicStartsAtTheStoredSoundSwitch) {
+  struct Case {
+    int stored;  // -1: no key
+    float gain;
+  };
+  for (const Case c : {Case{-1, 1}, Case{1, 1}, Case{0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    audio = engine::RecordingAudioDevice{};
+    store.DeleteAll();
+    if (c.stored >= 0) store.SetInt(SaveKeys::kAudioStatus, c.stored);
+    Launch();
+    const auto played = audio.Take();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played[0].clip, "MenuMusic");
+    EXPECT_EQ(played[0].gain, c.gain);
+  }
+}
+
 TEST_F(SettingsSceneTest, SharedSourcesPlayEffectsOnTheSfxGroup) {
   Launch();
   audio.Take();
@@ -95,6 +116,34 @@ TEST_F(SettingsSceneTest, SwitchesSitOnTheMenuAndLeaveWithIt) {
   EXPECT_EQ(ui->VibrationImage->Object().Parent(), world->Find("VibrationButton"));
   refs.menuPanel->SetActive(false);
   EXPECT_EQ(world->Find("AudioButton"), nullptr);
+}
+
+// The start control covers the whole menu; the switches lie over it and keep
+// their own taps.
+TEST_F(SettingsSceneTest, TheSwitchesTakeTheirTapsAndStartNoRun) {
+  Launch();
+  world->GetInput().SetScreenSize(engine::Vec2(1080, 1920));
+  auto tapAt = [&](engine::Vec2 at) {
+    world->GetInput().QueuePointerDown(1, at);
+    Tick();
+    world->GetInput().QueuePointerUp(1, at);
+    Tick();
+  };
+  auto centre = [&](const char* name) {
+    return world->Find(name)->GetComponent<engine::Button>()->ScreenRect().Center();
+  };
+  tapAt(centre("AudioButton"));
+  EXPECT_FALSE(ui->Audio);
+  EXPECT_FALSE(am->MasterOn);
+  tapAt(centre("VibrationButton"));
+  EXPECT_FALSE(ui->Vibrations);
+  EXPECT_FALSE(gm->StartGame);
+  EXPECT_TRUE(gm->Demo);
+  EXPECT_TRUE(refs.menuPanel->ActiveSelf());
+
+  tapAt(centre("AudioButton") + engine::Vec2(0, -200));  // just below the switch
+  EXPECT_TRUE(gm->StartGame);
+  EXPECT_FALSE(ui->Audio) << "the sound stays as it was";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "TowerFixture.h"
 #include "game/tower/CylinderSpawner.h"
 
@@ -74,6 +77,42 @@ TEST(CylinderSpawner, AChunkAtTheRecycleHeightMovesTheChunkThatKPointsAt) {
   EXPECT_EQ(t.spawner->k, 1);
   EXPECT_GT(c[0]->Position().y, -64);
 }
+
+struct StackCase {
+  bool topChunkStepsFirst;
+  float speed;
+};
+
+void PrintTo(const StackCase& c, std::ostream* os) {
+  *os << (c.topChunkStepsFirst ? "top chunk first" : "bottom chunk first") << " at speed "
+      << c.speed;
+}
+
+class CylinderSpawnerStack : public ::testing::TestWithParam<StackCase> {};
+
+// A joint left a step's slide apart shows the sky through the tower.
+TEST_P(CylinderSpawnerStack, TheStackStaysWholeWhicheverOrderTheChunksStepIn) {
+  TowerFixture t({.chunks = 3, .topChunkStepsFirst = GetParam().topChunkStepsFirst});
+  t.Start();
+  t.gm->CylinderSpeed = GetParam().speed;
+  int restacks = 0;
+  float lowest = t.spawner->CylinderArray[0]->Position().y;
+  for (int step = 0; step < 2000; ++step) {
+    t.Steps(1);
+    std::vector<float> ys;
+    for (engine::GameObject* c : t.spawner->CylinderArray) ys.push_back(c->Position().y);
+    std::sort(ys.begin(), ys.end());
+    if (ys[0] > lowest + 1) ++restacks;  // the bottom chunk went on top
+    lowest = ys[0];
+    ASSERT_NEAR(ys[1] - ys[0], 46.0f, 0.01f) << "step " << step;
+    ASSERT_NEAR(ys[2] - ys[1], 46.0f, 0.01f) << "step " << step;
+  }
+  EXPECT_GE(restacks, 6);  // every chunk went round at least twice
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CylinderSpawnerStack,
+                         ::testing::Values(StackCase{false, 10}, StackCase{true, 10},
+                                           StackCase{false, 25}, StackCase{true, 25}));
 
 }  // namespace
 }  // namespace game

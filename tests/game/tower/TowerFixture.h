@@ -80,6 +80,9 @@ struct TowerOptions {
   int chunks = 1;
   int poolSize = 60;  // copies per tag: more than any test hands out, so no copy comes round twice
   int points = 12;    // pick-up points per chunk
+  // The engine steps behaviours in creation order; this creates the chunks top
+  // first, so the top chunk steps before the ones below it.
+  bool topChunkStepsFirst = false;
 };
 
 class TowerFixture {
@@ -115,7 +118,10 @@ class TowerFixture {
 
     auto& centre = world.CreateObject("Cylinder");
     spawner = &centre.AddComponent<CylinderSpawner>();
-    for (int i = 0; i < options.chunks; ++i) {
+    spawner->CylinderArray.resize(size_t(options.chunks));
+    chunks.resize(size_t(options.chunks));
+    for (int n = 0; n < options.chunks; ++n) {
+      const int i = options.topChunkStepsFirst ? options.chunks - 1 - n : n;
       const std::string name = "Chunk" + std::to_string(i + 1);
       auto& chunk = world.CreateObject(name, &centre);
       chunk.SetTag(name);
@@ -136,8 +142,8 @@ class TowerFixture {
         move.CollectibleSpawnPoints.push_back(&Anchor(chunk, "Point" + std::to_string(p),
                                                       PointLocal(p),
                                                       engine::EulerDeg(0, 15.0f * float(p), 0)));
-      spawner->CylinderArray.push_back(&chunk);
-      chunks.push_back(&move);
+      spawner->CylinderArray[size_t(i)] = &chunk;
+      chunks[size_t(i)] = &move;
     }
     world.EndBuild();
   }
