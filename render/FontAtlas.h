@@ -49,7 +49,8 @@ class FontAtlas {
   static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string name);
 
   // The compact form the build links in: metrics, glyph table, kerning and
-  // pixels, little-endian. Read back it gives an atlas equal to this one.
+  // pixels (each row less the row above), little-endian. Read back it gives
+  // an atlas equal to this one.
   std::vector<uint8_t> Serialize() const;
   // Reads Serialize()'s bytes; null with the reason in `error` when they are
   // short, damaged, or made for another glyph table (a stale bake).

@@ -7,7 +7,8 @@ one folder, sending the compressed copies the build made beside each file
 
 Listens on 127.0.0.1 unless --lan (every interface, for a phone on the same
 network) or --bind says otherwise; --port 0 takes any free port. Prints one
-line, "serving FOLDER at http://ADDRESS:PORT/", once it listens. Nothing
+line, "serving FOLDER at http://ADDRESS:PORT/ (Ctrl-C stops)", once it
+listens. Nothing
 outside FOLDER is ever sent: not through "..", not through a link.
 """
 import argparse
@@ -166,7 +167,8 @@ def main(argv):
         parser.error(f"no folder {args.folder}")
     address = "0.0.0.0" if args.lan else args.bind
     server = Server((address, args.port), args.folder)
-    print(f"serving {args.folder} at http://{address}:{server.server_address[1]}/", flush=True)
+    print(f"serving {args.folder} at http://{address}:{server.server_address[1]}/ (Ctrl-C stops)",
+          flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -55,7 +55,7 @@ for _ in $(seq 100); do
   [[ -s $TMP/server.out ]] && break
   sleep 0.1
 done
-PORT=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\)/$|\1|p' "$TMP/server.out")
+PORT=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\)/ .*|\1|p' "$TMP/server.out")
 [[ $PORT =~ ^[0-9]+$ ]] || { cat "$TMP/server.log"; fail "the local web server did not start"; }
 
 # Sizes for the performance notes: raw, and the compressed copies the server

@@ -44,6 +44,7 @@ TEST_F(BakedFontTest, TheLinkedAtlasIsExactlyWhatTheBakerMakesFromTheFont) {
   if (path.empty()) GTEST_SKIP() << "the font to bake again is not installed";
   const auto fresh = FontAtlas::Load({path});
   ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(baked_->Pixels() == fresh->Pixels());
   const std::vector<uint8_t> a = baked_->Serialize(), b = fresh->Serialize();
   ASSERT_EQ(a.size(), b.size());
   size_t firstDifference = a.size();

@@ -101,6 +101,10 @@ TEST_F(FontAtlasTest, TheCompactFormReadsBackToTheSameAtlas) {
   const auto back = FontAtlas::Deserialize(bytes, "copy", &error);
   ASSERT_NE(back, nullptr) << error;
   EXPECT_EQ(back->Serialize(), bytes);
+  EXPECT_EQ(back->Pixels(), font_->Pixels());
+  EXPECT_NE(std::vector<uint8_t>(bytes.end() - long(font_->Pixels().size()), bytes.end()),
+            font_->Pixels())
+      << "the rows are stored as differences, not as they are";
   EXPECT_EQ(back->Name(), "copy");
   EXPECT_EQ(back->Get('A').uvMin, font_->Get('A').uvMin);
   EXPECT_EQ(back->Kerning('A', 'V'), font_->Kerning('A', 'V'));
