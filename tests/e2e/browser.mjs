@@ -187,7 +187,7 @@ try {
           `${name} is sent compressed (content-encoding ${h['content-encoding'] || 'none'})`);
     check(/accept-encoding/i.test(h['vary'] || ''), `${name} says it varies with Accept-Encoding`);
   }
-  check(responses.get('skyfold.wasm')['content-type'] === 'application/wasm',
+  check((responses.get('skyfold.wasm') || {})['content-type'] === 'application/wasm',
         'the module is sent as application/wasm, so it compiles while it downloads');
 
   // WebGL2 in this browser, and the game drawing with it.
