@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -34,7 +33,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
 #include "platform/desktop/Window.h"
-#include "render/FontAtlas.h"
+#include "render/BakedFont.h"
 #include "render/FrameStats.h"
 #include "render/GlRenderer.h"
 #include "render/PngWriter.h"
@@ -48,24 +47,9 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr int kExitError = 2;
-constexpr const char* kFontFile = "DejaVuSans-Bold.ttf";
 
 double Seconds(Clock::time_point t) {
   return std::chrono::duration<double>(t - kProcessStart).count();
-}
-
-// Next to the executable first (the build copies it there), then where the
-// system keeps it.
-std::vector<std::string> FontPaths() {
-  std::vector<std::string> paths;
-  if (char* base = SDL_GetBasePath()) {
-    paths.push_back(std::string(base) + "assets/fonts/" + kFontFile);
-    SDL_free(base);
-  }
-#ifdef SKYFOLD_SYSTEM_FONT_DIR
-  paths.push_back(std::string(SKYFOLD_SYSTEM_FONT_DIR) + "/" + kFontFile);
-#endif
-  return paths;
 }
 
 void PrintJson(std::ostream& out, const engine::Json& line) {
@@ -182,11 +166,9 @@ bool DisplayAvailable() {
 }
 
 int RunWindow(const Options& options) {
-  // The font's distance field takes a while; it bakes while the window opens.
+  // The build baked the font's distance field; reading it back is quick.
   std::string fontError;
-  std::future<std::unique_ptr<render::FontAtlas>> font =
-      std::async(std::launch::async,
-                 [&fontError] { return render::FontAtlas::Load(FontPaths(), &fontError); });
+  std::unique_ptr<render::FontAtlas> font = render::LoadBakedFont(&fontError);
 
   // Declared before the world, so the settings store outlives it.
   Startup startup;
@@ -243,7 +225,7 @@ int RunWindow(const Options& options) {
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());
-  renderer.SetFont(font.get());
+  renderer.SetFont(std::move(font));
   if (!fontError.empty()) engine::Log::Error(fontError + " (text is left out)");
   render::FrameStats stats;
   int drawW = 0, drawH = 0;
@@ -365,7 +347,7 @@ void AddHeadlessRenderCommands(engine::Console& console) {
         return false;
       }
       // The atlas survives a new context: the renderer uploads it again.
-      if (!renderer.Font()) renderer.SetFont(render::FontAtlas::Load(FontPaths()));
+      if (!renderer.Font()) renderer.SetFont(render::LoadBakedFont());
       width = w;
       height = h;
       return true;

@@ -1,199 +1,181 @@
-// Distance fields are slow to make (tens of milliseconds for a font), so the
-// glyphs are split across a few threads; the start-up budget is tight.
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
+// Looking glyphs up, and the atlas's compact form. The form is what the build
+// links into every front end, so reading it back is all a start-up does; it is
+// written out field by field, little-endian, so the host that bakes it and the
+// browser that reads it agree whatever their compilers lay structs out as.
 #include "render/FontAtlas.h"
 
-#include <stb/stb_truetype.h>
-
-#include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iterator>
-#include <thread>
 
-#include "engine/Log.h"
 #include "render/Icons.h"
 
 namespace render {
 
 namespace {
 
-constexpr uint32_t kFirst = 32;
-constexpr uint32_t kLast = 255;
-constexpr uint32_t kExtras[] = {0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
-                                0x20AC, 0x2605, 0x2713, 0x2715, 0x2764};
-constexpr int kSlots = int(kLast - kFirst + 1) + int(std::size(kExtras));
-constexpr int kAtlasWidth = 1024;
+constexpr char kMagic[4] = {'S', 'K', 'F', 'A'};
+constexpr uint32_t kVersion = 2;
+constexpr int kKernPairs = 95 * 95;
+constexpr uint32_t kMaxSide = 8192;
 
-struct Bitmap {
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  std::vector<uint8_t> data;
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+  }
+  void F32(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    U32(bits);
+  }
+  void Vec(engine::Vec2 v) {
+    F32(v.x);
+    F32(v.y);
+  }
+  void Bytes(const void* data, size_t n) {
+    const size_t at = out_.size();
+    out_.resize(at + n);
+    if (n) std::memcpy(out_.data() + at, data, n);
+  }
+
+ private:
+  std::vector<uint8_t>& out_;
 };
 
-uint32_t CodepointOfSlot(int slot) {
+// Every read checks the length left; after a short read ok() stays false and
+// the values read are zeros.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> in) : in_(in) {}
+  bool ok() const { return ok_; }
+  size_t Left() const { return in_.size() - at_; }
+  uint32_t U32() {
+    if (!Need(4)) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(in_[at_++]) << (8 * i);
+    return v;
+  }
+  float F32() {
+    const uint32_t bits = U32();
+    float v = 0;
+    std::memcpy(&v, &bits, 4);
+    return v;
+  }
+  engine::Vec2 Vec() {
+    const float x = F32();
+    return {x, F32()};
+  }
+  uint8_t U8() { return Need(1) ? in_[at_++] : 0; }
+  std::span<const uint8_t> Bytes(size_t n) {
+    if (!Need(n)) return {};
+    const auto part = in_.subspan(at_, n);
+    at_ += n;
+    return part;
+  }
+
+ private:
+  bool Need(size_t n) {
+    if (ok_ && Left() >= n) return true;
+    ok_ = false;
+    return false;
+  }
+  std::span<const uint8_t> in_;
+  size_t at_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+int FontAtlas::SlotCount() {
+  size_t icons = 0;
+  Icons(icons);
+  return kCharSlots + int(icons);
+}
+
+uint32_t FontAtlas::CodepointOfSlot(int slot) {
   const int latin = int(kLast - kFirst + 1);
   return slot < latin ? kFirst + uint32_t(slot) : kExtras[slot - latin];
 }
 
-}  // namespace
-
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::vector<std::string>& paths,
-                                           std::string* error) {
-  std::string why;
-  for (const std::string& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-    atlas->name_ = path;
-    if (atlas->Bake(std::move(bytes))) return atlas;
-    why += "font: " + path + " is not a TrueType font; ";
+std::vector<uint8_t> FontAtlas::Serialize() const {
+  std::vector<uint8_t> out;
+  out.reserve(pixels_.size() + glyphs_.size() * 40 + kerning_.size() + 64);
+  Writer w(out);
+  w.Bytes(kMagic, sizeof kMagic);
+  w.U32(kVersion);
+  w.U32(uint32_t(glyphs_.size()));
+  w.U32(uint32_t(width_));
+  w.U32(uint32_t(height_));
+  w.F32(ascent_);
+  w.F32(descent_);
+  w.F32(lineHeight_);
+  for (const Glyph& g : glyphs_) {
+    out.push_back(g.present ? 1 : 0);
+    w.F32(g.advance);
+    w.Vec(g.offset);
+    w.Vec(g.size);
+    w.Vec(g.uvMin);
+    w.Vec(g.uvMax);
   }
-  std::string tried;
-  for (const std::string& p : paths) tried += (tried.empty() ? "" : ", ") + p;
-  why += "font: none of these could be read: " + (tried.empty() ? "(no paths)" : tried);
-  if (error)
-    *error = why;
-  else
-    engine::Log::Error(why);
-  return nullptr;
+  w.U32(uint32_t(kerning_.size()));
+  w.Bytes(kerning_.data(), kerning_.size());
+  // Each row as its difference from the row above: a distance field changes
+  // smoothly, so the differences are small and repeat, and the page's
+  // compressed download shrinks by a third of the atlas's share (gzip).
+  const size_t at = out.size();
+  w.Bytes(pixels_.data(), pixels_.size());
+  for (size_t i = pixels_.size(); i-- > size_t(width_);)
+    out[at + i] = uint8_t(pixels_[i] - pixels_[i - size_t(width_)]);
+  return out;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, std::string name) {
-  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-  atlas->name_ = std::move(name);
-  if (!atlas->Bake(std::move(ttf))) {
-    engine::Log::Error("font: " + atlas->name_ + " is not a TrueType font");
+std::unique_ptr<FontAtlas> FontAtlas::Deserialize(std::span<const uint8_t> bytes, std::string name,
+                                                  std::string* error) {
+  const auto fail = [&](const std::string& why) -> std::unique_ptr<FontAtlas> {
+    if (error) *error = "font: " + name + ": " + why;
     return nullptr;
+  };
+  Reader r(bytes);
+  const auto magic = r.Bytes(sizeof kMagic);
+  if (!r.ok() || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
+    return fail("not a baked font atlas");
+  if (const uint32_t version = r.U32(); version != kVersion)
+    return fail("baked in format " + std::to_string(version) + ", this build reads " +
+                std::to_string(kVersion));
+  if (r.U32() != uint32_t(SlotCount()))
+    return fail("baked for another glyph table (a stale bake: rebuild it)");
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  const uint32_t width = r.U32(), height = r.U32();
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    return fail("an atlas of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is out of range");
+  atlas->width_ = int(width);
+  atlas->height_ = int(height);
+  atlas->ascent_ = r.F32();
+  atlas->descent_ = r.F32();
+  atlas->lineHeight_ = r.F32();
+  atlas->glyphs_.resize(size_t(SlotCount()));
+  for (Glyph& g : atlas->glyphs_) {
+    g.present = r.U8() != 0;
+    g.advance = r.F32();
+    g.offset = r.Vec();
+    g.size = r.Vec();
+    g.uvMin = r.Vec();
+    g.uvMax = r.Vec();
   }
+  if (r.U32() != uint32_t(kKernPairs)) return fail("the kerning table is damaged");
+  const auto kerning = r.Bytes(kKernPairs);
+  atlas->kerning_.resize(kerning.size());
+  std::memcpy(atlas->kerning_.data(), kerning.data(), kerning.size());
+  const auto pixels = r.Bytes(size_t(width) * size_t(height));
+  if (!r.ok()) return fail("cut short");
+  if (r.Left() != 0) return fail(std::to_string(r.Left()) + " bytes too many");
+  atlas->pixels_.assign(pixels.begin(), pixels.end());
+  for (size_t i = width; i < atlas->pixels_.size(); ++i)
+    atlas->pixels_[i] = uint8_t(atlas->pixels_[i] + atlas->pixels_[i - width]);
+  atlas->name_ = std::move(name);
   return atlas;
-}
-
-bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
-  if (ttf.size() < 12) return false;
-  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-  stbtt_fontinfo info;
-  if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return false;
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-  ascent_ = float(asc) * scale;
-  descent_ = float(desc) * scale;
-  lineHeight_ = float(asc - desc + gap) * scale;
-
-  // Glyph indices and metrics first (cheap), then the fields in parallel.
-  std::vector<int> index(kSlots, 0);
-  glyphs_.assign(kSlots, Glyph{});
-  for (int s = 0; s < kSlots; ++s) {
-    const uint32_t cp = CodepointOfSlot(s);
-    if (cp >= 0x7F && cp < 0xA0) continue;  // control characters
-    index[size_t(s)] = stbtt_FindGlyphIndex(&info, int(cp));
-    if (index[size_t(s)] == 0 && cp != ' ') continue;
-    int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&info, index[size_t(s)], &adv, &lsb);
-    glyphs_[size_t(s)].advance = float(adv) * scale;
-    glyphs_[size_t(s)].present = true;
-  }
-
-  size_t iconCount = 0;
-  const render::Icon* icons = Icons(iconCount);
-  const int slots = kSlots + int(iconCount);
-  glyphs_.resize(size_t(slots));
-  std::vector<Bitmap> bitmaps(static_cast<size_t>(slots));
-  auto work = [&](int begin, int step) {
-    for (int s = begin; s < kSlots; s += step) {
-      if (!glyphs_[size_t(s)].present || index[size_t(s)] == 0) continue;
-      Bitmap& b = bitmaps[size_t(s)];
-      unsigned char* sdf =
-          stbtt_GetGlyphSDF(&info, scale, index[size_t(s)], kPadding, kOnEdge,
-                            float(kOnEdge) / float(kPadding), &b.w, &b.h, &b.xoff, &b.yoff);
-      if (!sdf) continue;
-      b.data.assign(sdf, sdf + size_t(b.w) * size_t(b.h));
-      stbtt_FreeSDF(sdf, nullptr);
-    }
-  };
-  // Icons: their own distance functions, sampled at pixel centres.
-  const int cell = kIconSize + 2 * kPadding;
-  const float half = float(kIconSize) * 0.5f;
-  for (size_t i = 0; i < iconCount; ++i) {
-    Bitmap& b = bitmaps[size_t(kSlots) + i];
-    b.w = b.h = cell;
-    b.xoff = b.yoff = -kPadding;
-    b.data.resize(size_t(cell) * size_t(cell));
-    for (int y = 0; y < cell; ++y)
-      for (int x = 0; x < cell; ++x) {
-        const engine::Vec2 p((float(x) + 0.5f - float(cell) * 0.5f) / half,
-                             (float(cell) * 0.5f - float(y) - 0.5f) / half);
-        const float px = icons[i].distance(p) * half;
-        const float v = float(kOnEdge) - px * float(kOnEdge) / float(kPadding);
-        b.data[size_t(y) * size_t(cell) + size_t(x)] = uint8_t(std::clamp(v, 0.0f, 255.0f));
-      }
-    glyphs_[size_t(kSlots) + i].present = true;
-  }
-#if defined(__EMSCRIPTEN__)
-  work(0, 1);
-#else
-  const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work, t, threads);
-  work(0, threads);
-  for (auto& t : pool) t.join();
-#endif
-
-  // Shelf packing, tallest first.
-  std::vector<int> order;
-  for (int s = 0; s < slots; ++s)
-    if (!bitmaps[size_t(s)].data.empty()) order.push_back(s);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    return bitmaps[size_t(a)].h != bitmaps[size_t(b)].h
-               ? bitmaps[size_t(a)].h > bitmaps[size_t(b)].h
-               : a < b;
-  });
-  struct Place {
-    int x = 0, y = 0;
-  };
-  std::vector<Place> at(static_cast<size_t>(slots));
-  int x = 1, y = 1, shelf = 0;
-  for (int s : order) {
-    const Bitmap& b = bitmaps[size_t(s)];
-    if (x + b.w + 1 > kAtlasWidth) {
-      x = 1;
-      y += shelf + 1;
-      shelf = 0;
-    }
-    at[size_t(s)] = {x, y};
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h);
-  }
-  int height = 1;
-  while (height < y + shelf + 1) height *= 2;
-  width_ = kAtlasWidth;
-  height_ = height;
-  pixels_.assign(size_t(width_) * size_t(height_), 0);
-  for (int s : order) {
-    const Bitmap& b = bitmaps[size_t(s)];
-    const Place p = at[size_t(s)];
-    for (int row = 0; row < b.h; ++row)
-      std::copy_n(b.data.begin() + long(row) * b.w, b.w,
-                  pixels_.begin() + long(p.y + row) * width_ + p.x);
-    Glyph& g = glyphs_[size_t(s)];
-    g.offset = engine::Vec2(float(b.xoff), -float(b.yoff + b.h));
-    g.size = engine::Vec2(float(b.w), float(b.h));
-    g.uvMin = engine::Vec2(float(p.x) / float(width_), float(p.y + b.h) / float(height_));
-    g.uvMax = engine::Vec2(float(p.x + b.w) / float(width_), float(p.y) / float(height_));
-  }
-
-  kerning_.assign(95 * 95, 0);
-  for (int a = 0; a < 95; ++a)
-    for (int b = 0; b < 95; ++b) {
-      const int ga = index[size_t(a)], gb = index[size_t(b)];
-      if (!ga || !gb) continue;
-      const float k = float(stbtt_GetGlyphKernAdvance(&info, ga, gb)) * scale * 4.0f;
-      kerning_[size_t(a * 95 + b)] = int8_t(std::clamp(std::lround(k), -127l, 127l));
-    }
-  return glyphs_[size_t('?' - kFirst)].present;
 }
 
 int FontAtlas::Slot(uint32_t cp) const {
@@ -208,7 +190,7 @@ const Glyph* FontAtlas::Icon(std::string_view name) const {
   const render::Icon* icons = Icons(count);
   for (size_t i = 0; i < count; ++i)
     if (name == icons[i].name) {
-      const size_t slot = size_t(kSlots) + i;
+      const size_t slot = size_t(kCharSlots) + i;
       return slot < glyphs_.size() && glyphs_[slot].present ? &glyphs_[slot] : nullptr;
     }
   return nullptr;

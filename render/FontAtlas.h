@@ -1,12 +1,15 @@
 #pragma once
 // A font baked once into a signed-distance-field atlas (one byte a pixel), so
-// that text stays sharp at every size the canvas scale asks for. Baking runs on
-// the CPU only, so the app can do it on a worker thread while the window and
-// its GL context come up; the renderer uploads the finished atlas.
+// that text stays sharp at every size the canvas scale asks for. Baking takes
+// far too long for a start-up (most of a second in a browser), so the build
+// bakes it (tools/font-baker, FontAtlasBake.cpp) and links the result into the
+// game in the compact form below; the app only reads it back (BakedFont.h).
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,13 @@ class FontAtlas {
   static constexpr int kPadding = 8;      // field reach around each glyph, in pixels
   static constexpr uint8_t kOnEdge = 128;
 
+  // The characters baked: printable Latin-1 and a few symbols the UI uses.
+  static constexpr uint32_t kFirst = 32;
+  static constexpr uint32_t kLast = 255;
+  static constexpr uint32_t kExtras[] = {0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
+                                         0x20AC, 0x2605, 0x2713, 0x2715, 0x2764};
+  static constexpr int kCharSlots = int(kLast - kFirst + 1) + int(std::size(kExtras));
+
   // Reads and bakes the first of `paths` that opens and parses as a font;
   // null with an error line when none does. On another thread, pass `error`:
   // the reason goes there instead of the log (which is the main thread's).
@@ -37,6 +47,15 @@ class FontAtlas {
                                          std::string* error = nullptr);
   // Bakes from the bytes of a TrueType file; null (and an error line) when they are not one.
   static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string name);
+
+  // The compact form the build links in: metrics, glyph table, kerning and
+  // pixels (each row less the row above), little-endian. Read back it gives
+  // an atlas equal to this one.
+  std::vector<uint8_t> Serialize() const;
+  // Reads Serialize()'s bytes; null with the reason in `error` when they are
+  // short, damaged, or made for another glyph table (a stale bake).
+  static std::unique_ptr<FontAtlas> Deserialize(std::span<const uint8_t> bytes, std::string name,
+                                                std::string* error);
 
   // The glyph for a code point; a missing one falls back to '?'.
   const Glyph& Get(uint32_t codepoint) const;
@@ -61,6 +80,8 @@ class FontAtlas {
   FontAtlas() = default;
   bool Bake(std::vector<uint8_t> ttf);
   int Slot(uint32_t codepoint) const;
+  static int SlotCount();  // letters, symbols and icons
+  static uint32_t CodepointOfSlot(int slot);
 
   std::string name_;
   float ascent_ = 0;

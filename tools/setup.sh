@@ -37,8 +37,9 @@ SETUP_WINDOW_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils)
 SETUP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build and its test (`./run web` and the browser test only);
-# fonttools cuts the UI font down to the characters the page draws.
-SETUP_WEB_PACKAGES=(emscripten nodejs npm chromium fonttools)
+# python3 compresses the page's files and serves them, brotli makes the
+# tighter of the two compressed copies.
+SETUP_WEB_PACKAGES=(emscripten nodejs npm chromium python3 brotli)
 
 # --- How -------------------------------------------------------------------
 

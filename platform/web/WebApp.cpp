@@ -31,7 +31,7 @@
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebLinks.h"
-#include "render/FontAtlas.h"
+#include "render/BakedFont.h"
 #include "render/FrameStats.h"
 #include "render/GlApi.h"
 #include "render/GlRenderer.h"
@@ -59,7 +59,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFontPath = "/assets/fonts/DejaVuSans-Bold.ttf";
 // Touch identifiers are small and never negative; the mouse gets an id of its own.
 constexpr int kMousePointer = 1 << 30;
 
@@ -196,7 +195,7 @@ bool WebApp::StartGraphics() {
     return false;
   }
   const double fontStart = emscripten_get_now();
-  s.renderer.SetFont(render::FontAtlas::Load({kFontPath}));
+  s.renderer.SetFont(render::LoadBakedFont());
   s.fontMs = emscripten_get_now() - fontStart;
   return true;
 }

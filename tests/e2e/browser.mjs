@@ -6,9 +6,12 @@
 //
 //   node browser.mjs URL SHOTS_DIR
 //
-// SKYFOLD_BROWSER_FPS_SECONDS sets how long frames are counted (default 10).
-// Prints one "measure:" line (first frame, frames per second) for the
-// performance notes. Exits non-zero with a "FAIL:" line on the first failure.
+// SKYFOLD_BROWSER_FPS_SECONDS sets how long frames are counted (default 10),
+// SKYFOLD_BROWSER_LOADS how many cold loads time the start (default 5).
+// Prints "measure:" lines (first frame, frames per second, the start over the
+// cold loads and the bytes they were sent) for the performance notes; timing
+// never fails the test, a shared machine is too noisy for that. Exits
+// non-zero with a "FAIL:" line on the first failure.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +25,7 @@ if (!url || !shotsDir) {
   process.exit(2);
 }
 const fpsSeconds = Number(process.env.SKYFOLD_BROWSER_FPS_SECONDS || 10);
+const coldLoads = Math.max(1, Number(process.env.SKYFOLD_BROWSER_LOADS || 5));
 
 function fail(message) {
   console.error(`FAIL: ${message}`);
@@ -126,13 +130,15 @@ const browser = await chromium.launch({ executablePath, args, headless: true });
 const problems = [];
 try {
   // A phone-sized portrait screen with touch and a pixel ratio above one.
-  const context = await browser.newContext({
-    viewport: { width: 405, height: 720 },
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  const context = await browser.newContext(phone);
   const page = await context.newPage();
+  // How the page's own files came: compressed, with the right types.
+  const responses = new Map();
+  page.on('response', (r) => {
+    const name = new URL(r.url()).pathname.split('/').pop();
+    if (!responses.has(name)) responses.set(name, r.headers());
+  });
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
   });
@@ -174,6 +180,15 @@ try {
 
   const firstFrameMs = await load(() => page.goto(url));
   console.log(`ok: first frame drawn ${firstFrameMs.toFixed(0)} ms after navigation`);
+
+  for (const name of ['skyfold.js', 'skyfold.wasm']) {
+    const h = responses.get(name) || {};
+    check(['br', 'gzip'].includes(h['content-encoding']),
+          `${name} is sent compressed (content-encoding ${h['content-encoding'] || 'none'})`);
+    check(/accept-encoding/i.test(h['vary'] || ''), `${name} says it varies with Accept-Encoding`);
+  }
+  check((responses.get('skyfold.wasm') || {})['content-type'] === 'application/wasm',
+        'the module is sent as application/wasm, so it compiles while it downloads');
 
   // WebGL2 in this browser, and the game drawing with it.
   check(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2')),
@@ -347,6 +362,37 @@ try {
   });
   const after = (await page.evaluate(() => Module.skyfold.storage())).started;
   check(after === before + 1, 'hiding the page copies the progress to storage at once');
+
+  // The start, timed over fresh visitors: a new context each (empty cache, no
+  // storage), with the page above closed so that it draws nothing meanwhile.
+  await context.close();
+  const starts = [];
+  let sent = 0, raw = 0;
+  for (let i = 0; i < coldLoads; i++) {
+    const cold = await browser.newContext(phone);
+    const coldPage = await cold.newPage();
+    coldPage.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console error (cold load): ${m.text()}`);
+    });
+    coldPage.on('pageerror', (e) => problems.push(`page error (cold load): ${e.message}`));
+    coldPage.on('requestfailed', (r) => problems.push(`request failed (cold load): ${r.url()}`));
+    await coldPage.goto(url);
+    await coldPage.waitForFunction(() => window.Module && Module.skyfold && Module.skyfold.firstFrameMs > 0,
+                                   null, { timeout: 60000 });
+    starts.push(await coldPage.evaluate(() => Module.skyfold.firstFrameMs));
+    const files = await coldPage.evaluate(() => {
+      const nav = performance.getEntriesByType('navigation')[0];
+      return [nav, ...performance.getEntriesByType('resource')]
+          .map((e) => ({ sent: e.encodedBodySize, raw: e.decodedBodySize }));
+    });
+    sent = files.reduce((n, f) => n + f.sent, 0);
+    raw = files.reduce((n, f) => n + f.raw, 0);
+    await cold.close();
+  }
+  const sorted = [...starts].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  console.log(`measure: cold_first_frame_ms median=${median.toFixed(0)} over ${starts.length} loads ` +
+              `(${starts.map((t) => t.toFixed(0)).join(' ')}); page sent ${sent}B for ${raw}B`);
 
   check(problems.length === 0, `nothing reached the console as an error${problems.length ? ': ' + problems.join('; ') : ''}`);
   console.log(`measure: first_frame_ms=${firstFrameMs.toFixed(0)} reload_first_frame_ms=${reloadFirstFrameMs.toFixed(0)} ` +

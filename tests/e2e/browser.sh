@@ -36,7 +36,7 @@ if command -v emcmake >/dev/null; then
 elif [[ ! -f $OUT/skyfold.wasm ]]; then
   skip "no emscripten to build the web bundle and no bundle in $OUT"
 fi
-for f in index.html skyfold.js skyfold.wasm; do
+for f in index.html skyfold.js skyfold.wasm index.html.gz skyfold.js.gz skyfold.wasm.gz; do
   [[ -f $OUT/$f ]] || fail "the web build made no $f"
 done
 
@@ -48,34 +48,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A static server on a free loopback port; it reports the port it got.
-python3 - "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" <<'PY' &
-import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-PY
+# The server `./run web` uses, on a free loopback port; it reports the port it got.
+python3 "$ROOT/platform/web/serve.py" --port 0 "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" &
 SERVER=$!
 for _ in $(seq 100); do
   [[ -s $TMP/server.out ]] && break
   sleep 0.1
 done
-PORT=$(head -n 1 "$TMP/server.out")
+PORT=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\)/ .*|\1|p' "$TMP/server.out")
 [[ $PORT =~ ^[0-9]+$ ]] || { cat "$TMP/server.log"; fail "the local web server did not start"; }
 
-# Sizes for the performance notes: raw and gzipped.
+# Sizes for the performance notes: raw, and the compressed copies the server
+# sends (what a browser downloads is checked by browser.mjs).
 total_raw=0
 total_gz=0
+total_br=0
 line="measure: sizes"
 for f in index.html skyfold.js skyfold.wasm; do
   raw=$(stat -c %s "$OUT/$f")
-  gz=$(gzip -9c "$OUT/$f" | wc -c)
+  gz=$(stat -c %s "$OUT/$f.gz" 2>/dev/null || echo 0)
+  br=$(stat -c %s "$OUT/$f.br" 2>/dev/null || echo 0)
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))
-  line+=" $f=${raw}B/${gz}B-gz"
+  total_br=$((total_br + br))
+  line+=" $f=${raw}B/${gz}B-gz/${br}B-br"
 done
-echo "$line total=${total_raw}B/${total_gz}B-gz"
+echo "$line total=${total_raw}B/${total_gz}B-gz/${total_br}B-br"
 
 SHOTS=$OUT/e2e-screenshots
 mkdir -p "$SHOTS"

@@ -92,5 +92,58 @@ TEST(FontAtlasLoad, TheFirstReadableCandidateWins) {
   EXPECT_EQ(font->Name(), path);
 }
 
+// Offsets into the compact form: magic, version, slot count, width, height.
+constexpr size_t kVersionAt = 4, kSlotsAt = 8, kWidthAt = 12;
+
+TEST_F(FontAtlasTest, TheCompactFormReadsBackToTheSameAtlas) {
+  const std::vector<uint8_t> bytes = font_->Serialize();
+  std::string error;
+  const auto back = FontAtlas::Deserialize(bytes, "copy", &error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->Serialize(), bytes);
+  EXPECT_EQ(back->Pixels(), font_->Pixels());
+  EXPECT_NE(std::vector<uint8_t>(bytes.end() - long(font_->Pixels().size()), bytes.end()),
+            font_->Pixels())
+      << "the rows are stored as differences, not as they are";
+  EXPECT_EQ(back->Name(), "copy");
+  EXPECT_EQ(back->Get('A').uvMin, font_->Get('A').uvMin);
+  EXPECT_EQ(back->Kerning('A', 'V'), font_->Kerning('A', 'V'));
+}
+
+TEST_F(FontAtlasTest, DamagedCompactFormsAreRefusedWithTheReason) {
+  const std::vector<uint8_t> good = font_->Serialize();
+  constexpr size_t kAll = size_t(-1);
+  struct Case {
+    const char* what;
+    size_t at;      // the byte changed (kAll: none)
+    uint8_t value;  // ... to this
+    size_t keep;    // bytes kept from the start (kAll: every one)
+    int change;     // then bytes dropped from (< 0) or added to (> 0) the end
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"nothing", kAll, 0, 0, 0, "not a baked font atlas"},
+      {"another file", 0, 'X', kAll, 0, "not a baked font atlas"},
+      {"a newer format", kVersionAt, 9, kAll, 0, "format 9"},
+      {"another glyph table", kSlotsAt, 0xFF, kAll, 0, "stale bake"},
+      {"a zero width", kWidthAt + 1, 0, kAll, 0, "out of range"},
+      {"a huge width", kWidthAt + 3, 0x7F, kAll, 0, "out of range"},
+      {"a glyph table cut off", kAll, 0, 100, 0, "damaged"},
+      {"a missing last byte", kAll, 0, kAll, -1, "cut short"},
+      {"a byte too many", kAll, 0, kAll, 1, "1 bytes too many"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    if (c.at != kAll) bytes[c.at] = c.value;
+    if (c.keep != kAll) bytes.resize(c.keep);
+    bytes.resize(size_t(long(bytes.size()) + c.change));
+    std::string error;
+    EXPECT_EQ(FontAtlas::Deserialize(bytes, "test", &error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("test"), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace render

@@ -15,7 +15,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "platform/desktop/Window.h"
-#include "render/FontAtlas.h"
+#include "render/BakedFont.h"
 #include "render/GlRenderer.h"
 #include "render/Icons.h"
 #include "render/PngWriter.h"
@@ -91,11 +91,8 @@ class RenderSmokeTest : public ::testing::Test {
       skip_ = "renderer did not start";
       return;
     }
-    std::vector<std::string> fonts;
-#ifdef SKYFOLD_SYSTEM_FONT_DIR
-    fonts.push_back(std::string(SKYFOLD_SYSTEM_FONT_DIR) + "/DejaVuSans-Bold.ttf");
-#endif
-    renderer_->SetFont(FontAtlas::Load(fonts));
+    // The atlas the game draws with: the one the build baked.
+    renderer_->SetFont(LoadBakedFont());
     std::printf("context: %s; %s\n", window_->Describe().c_str(), renderer_->Describe().c_str());
   }
   static void TearDownTestSuite() {
