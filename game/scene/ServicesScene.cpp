@@ -27,7 +27,7 @@ using engine::Vec2;
 using engine::World;
 
 constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
-constexpr Color kBackdrop{0.05f, 0.08f, 0.18f, 0.94f};
+constexpr Color kBackdrop{0.05f, 0.08f, 0.18f, 1};
 constexpr Color kRowColor{1, 1, 1, 0.08f};
 constexpr Color kCardColor{0.96f, 0.97f, 1.0f, 0.98f};
 constexpr Color kButtonColor{1, 1, 1, 0.22f};
@@ -36,9 +36,9 @@ constexpr Color kSoftText{0.78f, 0.82f, 0.9f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.3f, 1};
 
 constexpr int kAchievementRowsPerPage = 9;
-constexpr float kRowTop = -300;  // below the header
-constexpr float kAchievementRowStep = 156;
-constexpr float kAchievementRowHeight = 146;
+constexpr float kRowTop = -290;  // below the header
+constexpr float kAchievementRowStep = 150;
+constexpr float kAchievementRowHeight = 140;
 constexpr float kScoreRowStep = 128;
 constexpr float kScoreRowHeight = 112;
 constexpr float kRowWidth = 1000;
@@ -110,13 +110,13 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
     };
     screen.AchievementRows.push_back(&r);
     screen.AchievementTitles.push_back(
-        &MakeLabel(world, "AchievementTitle" + n, r, "", line(-10, 58),
+        &MakeLabel(world, "AchievementTitle" + n, r, "", line(-8, 54),
                    {.fontSize = 46, .color = Color(1), .align = engine::Text::Align::Left}));
     screen.AchievementDescriptions.push_back(
-        &MakeLabel(world, "AchievementDescription" + n, r, "", line(-68, 40),
+        &MakeLabel(world, "AchievementDescription" + n, r, "", line(-62, 38),
                    {.fontSize = 32, .color = kSoftText, .align = engine::Text::Align::Left}));
     screen.AchievementStates.push_back(
-        &MakeLabel(world, "AchievementState" + n, r, "", line(-106, 36),
+        &MakeLabel(world, "AchievementState" + n, r, "", line(-98, 36),
                    {.fontSize = 30, .color = kGold, .align = engine::Text::Align::Left}));
   }
   const UIRect footer{.anchorMin = Vec2(0.5f, 0),
@@ -127,8 +127,8 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   UIRect previous = footer, next = footer, page = footer;
   previous.position.x = -370;
   next.position.x = 370;
-  page.position.y = 210;
-  page.size = Vec2(300, 70);
+  page.position.y = 205;
+  page.size = Vec2(300, 60);
   screen.PreviousPageButton =
       &MakeButton(world, "PreviousPageButton", panel, "Previous", previous, 46, Color(1), kButtonColor);
   screen.NextPageButton = &MakeButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);

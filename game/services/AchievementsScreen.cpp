@@ -73,8 +73,10 @@ void AchievementsScreen::Fill() {
     }
     if (row < AchievementDescriptions.size() && AchievementDescriptions[row])
       AchievementDescriptions[row]->SetText(t.description);
-    if (row < AchievementStates.size() && AchievementStates[row])
+    if (row < AchievementStates.size() && AchievementStates[row]) {
       AchievementStates[row]->SetText(a ? "Unlocked " + LocalTimeText(a->unlockedMs) : "Locked");
+      AchievementStates[row]->color = a ? UnlockedStateColor : LockedColor;
+    }
   }
   if (PageText)
     PageText->SetText(std::to_string(Page + 1) + " / " + std::to_string(PageCount()));

@@ -25,6 +25,7 @@ class AchievementsScreen final : public ServicesScreen {
 
   engine::Color UnlockedColor{1};
   engine::Color LockedColor{0.62f, 0.66f, 0.75f, 1};
+  engine::Color UnlockedStateColor{1.0f, 0.82f, 0.3f, 1};
 
   void Reflect(engine::Reflector& r) override;
   // Each opening starts on the first page.

@@ -177,7 +177,8 @@ TEST_F(ServicesSceneTest, TheScreensFitPortraitPhonesOfAnyAspect) {
     world->GetInput().SetScreenSize(screen);
     std::vector<engine::Rect> rects;
     for (const char* name : {"AchievementRow0", "AchievementRow8", "CloseButton",
-                             "PreviousPageButton", "NextPageButton", "AchievementsPanelHeaderText"})
+                             "PreviousPageButton", "NextPageButton", "AchievementsPanelHeaderText",
+                             "PageText"})
       rects.push_back(world->Find(name)->GetComponent<engine::UIElement>()->ScreenRect());
     for (const engine::Rect& r : rects) {
       EXPECT_GE(r.min.x, 0);
@@ -186,6 +187,7 @@ TEST_F(ServicesSceneTest, TheScreensFitPortraitPhonesOfAnyAspect) {
       EXPECT_LE(r.max.y, screen.y);
     }
     EXPECT_GT(rects[1].min.y, rects[3].max.y) << "the last row stays above the page controls";
+    EXPECT_GT(rects[1].min.y, rects[6].max.y) << "...and above the page number";
   }
 }
 
