@@ -14,12 +14,12 @@ namespace {
 
 constexpr std::string_view kMagic = "skyfold-services 1\n";
 
-template <class T>
-bool ParseWhole(std::string_view field, T& value) {
+// A number exactly as the writer spells it: no sign but '-', no leading zeros, no "-0".
+bool ParseWhole(std::string_view field, int64_t& value) {
   if (field.empty()) return false;
   const char* end = field.data() + field.size();
   auto [next, ec] = std::from_chars(field.data(), end, value);
-  return ec == std::errc() && next == end;
+  return ec == std::errc() && next == end && std::to_string(value) == field;
 }
 
 // Splits a line on single blanks into at most out.size() fields; the count, or
@@ -85,6 +85,10 @@ std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text
   }
   text.remove_prefix(kMagic.size());
   GameServicesRecords records;
+  // The writer puts the achievements first, then each leaderboard's scores
+  // together; anything else is not a file it wrote.
+  bool scoresBegun = false;
+  std::string_view board;
   for (int lineNo = 2; !text.empty(); ++lineNo) {
     auto bad = [&why, lineNo](const char* what) {
       why = "line " + std::to_string(lineNo) + ": " + what;
@@ -99,6 +103,7 @@ std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text
     const size_t n = Split(line, f);
     int64_t a = 0, b = 0;
     if (n == 3 && f[0] == "achievement") {
+      if (scoresBegun) return bad("an achievement after the scores");
       if (!GameServicesLimits::ValidId(f[1])) return bad("malformed achievement id");
       if (!ParseWhole(f[2], a)) return bad("malformed time");
       if (!records.ApplyProgress(f[1], 100.0, a)) return bad("achievement repeated or too many");
@@ -106,6 +111,9 @@ std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text
       if (!GameServicesLimits::ValidId(f[1])) return bad("malformed leaderboard id");
       if (!ParseWhole(f[2], a) || !ParseWhole(f[3], b)) return bad("malformed score or time");
       const std::vector<ScoreRecord> before = records.Scores(f[1]);
+      if (f[1] != board && !before.empty()) return bad("a leaderboard's scores apart");
+      scoresBegun = true;
+      board = f[1];
       // Written best first, so each score goes to the end of its board.
       if (!before.empty() && before.back().score < a) return bad("scores out of order");
       if (!records.ApplyScore(f[1], a, b)) return bad("too many scores or leaderboards");
