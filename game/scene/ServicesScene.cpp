@@ -51,14 +51,16 @@ UIRect TopCentre(float y, Vec2 size) {
           .size = size};
 }
 
-engine::Button& MakeButton(World& world, std::string name, GameObject& parent, std::string_view label,
-                           const UIRect& rect, float fontSize, Color textColor, Color fill) {
+engine::Button& MakeButton(World& world, std::string name, GameObject& parent,
+                           std::string_view label, const UIRect& rect, float fontSize,
+                           Color textColor, Color fill) {
   GameObject& o = world.CreateObject(std::move(name), &parent);
   auto& button = o.AddComponent<engine::Button>();
   Place(button, rect);
   button.normalColor = fill;
   button.pressedColor = kButtonPressed;
-  MakeLabel(world, o.Name() + "Label", o, label, Stretch(), {.fontSize = fontSize, .color = textColor});
+  MakeLabel(world, o.Name() + "Label", o, label, Stretch(),
+            {.fontSize = fontSize, .color = textColor});
   return button;
 }
 
@@ -89,15 +91,15 @@ void BindClose(World& world, GameObject& panel, ServicesScreen& screen) {
 AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   GameObject& panel = MakeScreen(world, canvas, "AchievementsPanel", "Achievements");
   auto& screen = panel.AddComponent<AchievementsScreen>();
-  screen.UnlockedCountText = &MakeLabel(world, "UnlockedCountText", panel, "",
-                                        TopCentre(-205, Vec2(760, 64)),
-                                        {.fontSize = 44, .color = kGold});
+  screen.UnlockedCountText =
+      &MakeLabel(world, "UnlockedCountText", panel, "", TopCentre(-205, Vec2(760, 64)),
+                 {.fontSize = 44, .color = kGold});
   for (int i = 0; i < kAchievementRowsPerPage; ++i) {
     const std::string n = std::to_string(i);
-    engine::Image& row =
-        MakeImage(world, "AchievementRow" + n, panel,
-                  TopCentre(kRowTop - kAchievementRowStep * float(i), Vec2(kRowWidth, kAchievementRowHeight)),
-                  kRowColor);
+    engine::Image& row = MakeImage(
+        world, "AchievementRow" + n, panel,
+        TopCentre(kRowTop - kAchievementRowStep * float(i), Vec2(kRowWidth, kAchievementRowHeight)),
+        kRowColor);
     row.cornerRadius = 24;
     row.raycastTarget = false;
     GameObject& r = row.Object();
@@ -129,10 +131,12 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   next.position.x = 370;
   page.position.y = 205;
   page.size = Vec2(300, 60);
-  screen.PreviousPageButton =
-      &MakeButton(world, "PreviousPageButton", panel, "Previous", previous, 46, Color(1), kButtonColor);
-  screen.NextPageButton = &MakeButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
-  screen.PageText = &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
+  screen.PreviousPageButton = &MakeButton(world, "PreviousPageButton", panel, "Previous", previous,
+                                          46, Color(1), kButtonColor);
+  screen.NextPageButton =
+      &MakeButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
+  screen.PageText =
+      &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
   screen.PreviousPageButton->onClick.push_back([&screen] { screen.PreviousPage(); });
   screen.NextPageButton->onClick.push_back([&screen] { screen.NextPage(); });
   BindClose(world, panel, screen);
@@ -142,14 +146,13 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
 LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
   GameObject& panel = MakeScreen(world, canvas, "LeaderboardPanel", "Leaderboard");
   auto& screen = panel.AddComponent<LeaderboardScreen>();
-  MakeLabel(world, "LeaderboardSubtitleText", panel, "Your best runs", TopCentre(-205, Vec2(760, 64)),
-            {.fontSize = 44, .color = kGold});
+  MakeLabel(world, "LeaderboardSubtitleText", panel, "Your best runs",
+            TopCentre(-205, Vec2(760, 64)), {.fontSize = 44, .color = kGold});
   for (size_t i = 0; i < engine::GameServicesLimits::kScoresKept; ++i) {
     const std::string n = std::to_string(i);
-    engine::Image& row =
-        MakeImage(world, "LeaderboardRow" + n, panel,
-                  TopCentre(kRowTop - kScoreRowStep * float(i), Vec2(kRowWidth, kScoreRowHeight)),
-                  kRowColor);
+    engine::Image& row = MakeImage(
+        world, "LeaderboardRow" + n, panel,
+        TopCentre(kRowTop - kScoreRowStep * float(i), Vec2(kRowWidth, kScoreRowHeight)), kRowColor);
     row.cornerRadius = 24;
     row.raycastTarget = false;
     GameObject& r = row.Object();
@@ -171,9 +174,10 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
                    {.fontSize = 36, .color = kSoftText, .align = engine::Text::Align::Right}));
   }
   screen.NoScoresText =
-      &MakeLabel(world, "NoScoresText", panel, "No scores yet: fly a run!",
-                 {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(900, 100)},
-                 {.fontSize = 56, .color = kSoftText})
+      &MakeLabel(
+           world, "NoScoresText", panel, "No scores yet: fly a run!",
+           {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(900, 100)},
+           {.fontSize = 56, .color = kSoftText})
            .Object();
   BindClose(world, panel, screen);
   return screen;
@@ -197,7 +201,8 @@ void BuildRatePrompt(World& world, GameObject& canvas) {
             TopCentre(-190, Vec2(820, 70)), {.fontSize = 38, .color = kInk});
   auto choice = [&](const char* name, const char* label, float y, Color fill, Color text,
                     void (Rate::*op)()) {
-    engine::Button& b = MakeButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
+    engine::Button& b =
+        MakeButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
     // Every answer also puts the prompt away.
     b.onClick.push_back([&rate, op, &panel] {
       (rate.*op)();
@@ -230,13 +235,17 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
 
   engine::Button& leaderboard =
       MakeButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
-                 {.anchorMin = Vec2(0.5f, 0.1f), .anchorMax = Vec2(0.5f, 0.1f),
-                  .position = Vec2(-215, 0), .size = Vec2(400, 140)},
+                 {.anchorMin = Vec2(0.5f, 0.1f),
+                  .anchorMax = Vec2(0.5f, 0.1f),
+                  .position = Vec2(-215, 0),
+                  .size = Vec2(400, 140)},
                  46, kInk, Color(1, 1, 1, 0.25f));
   engine::Button& achievements =
       MakeButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
-                 {.anchorMin = Vec2(0.5f, 0.1f), .anchorMax = Vec2(0.5f, 0.1f),
-                  .position = Vec2(215, 0), .size = Vec2(400, 140)},
+                 {.anchorMin = Vec2(0.5f, 0.1f),
+                  .anchorMax = Vec2(0.5f, 0.1f),
+                  .position = Vec2(215, 0),
+                  .size = Vec2(400, 140)},
                  46, kInk, Color(1, 1, 1, 0.25f));
   leaderboard.onClick.push_back([&services] { services.ShowLeaderboardUI(); });
   achievements.onClick.push_back([&services] { services.ShowAchievementsUI(); });

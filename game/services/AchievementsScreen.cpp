@@ -78,8 +78,7 @@ void AchievementsScreen::Fill() {
       AchievementStates[row]->color = a ? UnlockedStateColor : LockedColor;
     }
   }
-  if (PageText)
-    PageText->SetText(std::to_string(Page + 1) + " / " + std::to_string(PageCount()));
+  if (PageText) PageText->SetText(std::to_string(Page + 1) + " / " + std::to_string(PageCount()));
   if (PreviousPageButton) PreviousPageButton->interactable = Page > 0;
   if (NextPageButton) NextPageButton->interactable = Page + 1 < PageCount();
 }

@@ -4,7 +4,8 @@ namespace game {
 
 std::string GameServiceIds::achievement_do_you_feel_lucky = "achievement_do_you_feel_lucky";
 std::string GameServiceIds::achievement_spread_your_wings = "achievement_spread_your_wings";
-std::string GameServiceIds::achievement_never_gonna_give_you_up = "achievement_never_gonna_give_you_up";
+std::string GameServiceIds::achievement_never_gonna_give_you_up =
+    "achievement_never_gonna_give_you_up";
 std::string GameServiceIds::achievement_the_first_flight = "achievement_the_first_flight";
 std::string GameServiceIds::achievement_connoisseur = "achievement_connoisseur";
 std::string GameServiceIds::achievement_master_collector = "achievement_master_collector";
@@ -12,16 +13,20 @@ std::string GameServiceIds::leaderboard_score_leaderboard = "leaderboard_score_l
 std::string GameServiceIds::achievement_advanced_collector = "achievement_advanced_collector";
 std::string GameServiceIds::achievement_fly_me_to_the_moon_ix = "achievement_fly_me_to_the_moon_ix";
 std::string GameServiceIds::achievement_fly_me_to_the_moon_iv = "achievement_fly_me_to_the_moon_iv";
-std::string GameServiceIds::achievement_fly_me_to_the_moon_vii = "achievement_fly_me_to_the_moon_vii";
+std::string GameServiceIds::achievement_fly_me_to_the_moon_vii =
+    "achievement_fly_me_to_the_moon_vii";
 std::string GameServiceIds::achievement_expert_collector = "achievement_expert_collector";
 std::string GameServiceIds::achievement_social_flight = "achievement_social_flight";
 std::string GameServiceIds::achievement_uncharted = "achievement_uncharted";
 std::string GameServiceIds::achievement_critique = "achievement_critique";
-std::string GameServiceIds::achievement_fly_me_to_the_moon_viii = "achievement_fly_me_to_the_moon_viii";
+std::string GameServiceIds::achievement_fly_me_to_the_moon_viii =
+    "achievement_fly_me_to_the_moon_viii";
 std::string GameServiceIds::achievement_fly_me_to_the_moon_v = "achievement_fly_me_to_the_moon_v";
-std::string GameServiceIds::achievement_fly_me_to_the_moon_iii = "achievement_fly_me_to_the_moon_iii";
+std::string GameServiceIds::achievement_fly_me_to_the_moon_iii =
+    "achievement_fly_me_to_the_moon_iii";
 std::string GameServiceIds::achievement_fly_me_to_the_moon_i = "achievement_fly_me_to_the_moon_i";
-std::string GameServiceIds::achievement_intermediate_collector = "achievement_intermediate_collector";
+std::string GameServiceIds::achievement_intermediate_collector =
+    "achievement_intermediate_collector";
 std::string GameServiceIds::achievement_big_spender = "achievement_big_spender";
 std::string GameServiceIds::achievement_making_it_yours = "achievement_making_it_yours";
 std::string GameServiceIds::achievement_first_in_a_spectrum = "achievement_first_in_a_spectrum";

@@ -18,7 +18,8 @@ std::string NameFor(const std::string& id) {
 }
 
 engine::Json Number(double v) {
-  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15) return engine::Json(int64_t(v));
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15)
+    return engine::Json(int64_t(v));
   return engine::Json(v);
 }
 
@@ -26,13 +27,11 @@ engine::Json Number(double v) {
 
 bool RegisterServicesCommands(engine::Console& console, engine::GameServicesTap& tap) {
   return console.AddCommand(
-      "services",
-      [&tap](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "services", [&tap](const std::vector<std::string>& args, std::ostream& out) -> std::string {
         if (!args.empty()) return "usage: services";
         std::vector<engine::GameServicesTap::Entry> entries;
         if (const size_t dropped = tap.Take(entries))
-          engine::Log::Line("services: " + std::to_string(dropped) +
-                            " older reports were dropped");
+          engine::Log::Line("services: " + std::to_string(dropped) + " older reports were dropped");
         engine::Json reported = engine::Json::array();
         for (const auto& e : entries)
           reported.push_back(engine::Json::array(

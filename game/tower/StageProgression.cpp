@@ -53,8 +53,8 @@ void StageProgression::OnStart() {
       if (std::isfinite(m) && m > 0) StageSlider->maxValue = std::min(m, kMaxValueCeiling);
     }
     if (store->HasKey(SaveKeys::kRandomTierCounter))
-      RandomTierCounter = std::clamp(store->GetInt(SaveKeys::kRandomTierCounter), 0,
-                                     stages::kRandomTierCycle - 1);
+      RandomTierCounter =
+          std::clamp(store->GetInt(SaveKeys::kRandomTierCounter), 0, stages::kRandomTierCycle - 1);
   }
   ShowStage();
   SwitchTierOnStart();

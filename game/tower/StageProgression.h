@@ -28,8 +28,8 @@ class StageProgression final : public engine::Component {
   engine::Text* ScoreText = nullptr;      // set in the scene, not used
   engine::Text* CurrentStageText = nullptr;
   engine::Text* NextStageText = nullptr;
-  engine::Color CylinderColor{1};  // set in the scene, not used
-  bool StageUp = false;            // raised at every stage-up; the chunks lower it
+  engine::Color CylinderColor{1};              // set in the scene, not used
+  bool StageUp = false;                        // raised at every stage-up; the chunks lower it
   engine::Animator* SliderAnimator = nullptr;  // plays "StageUp"
   engine::AudioSource* SFXSource = nullptr;
   engine::AudioClipRef StageClear;

@@ -11,16 +11,16 @@
 namespace game::stages {
 
 inline constexpr int kBonusTier = 14;
-inline constexpr int kRandomTierFrom = 135;  // from here the random-tier rule sets the tier
-inline constexpr int kRandomTierMax = 13;    // a random tier is never the bonus tier
-inline constexpr int kRandomTierCycle = 3;   // a new random tier every third stage-up
-inline constexpr int kBonusRollMax = 99;     // the bonus roll draws 0..99
-inline constexpr int kBonusRollHit = 5;      // ...and 0..5 (6 %) is a bonus round
-inline constexpr int kBonusPause = 5;        // stage-ups a bonus round pauses the roll for
-inline constexpr float kMaxValueStep = 0.5f; // the bar grows by this per stage-up
+inline constexpr int kRandomTierFrom = 135;   // from here the random-tier rule sets the tier
+inline constexpr int kRandomTierMax = 13;     // a random tier is never the bonus tier
+inline constexpr int kRandomTierCycle = 3;    // a new random tier every third stage-up
+inline constexpr int kBonusRollMax = 99;      // the bonus roll draws 0..99
+inline constexpr int kBonusRollHit = 5;       // ...and 0..5 (6 %) is a bonus round
+inline constexpr int kBonusPause = 5;         // stage-ups a bonus round pauses the roll for
+inline constexpr float kMaxValueStep = 0.5f;  // the bar grows by this per stage-up
 inline constexpr float kScoreModifierStep = 0.1f;
-inline constexpr int kRestraintMax = 13;     // the restraint's default, before any step down
-inline constexpr float kKeepSpeed = 5.0f;    // a continue gives the bar back from this tower speed
+inline constexpr int kRestraintMax = 13;   // the restraint's default, before any step down
+inline constexpr float kKeepSpeed = 5.0f;  // a continue gives the bar back from this tower speed
 
 // A stage whose reaching unlocks an achievement.
 struct Milestone {
@@ -46,8 +46,17 @@ struct RestraintStep {
   int step;
 };
 inline constexpr std::array<RestraintStep, 11> kRestraintSteps = {{
-    {5, 2}, {10, 1}, {15, 2}, {25, 1}, {30, 1}, {35, 1},
-    {50, 1}, {74, 1}, {80, 1}, {86, 1}, {109, 1},
+    {5, 2},
+    {10, 1},
+    {15, 2},
+    {25, 1},
+    {30, 1},
+    {35, 1},
+    {50, 1},
+    {74, 1},
+    {80, 1},
+    {86, 1},
+    {109, 1},
 }};
 
 // The tier of stages first..last: reached by a stage-up, and found at launch.
@@ -61,26 +70,16 @@ struct TierSpan {
   int atLaunch;
 };
 inline constexpr std::array<TierSpan, 21> kTierSpans = {{
-    {0, 14, 0, kKeep},
-    {15, 39, 1, 1},
-    {40, 49, 2, 2},
-    {50, 59, 3, 3},
-    {60, 60, 4, kBonusTier},
-    {61, 63, 4, 4},
-    {64, 67, 5, 5},
-    {68, 71, 6, 6},
-    {72, 74, 7, 7},
-    {75, 80, 1, 1},
-    {81, 100, 3, 3},
-    {101, 104, 8, 8},
-    {105, 107, 9, 9},
-    {108, 108, 0, kBonusTier},
-    {109, 113, 0, 0},
-    {114, 119, 3, 3},
-    {120, 122, 4, 4},
-    {123, 125, 10, 10},
-    {126, 129, 11, 11},
-    {130, 132, 12, 12},
+    {0, 14, 0, kKeep},       {15, 39, 1, 1},
+    {40, 49, 2, 2},          {50, 59, 3, 3},
+    {60, 60, 4, kBonusTier}, {61, 63, 4, 4},
+    {64, 67, 5, 5},          {68, 71, 6, 6},
+    {72, 74, 7, 7},          {75, 80, 1, 1},
+    {81, 100, 3, 3},         {101, 104, 8, 8},
+    {105, 107, 9, 9},        {108, 108, 0, kBonusTier},
+    {109, 113, 0, 0},        {114, 119, 3, 3},
+    {120, 122, 4, 4},        {123, 125, 10, 10},
+    {126, 129, 11, 11},      {130, 132, 12, 12},
     {133, 134, 13, 13},
 }};  // from kRandomTierFrom on, the random-tier rule sets the tier
 

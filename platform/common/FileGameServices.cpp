@@ -1,8 +1,8 @@
 #include "platform/common/FileGameServices.h"
 
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 

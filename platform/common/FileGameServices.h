@@ -50,8 +50,7 @@ class FileGameServices final : public GameServices {
   static std::optional<GameServicesRecords> Parse(std::string_view text, std::string& why);
 
  private:
-  FileGameServices(std::string path, const Clock* clock)
-      : path_(std::move(path)), clock_(clock) {}
+  FileGameServices(std::string path, const Clock* clock) : path_(std::move(path)), clock_(clock) {}
   void Load();
   void Write();
   int64_t Now() const { return clock_ ? clock_->NowLocalMs() : 0; }

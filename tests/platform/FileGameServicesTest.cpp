@@ -83,19 +83,17 @@ TEST_P(DamagedServicesFile, IsMovedAsideWithOneErrorLineAndTheClientStartsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedServicesFile,
-    ::testing::Values("", "skyfold-services 2\n", "skyfold-services 1\nachievement a 12",
-                      "skyfold-services 1\nachievement a\n",
-                      "skyfold-services 1\nachievement a 1\nachievement a 2\n",
-                      "skyfold-services 1\nachievement a b c\n",
-                      "skyfold-services 1\nachievement bad/id 1\n",
-                      "skyfold-services 1\nachievement a 99999999999999999999999\n",
-                      "skyfold-services 1\nscore b 1 2\nscore b 5 3\n",
-                      "skyfold-services 1\nscore b x 2\n", "skyfold-services 1\nunlock a 1\n",
-                      "skyfold-services 1\n\n",
-                      "skyfold-services 1\nscore b 1 2\nachievement a 1\n",
-                      "skyfold-services 1\nscore b 3 2\nscore c 1 2\nscore b 1 2\n",
-                      "skyfold-services 1\nachievement a 012\n",
-                      "skyfold-services 1\nscore b -0 2\n"));
+    ::testing::Values(
+        "", "skyfold-services 2\n", "skyfold-services 1\nachievement a 12",
+        "skyfold-services 1\nachievement a\n",
+        "skyfold-services 1\nachievement a 1\nachievement a 2\n",
+        "skyfold-services 1\nachievement a b c\n", "skyfold-services 1\nachievement bad/id 1\n",
+        "skyfold-services 1\nachievement a 99999999999999999999999\n",
+        "skyfold-services 1\nscore b 1 2\nscore b 5 3\n", "skyfold-services 1\nscore b x 2\n",
+        "skyfold-services 1\nunlock a 1\n", "skyfold-services 1\n\n",
+        "skyfold-services 1\nscore b 1 2\nachievement a 1\n",
+        "skyfold-services 1\nscore b 3 2\nscore c 1 2\nscore b 1 2\n",
+        "skyfold-services 1\nachievement a 012\n", "skyfold-services 1\nscore b -0 2\n"));
 
 TEST_F(FileGameServicesTest, AFileTooLargeToBeOursIsMovedAsideUnread) {
   WriteTestFile(path, std::string(FileGameServices::kMaxFileSize + 1, 'x'));

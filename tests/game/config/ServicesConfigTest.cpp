@@ -53,11 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a constant missing",
                 [](json& j) { j["gameServices"].erase("achievement_uncharted"); },
                 "gameServices.achievement_uncharted"},
-        BadCase{"not a string",
-                [](json& j) { j["gameServices"]["achievement_critique"] = 7; },
+        BadCase{"not a string", [](json& j) { j["gameServices"]["achievement_critique"] = 7; },
                 "gameServices.achievement_critique"},
-        BadCase{"a blank in it",
-                [](json& j) { j["gameServices"]["achievement_critique"] = "a b"; },
+        BadCase{"a blank in it", [](json& j) { j["gameServices"]["achievement_critique"] = "a b"; },
                 "gameServices.achievement_critique"},
         BadCase{"empty", [](json& j) { j["gameServices"]["achievement_critique"] = ""; },
                 "gameServices.achievement_critique"},
@@ -67,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       j["gameServices"]["achievement_critique"];
                 },
                 "gameServices.achievement_collector_initiate"},
-        BadCase{"an unknown name",
-                [](json& j) { j["gameServices"]["achievement_typo"] = "x"; },
+        BadCase{"an unknown name", [](json& j) { j["gameServices"]["achievement_typo"] = "x"; },
                 "gameServices.achievement_typo"}));
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST_F(ServicesSceneTest, TheAchievementsScreenListsEveryAchievementAPageAtATime
   EXPECT_EQ(Text("AchievementState0"), "Unlocked 2026-01-01 01:30");
   EXPECT_EQ(Text("AchievementState1"), "Locked");
   EXPECT_EQ(Text("PageText"), "1 / 3");
-  EXPECT_FALSE(Run("get PreviousPageButton/Button.interactable")["PreviousPageButton/Button.interactable"]);
+  EXPECT_FALSE(
+      Run("get PreviousPageButton/Button.interactable")["PreviousPageButton/Button.interactable"]);
 
   std::vector<std::string> titles;
   for (int page = 0; page < 3; ++page) {
@@ -176,9 +177,9 @@ TEST_F(ServicesSceneTest, TheScreensFitPortraitPhonesOfAnyAspect) {
        {engine::Vec2(1080, 1920), engine::Vec2(1080, 2400), engine::Vec2(720, 1280)}) {
     world->GetInput().SetScreenSize(screen);
     std::vector<engine::Rect> rects;
-    for (const char* name : {"AchievementRow0", "AchievementRow8", "CloseButton",
-                             "PreviousPageButton", "NextPageButton", "AchievementsPanelHeaderText",
-                             "PageText"})
+    for (const char* name :
+         {"AchievementRow0", "AchievementRow8", "CloseButton", "PreviousPageButton",
+          "NextPageButton", "AchievementsPanelHeaderText", "PageText"})
       rects.push_back(world->Find(name)->GetComponent<engine::UIElement>()->ScreenRect());
     for (const engine::Rect& r : rects) {
       EXPECT_GE(r.min.x, 0);

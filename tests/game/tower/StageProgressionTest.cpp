@@ -144,17 +144,15 @@ TEST_P(StageTiers, AStageUpAndALaunchGiveTheirTier) {
   EXPECT_EQ(t->gm->DifficultyTier, c.atLaunch) << "launch on " << c.stage;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StageTiers,
-                         ::testing::Values(TierCase{7, 0, 0}, TierCase{14, 0, 0},
-                                           TierCase{15, 1, 1}, TierCase{40, 2, 2},
-                                           TierCase{59, 3, 3}, TierCase{60, 4, 14},
-                                           TierCase{61, 4, 4}, TierCase{67, 5, 5},
-                                           TierCase{74, 7, 7}, TierCase{75, 1, 1},
-                                           TierCase{100, 3, 3}, TierCase{104, 8, 8},
-                                           TierCase{107, 9, 9}, TierCase{108, 0, 14},
-                                           TierCase{109, 0, 0}, TierCase{119, 3, 3},
-                                           TierCase{125, 10, 10}, TierCase{129, 11, 11},
-                                           TierCase{132, 12, 12}, TierCase{134, 13, 13}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StageTiers,
+    ::testing::Values(TierCase{7, 0, 0}, TierCase{14, 0, 0}, TierCase{15, 1, 1}, TierCase{40, 2, 2},
+                      TierCase{59, 3, 3}, TierCase{60, 4, 14}, TierCase{61, 4, 4},
+                      TierCase{67, 5, 5}, TierCase{74, 7, 7}, TierCase{75, 1, 1},
+                      TierCase{100, 3, 3}, TierCase{104, 8, 8}, TierCase{107, 9, 9},
+                      TierCase{108, 0, 14}, TierCase{109, 0, 0}, TierCase{119, 3, 3},
+                      TierCase{125, 10, 10}, TierCase{129, 11, 11}, TierCase{132, 12, 12},
+                      TierCase{134, 13, 13}));
 
 TEST_F(Stages, ALaunchOnStageSixtyGivesTheBonusTierWithoutTouchingTheRounds) {
   store.SetInt(SaveKeys::kStage, 60);
@@ -389,8 +387,8 @@ TEST_F(Recolouring, CopiesOutOfSightGetPaletteColoursFavouringThePlanesAndThoseI
   for (engine::Renderer* r : t.pooler->ObstacleRenderers)
     if (r->IsVisible() && r->Object().ActiveSelf()) seen = r;
   ASSERT_NE(seen, nullptr) << "chunk 1 carries obstacles in view";
-  const engine::Color before = seen->EffectiveMaterial() ? seen->EffectiveMaterial()->baseColor
-                                                         : engine::Color(-1);
+  const engine::Color before =
+      seen->EffectiveMaterial() ? seen->EffectiveMaterial()->baseColor : engine::Color(-1);
   t.sp->RecolorObstacles();
   int planes = 0, hidden = 0;
   for (engine::Renderer* r : t.pooler->ObstacleRenderers) {
