@@ -97,7 +97,9 @@ TEST_F(Stages, TheRestraintStepsAddUpToThirteenAndEndAtZeroOnStage109) {
   Launch();
   for (int stage = 1; stage <= 120; ++stage) {
     StageUpTo(stage);
-    if (stage == 108) EXPECT_EQ(t->gm->ObstacleRestraint, 1);
+    if (stage == 108) {
+      EXPECT_EQ(t->gm->ObstacleRestraint, 1);
+    }
   }
   EXPECT_EQ(t->gm->ObstacleRestraint, 0);
   EXPECT_EQ(store.GetInt(SaveKeys::kObstacleRestraint), 0);
