@@ -79,7 +79,9 @@ void StageProgression::OnFrame() {
 
 void StageProgression::StageProgress() {
   if (!StageSlider || StageSlider->Value() < StageSlider->maxValue) return;
-  GameManager* gm = GMI ? GMI : GameManager::ManagerInstance;
+  // A chunk may ask before this component's first frame took the reference.
+  if (!GMI) GMI = GameManager::ManagerInstance;
+  GameManager* gm = GMI;
 
   StageUp = true;
   if (SliderAnimator) SliderAnimator->Play("StageUp");
