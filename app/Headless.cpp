@@ -13,6 +13,7 @@
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -22,8 +23,10 @@
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
+#include "game/services/ServicesCommands.h"
 #include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
+#include "platform/common/FileGameServices.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
@@ -137,6 +140,8 @@ int RunHeadless(const Options& options) {
   // Always in front of the devices, so the console lists what was heard.
   engine::AudioTap audioTap(&audio);
   engine::HapticsTap hapticsTap(&haptics);
+  const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
+  engine::GameServicesTap servicesTap(gameServices.get());
 
   engine::World world;
   engine::Console console(world, options.fps);
@@ -147,9 +152,11 @@ int RunHeadless(const Options& options) {
   world.services.haptics = &hapticsTap;
   world.services.app = &quit;
   world.services.audio = &audioTap;
+  world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
+  game::RegisterServicesCommands(console, servicesTap);  // services
   game::RegisterTowerCommands(console);   // children, pools
   game::RegisterFlightCommands(console);  // touch
 #if SKYFOLD_HAS_WINDOW

@@ -23,12 +23,15 @@
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "engine/GameServicesTap.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "game/services/ServicesCommands.h"
+#include "platform/common/FileGameServices.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -214,14 +217,19 @@ int RunWindow(const Options& options) {
   // sounds while the world is torn down.
   engine::DesktopServices services;
   WindowApp app(window);
+  const auto gameServices =
+      engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
+  engine::GameServicesTap servicesTap(gameServices.get());
 
   engine::World world;
   engine::Console console(world, window.RefreshRate());
   engine::InstallDesktopServices(world, services);
   world.services.settings = startup.store.get();
   world.services.app = &app;
+  world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
+  game::RegisterServicesCommands(console, servicesTap);
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());

@@ -138,6 +138,10 @@ inline bool ParseArg(std::string_view s, int& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+inline bool ParseArg(std::string_view s, int64_t& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 inline bool ParseArg(std::string_view s, float& v) {
   std::string tmp(s);
   char* end = nullptr;

@@ -32,6 +32,92 @@ class Haptics {
   virtual void Vibrate(int milliseconds) = 0;
 };
 
+// The game-services client: sign-in, one or more leaderboards and achievements.
+// Every report is fire-and-forget: nothing the game does depends on whether it
+// reached anybody. The reads let a client without screens of its own (ours is
+// local) have the game draw them.
+struct AchievementRecord {
+  std::string id;
+  int64_t unlockedMs = 0;  // local clock of the first report
+};
+struct ScoreRecord {
+  int64_t score = 0;
+  int64_t atMs = 0;  // local clock of the report
+};
+
+class GameServices {
+ public:
+  virtual ~GameServices() = default;
+  // Start-up: configure with the defaults and activate (debug logging as asked).
+  virtual void Activate(bool debugLog) = 0;
+  // Signs the local player in; the result is only a hint.
+  virtual bool Authenticate() = 0;
+  virtual bool SignedIn() const = 0;
+  virtual void ReportScore(std::string_view leaderboard, int64_t score) = 0;
+  // Progress 100 (or more) unlocks the achievement.
+  virtual void ReportProgress(std::string_view achievement, double progress) = 0;
+  // Unlocked achievements, in the order they were first unlocked.
+  virtual std::vector<AchievementRecord> Unlocked() const = 0;
+  // A leaderboard's kept scores, best first (ties: the earlier first).
+  virtual std::vector<ScoreRecord> Scores(std::string_view leaderboard) const = 0;
+};
+
+// How much a local client keeps, and what it takes as an identifier.
+struct GameServicesLimits {
+  static constexpr size_t kScoresKept = 10;       // per leaderboard
+  static constexpr size_t kMaxAchievements = 256;  // distinct identifiers
+  static constexpr size_t kMaxBoards = 16;
+  static constexpr size_t kMaxIdLength = 64;
+  // 1 to kMaxIdLength of letters, digits, '_', '-' and '.'.
+  static bool ValidId(std::string_view id);
+};
+
+// The local player's records as a value: what the in-memory client holds and
+// what the file-backed one keeps on disk. Apply* return whether anything changed.
+class GameServicesRecords {
+ public:
+  bool ApplyProgress(std::string_view achievement, double progress, int64_t nowMs);
+  bool ApplyScore(std::string_view leaderboard, int64_t score, int64_t nowMs);
+  const std::vector<AchievementRecord>& Unlocked() const { return unlocked_; }
+  std::vector<ScoreRecord> Scores(std::string_view leaderboard) const;
+
+  struct Board {
+    std::string id;
+    std::vector<ScoreRecord> scores;  // best first, at most kScoresKept
+  };
+  const std::vector<Board>& Boards() const { return boards_; }
+  void Clear() {
+    unlocked_.clear();
+    boards_.clear();
+  }
+
+ private:
+  std::vector<AchievementRecord> unlocked_;
+  std::vector<Board> boards_;
+};
+
+// The client kept in memory: headless tests, and platforms with nowhere to keep it.
+class MemoryGameServices final : public GameServices {
+ public:
+  explicit MemoryGameServices(const Clock* clock = nullptr) : clock_(clock) {}
+  void Activate(bool debugLog) override { (void)debugLog, activated = true; }
+  bool Authenticate() override { return signedIn_ = true; }
+  bool SignedIn() const override { return signedIn_; }
+  void ReportScore(std::string_view leaderboard, int64_t score) override;
+  void ReportProgress(std::string_view achievement, double progress) override;
+  std::vector<AchievementRecord> Unlocked() const override { return records_.Unlocked(); }
+  std::vector<ScoreRecord> Scores(std::string_view leaderboard) const override {
+    return records_.Scores(leaderboard);
+  }
+  bool activated = false;
+
+ private:
+  int64_t Now() const { return clock_ ? clock_->NowLocalMs() : 0; }
+  const Clock* clock_;
+  GameServicesRecords records_;
+  bool signedIn_ = false;
+};
+
 class AppControl {
  public:
   virtual ~AppControl() = default;
@@ -81,6 +167,7 @@ struct Services {
   Haptics* haptics = nullptr;
   AppControl* app = nullptr;
   AudioDevice* audio = nullptr;
+  GameServices* gameServices = nullptr;
   std::string dataFolder;  // where save files live; empty means "no files"
 };
 

@@ -12,7 +12,7 @@ struct TowerConfig {
   // running sums reach 96, 98 and 100: lightning, magnet, shield).
   std::array<int, 5> collectibleChances{40, 54, 2, 2, 2};
   // The stage bar's maximum before the first stage-up.
-  float stageBarMax = 60;
+  float stageBarMax = 180;
 };
 
 // Reads raw["tower"]. On a missing or bad value returns false and sets error to

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/MeshBuilder.h"
 #include "engine/Physics.h"
@@ -19,6 +21,7 @@
 #include "game/scene/SceneUI.h"
 #include "game/art/ShapeParts.h"
 #include "game/art/Shapes.h"
+#include "game/art/Sounds.h"
 #include "game/config/TowerConfig.h"
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
@@ -466,6 +469,65 @@ engine::Slider& BuildStageBar(World& world, const SceneRefs& refs, float maxValu
   return slider;
 }
 
+constexpr Color kStageInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kSparkColor{1.0f, 0.85f, 0.3f, 1};
+
+// The stage's own pieces: the numbers at both ends of the bar, the bar's
+// pulse, the stage-clear sound, the sparks and the bonus banner's fade.
+void WireStageProgression(World& world, const SceneRefs& refs, StageProgression& sp,
+                          engine::Slider& bar) {
+  auto end = [&](const char* name, float side) {
+    return &MakeLabel(world, name, bar.Object(), "0",
+                      {.anchorMin = Vec2(side, 0.5f),
+                       .anchorMax = Vec2(side, 0.5f),
+                       .pivot = Vec2(1 - side, 0.5f),
+                       .position = Vec2(side > 0.5f ? 24 : -24, 0),
+                       .size = Vec2(150, 80)},
+                      {.fontSize = 56, .color = kStageInk});
+  };
+  sp.CurrentStageText = end("CurrentStageText", 0);
+  sp.NextStageText = end("NextStageText", 1);
+  sp.ScoreText = refs.scoreText;
+
+  auto& pulse = bar.Object().AddComponent<engine::Animator>();
+  engine::AnimState& up = pulse.AddState("StageUp", 0.4f);
+  up.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
+                       .keys = {{0, engine::Vec4(1)},
+                                {0.15f, engine::Vec4(1.12f, 1.3f, 1, 0)},
+                                {0.4f, engine::Vec4(1)}}});
+  sp.SliderAnimator = &pulse;
+
+  // The sound goes through the menu's effects source, so the sound switch mutes it.
+  if (GameObject* sfx = world.Find("SFXSource")) sp.SFXSource = sfx->GetComponent<engine::AudioSource>();
+  sp.StageClear = MakeSound("StageUp");
+
+  GameObject& sparksObject = world.CreateObject("StageSparks");
+  sparksObject.SetPosition({0, 18, -9});
+  auto& sparks = sparksObject.AddComponent<engine::ParticleSystem>();
+  sparks.count = 48;
+  sparks.lifetime = 1.2f;
+  sparks.speed = 7;
+  sparks.color = kSparkColor;
+  sparksObject.SetActive(false);
+  sp.StageSparks = &sparks;
+
+  if (GameObject* banner = refs.bonusText) {
+    auto& anim = banner->AddComponent<engine::Animator>();
+    // Shown opaque each time it appears, then faded and switched off.
+    engine::AnimState& show = anim.AddState("BonusShow", BonusTextDisabler::kHold);
+    show.tracks.push_back({.kind = engine::AnimTrack::Kind::Alpha,
+                           .keys = {{0, engine::Vec4(1)}, {BonusTextDisabler::kHold, engine::Vec4(1)}}});
+    anim.defaultState = "BonusShow";
+    engine::AnimState& fade = anim.AddState("BonusFade", 0.6f);
+    fade.tracks.push_back({.kind = engine::AnimTrack::Kind::Alpha,
+                           .keys = {{0, engine::Vec4(1)}, {0.6f, engine::Vec4(0)}}});
+    auto& disabler = banner->AddComponent<BonusTextDisabler>();
+    disabler.BonusAnim = &anim;
+    fade.events.push_back({0.6f, [&disabler] { disabler.Disable(); }});
+    sp.BonusTextObject = banner;
+  }
+}
+
 }  // namespace
 
 void BuildTowerScene(World& world, const Config& config, SceneRefs& refs) {
@@ -486,7 +548,9 @@ void BuildTowerScene(World& world, const Config& config, SceneRefs& refs) {
 
   engine::Slider& bar = BuildStageBar(world, refs, tower.stageBarMax);
   GameObject& stageObject = world.CreateObject("StageProgression");
-  stageObject.AddComponent<StageProgression>().StageSlider = &bar;
+  auto& stages = stageObject.AddComponent<StageProgression>();
+  stages.StageSlider = &bar;
+  WireStageProgression(world, refs, stages, bar);
 
   GameObject& centre = world.CreateObject("Cylinder");
   auto& spawner = centre.AddComponent<CylinderSpawner>();

@@ -1,7 +1,8 @@
 #pragma once
 // The tower's part of the scene: the tower centre "Cylinder" with its three
 // chunks and their anchors, the object pools with a template for every kind a
-// chunk can carry, and the stage bar (with its stand-in stage logic).
+// chunk can carry, and the stage bar with the stage progression and its labels,
+// pulse, sound, sparks and the bonus banner's fade.
 //
 // Geometry (world units are metres, y up, the tower's axis is the y axis; angles
 // are measured around the axis from +z towards +x):

@@ -4,6 +4,7 @@
 
 #include "engine/Reflect.h"
 #include "engine/World.h"
+#include "engine/UI.h"
 #include "game/tower/ObjectPooler.h"
 
 namespace game {
@@ -52,6 +53,20 @@ std::string Pools(engine::World& world, const std::vector<std::string>& args, st
   return {};
 }
 
+std::string SliderOf(engine::World& world, const std::vector<std::string>& args,
+                     std::ostream& out) {
+  if (args.size() != 1) return "usage: slider NAME";
+  const engine::GameObject* o = world.Find(args[0]);
+  if (!o) return "slider: no live object named \"" + args[0] + "\"";
+  const engine::Slider* s = o->GetComponent<engine::Slider>();
+  if (!s) return "slider: \"" + args[0] + "\" has no slider";
+  engine::Json j = engine::Json::object();
+  j["slider"][args[0]]["value"] = engine::FloatJson(s->Value());
+  j["slider"][args[0]]["max"] = engine::FloatJson(s->maxValue);
+  PrintLine(out, j);
+  return {};
+}
+
 }  // namespace
 
 bool RegisterTowerCommands(engine::Console& console) {
@@ -63,7 +78,11 @@ bool RegisterTowerCommands(engine::Console& console) {
   const bool b =
       console.AddCommand("pools", [&world](const std::vector<std::string>& args,
                                            std::ostream& out) { return Pools(world, args, out); });
-  return a && b;
+  const bool c = console.AddCommand(
+      "slider", [&world](const std::vector<std::string>& args, std::ostream& out) {
+        return SliderOf(world, args, out);
+      });
+  return a && b && c;
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
 #include "engine/Log.h"
@@ -25,6 +26,8 @@
 #include "engine/World.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "game/services/ServicesCommands.h"
+#include "platform/common/FileGameServices.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #include "platform/web/BrowserStorage.h"
@@ -89,6 +92,8 @@ struct WebApp::State {
   WebAudioDevice audio;
   AudioTap audioTap{&audio};
   HapticsTap hapticsTap{&haptics};
+  std::unique_ptr<FileGameServices> gameServices;
+  GameServicesTap servicesTap;
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -135,6 +140,9 @@ bool WebApp::Start() {
   s.store = FileSettingsStore::Open(std::string(BrowserStorage::kFolder) + "/settings.txt");
   s.store->SetOnWritten([] { BrowserStorage::RequestSync(); });
   BrowserStorage::RequestPersistence();
+  s.gameServices =
+      FileGameServices::Open(std::string(BrowserStorage::kFolder) + "/services.txt", &s.clock);
+  s.servicesTap = GameServicesTap(s.gameServices.get());
 
   Services& services = s.world.services;
   services.settings = s.store.get();
@@ -143,8 +151,10 @@ bool WebApp::Start() {
   services.haptics = &s.hapticsTap;
   services.app = this;
   services.audio = &s.audioTap;
+  services.gameServices = &s.servicesTap;
   services.dataFolder = BrowserStorage::kFolder;
   AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
+  game::RegisterServicesCommands(s.console, s.servicesTap);
   s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
     if (!args.empty()) return std::string("usage: stats");
     const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };

@@ -6,6 +6,9 @@
 # The headless runner draws them off screen (SDL's offscreen driver, no
 # display needed). Under Xvfb the window client is played too, and its `stats`
 # must show a frame in under 50 draw calls.
+# The seed is one whose menu frame has obstacles of three colours in view: the
+# stage logic repaints every obstacle at launch, favouring the plane's own
+# colour, so on many seeds the few obstacles of the menu's view share one.
 set -euo pipefail
 
 BIN=${1:?usage: screenshots.sh path/to/skyfold}
@@ -37,7 +40,7 @@ flaps() {
 } >"$TMP/shots.txt"
 
 set +e
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 1 --data "$TMP/data" \
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 6 --data "$TMP/data" \
   --script "$TMP/shots.txt" >"$TMP/out.txt" 2>"$TMP/err.txt"
 status=$?
 set -e
@@ -59,7 +62,7 @@ python3 "$HERE/check_screenshots.py" "$ROOT/assets/config.json" "$OUT/menu.png" 
 # The same menu through an OpenGL ES 3.0 context (the shaders' other dialect,
 # as on phones and in browsers) looks the same.
 printf 'wait 1\nscreenshot %s\n' "$OUT/menu-es.png" >"$TMP/es.txt"
-if SKYFOLD_GL=es SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 1 \
+if SKYFOLD_GL=es SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 6 \
   --data "$TMP/esdata" --script "$TMP/es.txt" >"$TMP/esout.txt" 2>"$TMP/eserr.txt"; then
   python3 - "$HERE" "$OUT/menu.png" "$OUT/menu-es.png" <<'PY'
 import sys

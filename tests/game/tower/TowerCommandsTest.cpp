@@ -87,5 +87,23 @@ TEST(TowerCommands, PoolsWithoutAPoolerIsAnError) {
   EXPECT_FALSE(RegisterTowerCommands(console));  // the names are taken now
 }
 
+TEST_F(TowerCommandsTest, SliderPrintsTheValueAndMaximumOfTheLiveSliderObject) {
+  auto& bar = world.CreateObject("StageSlider").AddComponent<engine::Slider>();
+  bar.maxValue = 180.5f;
+  bar.SetValue(12.25f);
+  EXPECT_EQ(Run("slider StageSlider"),
+            "{\"slider\":{\"StageSlider\":{\"value\":12.25,\"max\":180.5}}}\n");
+  std::string error;
+  Run("slider Nowhere", &error);
+  EXPECT_NE(error.find("no live object"), std::string::npos) << error;
+  Run("slider ObjectPooler", &error);
+  EXPECT_NE(error.find("has no slider"), std::string::npos) << error;
+  Run("slider", &error);
+  EXPECT_EQ(error, "usage: slider NAME");
+  bar.Object().SetActive(false);
+  Run("slider StageSlider", &error);
+  EXPECT_NE(error, "") << "only live objects";
+}
+
 }  // namespace
 }  // namespace game

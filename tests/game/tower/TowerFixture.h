@@ -1,8 +1,9 @@
 #pragma once
 // A small tower without the rest of the game: a run state, a pooler with a pool
 // for every tag the placement uses (plain copies that carry the right object
-// tag), the stand-in stage logic with its bar, and one to three chunks with
-// their anchors at easily told-apart places. Nothing runs until Start().
+// tag), the stage progression with its bar (no labels, effects or store), and
+// one to three chunks with their anchors at easily told-apart places. Nothing
+// runs until Start().
 
 #include <gtest/gtest.h>
 

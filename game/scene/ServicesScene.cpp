@@ -1,0 +1,258 @@
+// The services' screens are full-screen panels over the menu: a dark backdrop
+// that takes every pointer (so nothing behind is pressed), a header, rows in a
+// column and the controls at the bottom, all laid out on the 1080 x 1920
+// portrait canvas. Nine achievement rows fit a page, so the 26 take three.
+
+#include "game/scene/ServicesScene.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "game/config/ServicesConfig.h"
+#include "game/scene/SceneUI.h"
+#include "game/services/AchievementsScreen.h"
+#include "game/services/GameServiceIds.h"
+#include "game/services/LeaderboardScreen.h"
+#include "game/services/PlayServices.h"
+#include "game/services/Rate.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kBackdrop{0.05f, 0.08f, 0.18f, 1};
+constexpr Color kRowColor{1, 1, 1, 0.08f};
+constexpr Color kCardColor{0.96f, 0.97f, 1.0f, 0.98f};
+constexpr Color kButtonColor{1, 1, 1, 0.22f};
+constexpr Color kButtonPressed{1, 1, 1, 0.4f};
+constexpr Color kSoftText{0.78f, 0.82f, 0.9f, 1};
+constexpr Color kGold{1.0f, 0.82f, 0.3f, 1};
+
+constexpr int kAchievementRowsPerPage = 9;
+constexpr float kRowTop = -290;  // below the header
+constexpr float kAchievementRowStep = 150;
+constexpr float kAchievementRowHeight = 140;
+constexpr float kScoreRowStep = 128;
+constexpr float kScoreRowHeight = 112;
+constexpr float kRowWidth = 1000;
+
+UIRect TopCentre(float y, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, 1),
+          .anchorMax = Vec2(0.5f, 1),
+          .pivot = Vec2(0.5f, 1),
+          .position = Vec2(0, y),
+          .size = size};
+}
+
+engine::Button& MakeButton(World& world, std::string name, GameObject& parent,
+                           std::string_view label, const UIRect& rect, float fontSize,
+                           Color textColor, Color fill) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = fill;
+  button.pressedColor = kButtonPressed;
+  MakeLabel(world, o.Name() + "Label", o, label, Stretch(),
+            {.fontSize = fontSize, .color = textColor});
+  return button;
+}
+
+// A screen's backdrop, header and close control; the panel starts hidden.
+GameObject& MakeScreen(World& world, GameObject& canvas, std::string name, std::string_view title) {
+  GameObject& panel = world.CreateObject(std::move(name), &canvas);
+  auto& backdrop = panel.AddComponent<engine::Image>();
+  Place(backdrop, Stretch());
+  backdrop.color = kBackdrop;
+  backdrop.raycastTarget = true;  // the menu behind takes no taps while the screen is up
+  MakeLabel(world, panel.Name() + "HeaderText", panel, title, TopCentre(-90, Vec2(760, 120)),
+            {.fontSize = 92, .color = Color(1)});
+  panel.SetActive(false);
+  return panel;
+}
+
+void BindClose(World& world, GameObject& panel, ServicesScreen& screen) {
+  engine::Button& close = MakeButton(world, "CloseButton", panel, "Close",
+                                     {.anchorMin = Vec2(0.5f, 0),
+                                      .anchorMax = Vec2(0.5f, 0),
+                                      .pivot = Vec2(0.5f, 0),
+                                      .position = Vec2(0, 60),
+                                      .size = Vec2(360, 130)},
+                                     56, Color(1), kButtonColor);
+  close.onClick.push_back([&screen] { screen.Close(); });
+}
+
+AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
+  GameObject& panel = MakeScreen(world, canvas, "AchievementsPanel", "Achievements");
+  auto& screen = panel.AddComponent<AchievementsScreen>();
+  screen.UnlockedCountText =
+      &MakeLabel(world, "UnlockedCountText", panel, "", TopCentre(-205, Vec2(760, 64)),
+                 {.fontSize = 44, .color = kGold});
+  for (int i = 0; i < kAchievementRowsPerPage; ++i) {
+    const std::string n = std::to_string(i);
+    engine::Image& row = MakeImage(
+        world, "AchievementRow" + n, panel,
+        TopCentre(kRowTop - kAchievementRowStep * float(i), Vec2(kRowWidth, kAchievementRowHeight)),
+        kRowColor);
+    row.cornerRadius = 24;
+    row.raycastTarget = false;
+    GameObject& r = row.Object();
+    auto line = [](float y, float h) {
+      return UIRect{.anchorMin = Vec2(0, 1),
+                    .anchorMax = Vec2(1, 1),
+                    .pivot = Vec2(0.5f, 1),
+                    .position = Vec2(0, y),
+                    .size = Vec2(-60, h)};
+    };
+    screen.AchievementRows.push_back(&r);
+    screen.AchievementTitles.push_back(
+        &MakeLabel(world, "AchievementTitle" + n, r, "", line(-8, 54),
+                   {.fontSize = 46, .color = Color(1), .align = engine::Text::Align::Left}));
+    screen.AchievementDescriptions.push_back(
+        &MakeLabel(world, "AchievementDescription" + n, r, "", line(-62, 38),
+                   {.fontSize = 32, .color = kSoftText, .align = engine::Text::Align::Left}));
+    screen.AchievementStates.push_back(
+        &MakeLabel(world, "AchievementState" + n, r, "", line(-98, 36),
+                   {.fontSize = 30, .color = kGold, .align = engine::Text::Align::Left}));
+  }
+  const UIRect footer{.anchorMin = Vec2(0.5f, 0),
+                      .anchorMax = Vec2(0.5f, 0),
+                      .pivot = Vec2(0.5f, 0),
+                      .position = Vec2(0, 60),
+                      .size = Vec2(260, 130)};
+  UIRect previous = footer, next = footer, page = footer;
+  previous.position.x = -370;
+  next.position.x = 370;
+  page.position.y = 205;
+  page.size = Vec2(300, 60);
+  screen.PreviousPageButton = &MakeButton(world, "PreviousPageButton", panel, "Previous", previous,
+                                          46, Color(1), kButtonColor);
+  screen.NextPageButton =
+      &MakeButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
+  screen.PageText =
+      &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
+  screen.PreviousPageButton->onClick.push_back([&screen] { screen.PreviousPage(); });
+  screen.NextPageButton->onClick.push_back([&screen] { screen.NextPage(); });
+  BindClose(world, panel, screen);
+  return screen;
+}
+
+LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
+  GameObject& panel = MakeScreen(world, canvas, "LeaderboardPanel", "Leaderboard");
+  auto& screen = panel.AddComponent<LeaderboardScreen>();
+  MakeLabel(world, "LeaderboardSubtitleText", panel, "Your best runs",
+            TopCentre(-205, Vec2(760, 64)), {.fontSize = 44, .color = kGold});
+  for (size_t i = 0; i < engine::GameServicesLimits::kScoresKept; ++i) {
+    const std::string n = std::to_string(i);
+    engine::Image& row = MakeImage(
+        world, "LeaderboardRow" + n, panel,
+        TopCentre(kRowTop - kScoreRowStep * float(i), Vec2(kRowWidth, kScoreRowHeight)), kRowColor);
+    row.cornerRadius = 24;
+    row.raycastTarget = false;
+    GameObject& r = row.Object();
+    auto cell = [](float x, float w) {
+      return UIRect{.anchorMin = Vec2(0, 0.5f),
+                    .anchorMax = Vec2(0, 0.5f),
+                    .pivot = Vec2(0, 0.5f),
+                    .position = Vec2(x, 0),
+                    .size = Vec2(w, 70)};
+    };
+    screen.LeaderboardRows.push_back(&r);
+    screen.LeaderboardRanks.push_back(&MakeLabel(world, "LeaderboardRank" + n, r, "", cell(30, 90),
+                                                 {.fontSize = 52, .color = kGold}));
+    screen.LeaderboardScores.push_back(
+        &MakeLabel(world, "LeaderboardScore" + n, r, "", cell(140, 380),
+                   {.fontSize = 56, .color = Color(1), .align = engine::Text::Align::Left}));
+    screen.LeaderboardDates.push_back(
+        &MakeLabel(world, "LeaderboardDate" + n, r, "", cell(540, 430),
+                   {.fontSize = 36, .color = kSoftText, .align = engine::Text::Align::Right}));
+  }
+  screen.NoScoresText =
+      &MakeLabel(
+           world, "NoScoresText", panel, "No scores yet: fly a run!",
+           {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(900, 100)},
+           {.fontSize = 56, .color = kSoftText})
+           .Object();
+  BindClose(world, panel, screen);
+  return screen;
+}
+
+void BuildRatePrompt(World& world, GameObject& canvas) {
+  GameObject& rateObject = world.CreateObject("Rate");
+  auto& rate = rateObject.AddComponent<Rate>();
+
+  GameObject& panel = world.CreateObject("RatePanel", &canvas);
+  auto& dim = panel.AddComponent<engine::Image>();
+  Place(dim, Stretch());
+  dim.color = Color(0, 0, 0, 0.55f);
+  dim.raycastTarget = true;
+  engine::Image& card = MakeImage(world, "RateCard", panel, {.size = Vec2(900, 760)}, kCardColor);
+  card.cornerRadius = 40;
+  GameObject& c = card.Object();
+  MakeLabel(world, "RateTitleText", c, "Enjoying Skyfold?", TopCentre(-70, Vec2(820, 110)),
+            {.fontSize = 76, .color = kInk});
+  MakeLabel(world, "RateMessageText", c, "A rating helps the game find new pilots.",
+            TopCentre(-190, Vec2(820, 70)), {.fontSize = 38, .color = kInk});
+  auto choice = [&](const char* name, const char* label, float y, Color fill, Color text,
+                    void (Rate::*op)()) {
+    engine::Button& b =
+        MakeButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
+    // Every answer also puts the prompt away.
+    b.onClick.push_back([&rate, op, &panel] {
+      (rate.*op)();
+      panel.SetActive(false);
+    });
+  };
+  choice("YesButton", "Rate it", -310, kInk, Color(1), &Rate::Yes);
+  choice("LaterButton", "Later", -450, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Later);
+  choice("NeverButton", "Never", -590, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Never);
+  panel.SetActive(false);
+  rate.RatePanel = &panel;
+}
+
+}  // namespace
+
+void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
+  ServicesConfig ids;
+  std::string error;
+  if (ReadServicesConfig(config.raw, ids, error)) {
+    GameServiceIds::SetValues(ids.ids);
+  } else {
+    engine::Log::Error(error + "; the game services use the constants' names");
+    GameServiceIds::Reset();
+  }
+
+  GameObject& servicesObject = world.CreateObject("PlayServices");
+  auto& services = servicesObject.AddComponent<PlayServices>();
+  if (!refs.canvas || !refs.menuPanel) return;
+  GameObject& canvas = refs.canvas->Object();
+
+  engine::Button& leaderboard =
+      MakeButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
+                 {.anchorMin = Vec2(0.5f, 0.1f),
+                  .anchorMax = Vec2(0.5f, 0.1f),
+                  .position = Vec2(-215, 0),
+                  .size = Vec2(400, 140)},
+                 46, kInk, Color(1, 1, 1, 0.25f));
+  engine::Button& achievements =
+      MakeButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
+                 {.anchorMin = Vec2(0.5f, 0.1f),
+                  .anchorMax = Vec2(0.5f, 0.1f),
+                  .position = Vec2(215, 0),
+                  .size = Vec2(400, 140)},
+                 46, kInk, Color(1, 1, 1, 0.25f));
+  leaderboard.onClick.push_back([&services] { services.ShowLeaderboardUI(); });
+  achievements.onClick.push_back([&services] { services.ShowAchievementsUI(); });
+
+  services.LeaderboardUI = &BuildLeaderboardScreen(world, canvas);
+  services.AchievementsUI = &BuildAchievementsScreen(world, canvas);
+  BuildRatePrompt(world, canvas);
+}
+
+}  // namespace game
