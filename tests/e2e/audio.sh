@@ -65,6 +65,10 @@ SCRIPT
 run first
 check "$TMP/first.out" '
 on = {"MasterVolume": 0, "MusicVolume": 0, "SFXVolume": 0}
+# Every launch counts itself ("GameStart", for the shop reminder); the rest is from the switches.
+for line in lines:
+    if "prefs" in line:
+        assert line["prefs"].pop("GameStart", None) == 1, line
 assert lines[0] == {"mixer": on}, lines[0]
 assert lines[1] == {"prefs": {}}, "a fresh install stores nothing before a press"
 assert lines[2] == {"sounds": [["MusicSource", "MenuMusic"]]}, lines[2]
