@@ -397,9 +397,9 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
   previewArea = &Decor(world, "PlanePreviewArea", panel, Top(0, 620, Vec2(760, 560)), Color(0));
 
   engine::Button& colours = MakePill(world, "ColorsButton", panel, Top(-180, 990, Vec2(220, 40)),
-                                     "Colours", kTab, kWhite, 34);
+                                     "Colours", kTab, kWhite, 38);
   engine::Button& textures = MakePill(world, "TexturesButton", panel,
-                                      Top(180, 990, Vec2(325, 55)), "Textures", kTab, kWhite, 40);
+                                      Top(180, 990, Vec2(325, 55)), "Textures", kTab, kWhite, 38);
   ui.ColorsButton = &colours.Object();
   ui.TexturesButton = &textures.Object();
   resizer.ColorsButton = &colours;
@@ -489,9 +489,9 @@ void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, Butt
   ui.OutlineBox = &Decor(world, "OutlineBox", screen, Top(0, 285, Vec2(760, 110)), kWhite, "Box")
                        .Object();
   engine::Button& planes = MakePill(world, "PaperPlanesButton", screen,
-                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTab, kWhite, 40);
+                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTab, kWhite, 38);
   engine::Button& skies = MakePill(world, "BackgroundsButton", screen,
-                                   Top(180, 285, Vec2(270, 40)), "Skies", kTab, kWhite, 34);
+                                   Top(180, 285, Vec2(270, 40)), "Skies", kTab, kWhite, 38);
   ui.PaperPlanesButton = &planes.Object();
   ui.BackgroundsButton = &skies.Object();
   resizer.PaperPlanesButton = &planes;
