@@ -127,23 +127,45 @@ int MarketPlaceUI::StoredLastTexture() const {
 // A purchase writes one record into both files, so the pair is identical
 // after it; an apply rewrites only the file of the entry in use.
 void MarketPlaceUI::WriteColourFiles(bool both) const {
-  const std::string& folder = GetWorld().services.dataFolder;
-  if (folder.empty()) return;
   DictList record;
   if (both) record.PlaneColorDictionary = PlaneColorDictionary;
   record.LastColorDictionary = LastColorDictionary;
-  if (both) SaveFiles::WriteDictList(folder, SaveFiles::kColorDictionary, record);
-  SaveFiles::WriteDictList(folder, SaveFiles::kLastColorDictionary, record);
+  WriteFiles(both ? SaveFiles::kColorDictionary : std::string_view(),
+             SaveFiles::kLastColorDictionary, record);
 }
 
 void MarketPlaceUI::WriteTextureFiles(bool both) const {
-  const std::string& folder = GetWorld().services.dataFolder;
-  if (folder.empty()) return;
   DictList record;
   if (both) record.PlaneTextureDictionary = PlaneTextureDictionary;
   record.LastTextureDictionary = LastTextureDictionary;
-  if (both) SaveFiles::WriteDictList(folder, SaveFiles::kTextureDictionary, record);
-  SaveFiles::WriteDictList(folder, SaveFiles::kLastTextureDictionary, record);
+  WriteFiles(both ? SaveFiles::kTextureDictionary : std::string_view(),
+             SaveFiles::kLastTextureDictionary, record);
+}
+
+void MarketPlaceUI::WriteFiles(std::string_view boughtFile, std::string_view lastFile,
+                               const DictList& record) const {
+  const std::string& folder = GetWorld().services.dataFolder;
+  if (folder.empty()) return;
+  if (!boughtFile.empty()) SaveFiles::WriteDictList(folder, boughtFile, record);
+  SaveFiles::WriteDictList(folder, lastFile, record);
+}
+
+// Buy and price for an entry on offer, apply for an owned one.
+void MarketPlaceUI::ShowOffer(bool owned, engine::GameObject* buy, engine::GameObject* apply) {
+  Show(buy, !owned);
+  Show(PriceText, !owned);
+  Show(apply, owned);
+}
+
+// Shows the price; arms it only while the entry is on offer; a free entry
+// shows neither price nor buy button.
+void MarketPlaceUI::ArmPrice(int price, engine::GameObject* buy, engine::GameObject* apply) {
+  if (PriceText) PriceText->SetInt(price);
+  if (Shown(buy) && !Shown(apply)) Price = price;
+  if (price == 0) {
+    Show(PriceText, false);
+    Show(buy, false);
+  }
 }
 
 // ---- start-up ----
@@ -217,19 +239,11 @@ void MarketPlaceUI::ChangePlaneColor(int PColor) {
 }
 
 void MarketPlaceUI::CheckColorAvailability() {
-  const bool owned = Contains(Bought(PlaneColorDictionary, PlaneNumber), PlaneColor);
-  Show(BuyButton, !owned);
-  Show(PriceText, !owned);
-  Show(ApplyButton, owned);
+  ShowOffer(Contains(Bought(PlaneColorDictionary, PlaneNumber), PlaneColor), BuyButton, ApplyButton);
 }
 
 void MarketPlaceUI::CheckFundsC(int price) {
-  if (PriceText) PriceText->SetInt(price);
-  if (Shown(BuyButton) && !Shown(ApplyButton)) Price = price;
-  if (price == 0) {
-    Show(PriceText, false);
-    Show(BuyButton, false);
-  }
+  ArmPrice(price, BuyButton, ApplyButton);
 }
 
 void MarketPlaceUI::BuyColor() {
@@ -298,19 +312,12 @@ void MarketPlaceUI::ChangePlaneTexture(int PTexture) {
 }
 
 void MarketPlaceUI::CheckTextureAvailability() {
-  const bool owned = Contains(Bought(PlaneTextureDictionary, PlaneNumber), PlaneTexture);
-  Show(BuyButtonT, !owned);
-  Show(PriceText, !owned);
-  Show(ApplyButtonT, owned);
+  ShowOffer(Contains(Bought(PlaneTextureDictionary, PlaneNumber), PlaneTexture), BuyButtonT,
+            ApplyButtonT);
 }
 
 void MarketPlaceUI::CheckFundsT(int price) {
-  if (PriceText) PriceText->SetInt(price);
-  if (Shown(BuyButtonT) && !Shown(ApplyButtonT)) Price = price;
-  if (price == 0) {
-    Show(PriceText, false);
-    Show(BuyButtonT, false);
-  }
+  ArmPrice(price, BuyButtonT, ApplyButtonT);
 }
 
 void MarketPlaceUI::BuyTexture() {

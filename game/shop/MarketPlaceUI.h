@@ -21,6 +21,8 @@
 
 namespace game {
 
+struct DictList;
+
 class MarketPlaceUI final : public engine::Component {
   SKY_COMPONENT(MarketPlaceUI)
  public:
@@ -159,6 +161,12 @@ class MarketPlaceUI final : public engine::Component {
   void Flush() const;
   void WriteColourFiles(bool both) const;
   void WriteTextureFiles(bool both) const;
+  // Writes the record into the last-entry file, and into the bought file
+  // unless that is empty.
+  void WriteFiles(std::string_view boughtFile, std::string_view lastFile,
+                  const DictList& record) const;
+  void ShowOffer(bool owned, engine::GameObject* buy, engine::GameObject* apply);
+  void ArmPrice(int price, engine::GameObject* buy, engine::GameObject* apply);
   int StoredLastTexture() const;
 };
 
