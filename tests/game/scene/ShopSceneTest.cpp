@@ -122,13 +122,15 @@ TEST_F(ShopSceneTest, TheStoredTextureFliesFromLaunchOn) {
                                   gm->Colors[1]->baseColor));
 }
 
-TEST_F(ShopSceneTest, TheShopButtonOpensTheShopOnThePlaneListAndStopsTheRattle) {
+TEST_F(ShopSceneTest, TheShopButtonOpensTheShopOnThePlaneListWithTheBalanceAndStopsTheRattle) {
   store.SetInt(SaveKeys::kGameStart, 2);
   Launch();
   auto* reminder = world->FindComponent<MarketplaceReminder>();
   ASSERT_NE(reminder, nullptr);
   ASSERT_TRUE(world->RoutineRunning(reminder->Rattle));
+  SetBalance(321);
   OpenShop();
+  EXPECT_EQ(TextOf("MarketPlaceCrystalsText"), "321");
   EXPECT_FALSE(world->RoutineRunning(reminder->Rattle));
   EXPECT_FALSE(Live("MenuPanel"));
   EXPECT_TRUE(Live("PlanePanel"));
