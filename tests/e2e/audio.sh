@@ -65,6 +65,10 @@ SCRIPT
 run first
 check "$TMP/first.out" '
 on = {"MasterVolume": 0, "MusicVolume": 0, "SFXVolume": 0}
+# Every launch counts itself ("GameStart", for the shop reminder); the rest is from the switches.
+for line in lines:
+    if "prefs" in line:
+        assert line["prefs"].pop("GameStart", None) == 1, line
 assert lines[0] == {"mixer": on}, lines[0]
 # The rating prompt counts the launch; nothing else is stored before a press.
 assert lines[1] == {"prefs": {"GameStart": 1}}, "a fresh install stores only the launch count before a press"
