@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 
 namespace {
 
-engine::WebApp* app = nullptr;
+app::WebApp* app = nullptr;
 
 // The answer stays valid until the next call; the page copies it at once.
 const char* Answer(std::string text) {
@@ -56,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE void skyfold_page_returned() {
 
 int main() {
   // Lives as long as the page: the animation loop never returns to main.
-  app = new engine::WebApp();
+  app = new app::WebApp();
   if (!app->Start()) {
     delete app;
     app = nullptr;
