@@ -242,8 +242,8 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
     }
     for (const auto& c : o->Components())
       if (c->ClassName() == className) return c.get();
-    error = "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " +
-            E(className);
+    error =
+        "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " + E(className);
     return nullptr;
   }
 
@@ -307,16 +307,13 @@ std::string Console::ReadTime(const Line& line, TimeRequest& request) const {
 
 std::string Console::ReadTimeRequest(std::string_view text, TimeRequest& request) const {
   request = {};
-  text = Trim(text);
   Line line;
   std::string error;
-  if (ReadWords(text, std::numeric_limits<size_t>::max(), line.words, error) ==
-      std::string_view::npos) {
-    // Only a time command's own words matter here; anything else is Execute's.
-    return line.words.empty() || (line.words[0] != "frames" && line.words[0] != "wait") ? ""
-                                                                                      : error;
-  }
+  const bool read = ReadWords(Trim(text), std::numeric_limits<size_t>::max(), line.words, error) !=
+                    std::string_view::npos;
+  // Any other command is Execute's business, its malformed words too.
   if (line.words.empty() || (line.words[0] != "frames" && line.words[0] != "wait")) return {};
+  if (!read) return Cut(error);
   return Cut(ReadTime(line, request));
 }
 

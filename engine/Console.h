@@ -59,8 +59,7 @@ class Console {
   // Reads the next command line of a script as Run does: blank and comment
   // lines are skipped, every line counts in lineNo, the line comes back
   // trimmed. False at the end of the input.
-  static bool NextLine(std::istream& in, std::string& raw, std::string_view& line,
-                       int64_t& lineNo);
+  static bool NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo);
   // The one error line of a failed script line, on err.
   static void ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
                           std::string_view error);

@@ -22,20 +22,20 @@ double Round2(double v) {
 
 }  // namespace
 
-void AddStatsCommand(engine::Console& console, const FrameStats& stats,
-                     const GlRenderer& renderer, std::function<void(engine::Json&)> more) {
-  console.AddCommand("stats", [&stats, &renderer, more = std::move(more)](
-                                  const std::vector<std::string>& args,
-                                  std::ostream& out) -> std::string {
-    if (!args.empty()) return "usage: stats";
-    engine::Json s = {{"fps", Round2(stats.Fps())},
-                      {"frame_ms_p50", Round2(stats.PercentileMs(50))},
-                      {"frame_ms_p99", Round2(stats.PercentileMs(99))},
-                      {"draw_calls", renderer.DrawCalls()}};
-    if (more) more(s);
-    PrintLine(out, {{"stats", std::move(s)}});
-    return {};
-  });
+void AddStatsCommand(engine::Console& console, const FrameStats& stats, const GlRenderer& renderer,
+                     std::function<void(engine::Json&)> more) {
+  console.AddCommand("stats",
+                     [&stats, &renderer, more = std::move(more)](
+                         const std::vector<std::string>& args, std::ostream& out) -> std::string {
+                       if (!args.empty()) return "usage: stats";
+                       engine::Json s = {{"fps", Round2(stats.Fps())},
+                                         {"frame_ms_p50", Round2(stats.PercentileMs(50))},
+                                         {"frame_ms_p99", Round2(stats.PercentileMs(99))},
+                                         {"draw_calls", renderer.DrawCalls()}};
+                       if (more) more(s);
+                       PrintLine(out, {{"stats", std::move(s)}});
+                       return {};
+                     });
 }
 
 std::string Screenshot(GlRenderer& renderer, engine::World& world, int w, int h,
