@@ -2,7 +2,8 @@
 # The console is one console: the same script lines through the headless
 # runner and through the window (SDL's offscreen driver, so no display is
 # needed) give the same answers and the same errors, and a script that is no
-# script is refused by both before anything runs.
+# script is refused by both before anything runs. A window that was only the
+# default and cannot open gives way to the attract mode.
 set -euo pipefail
 
 BIN=${1:?usage: frontends.sh path/to/skyfold}
@@ -90,5 +91,15 @@ for script in "$TMP" /dev/zero; do
       fail "$mode --script $script: stderr was $(cat "$TMP/noscript.err")"
   done
 done
+
+# ---- a default window that cannot open gives way to the attract mode ----
+if command -v timeout >/dev/null; then
+  status=0
+  XDG_DATA_HOME=$TMP/xdg SDL_VIDEODRIVER=no-such-driver timeout --preserve-status -s INT 2.5 "$BIN" \
+    >"$TMP/fallback.out" 2>"$TMP/fallback.err" || status=$?
+  [[ $status -eq 0 ]] || fail "fallback: status $status: $(cat "$TMP/fallback.err")"
+  grep -q '^{"status": *{"time": *1,' "$TMP/fallback.out" ||
+    fail "fallback: no attract status line: $(head -c 300 "$TMP/fallback.out")"
+fi
 
 echo "frontends e2e: all checks passed"
