@@ -76,7 +76,8 @@ void AddOffscreenRenderCommands(engine::Console& console) {
           char rest = 0;
           if (std::sscanf(args[1].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
               w > 8192 || h > 8192)
-            return "screenshot: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + args[1];
+            return "screenshot: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " +
+                   engine::Console::Echo(args[1]);
         }
         if (!offscreen->Ready(w, h)) return "screenshot: " + offscreen->failure;
         int dw = 0, dh = 0;

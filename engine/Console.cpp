@@ -33,11 +33,6 @@ std::string Quote(std::string_view s) {
   return "'" + Console::Echo(s) + "'";
 }
 
-// The text an error shows for a word of the input.
-std::string E(std::string_view s) {
-  return Console::Echo(s);
-}
-
 // How a value reads in an error: "an int", "a string"...
 const char* KindOf(const Json& j) {
   if (j.is_number_integer()) return "an int";
@@ -76,15 +71,15 @@ std::string Usage(std::string_view shape) {
 Console::Console(World& world, int fps)
     : world_(world), fps_(fps > 0 ? fps : 60), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
   builtins_ = {
-      {"frames", {&Console::Frames}}, {"wait", {&Console::Wait}},
-      {"press", {&Console::Press}},   {"release", {&Console::Release}},
-      {"tap", {&Console::Tap}},       {"back", {&Console::Back}},
-      {"app", {&Console::App}},       {"call", {&Console::Call}},
-      {"set", {&Console::Set, 2}},    {"get", {&Console::Get}},
-      {"dump", {&Console::Dump}},     {"active", {&Console::Active}},
-      {"text", {&Console::TextOf}},   {"prefs", {&Console::Prefs}},
-      {"pref", {&Console::Pref, 3}},  {"log", {&Console::LogLines}},
-      {"seed", {&Console::Seed}},     {"quit", {&Console::Quit}},
+      {"frames", {&Console::Time}},  {"wait", {&Console::Time}},
+      {"press", {&Console::Press}},  {"release", {&Console::Release}},
+      {"tap", {&Console::Tap}},      {"back", {&Console::Back}},
+      {"app", {&Console::App}},      {"call", {&Console::Call}},
+      {"set", {&Console::Set, 2}},   {"get", {&Console::Get}},
+      {"dump", {&Console::Dump}},    {"active", {&Console::Active}},
+      {"text", {&Console::TextOf}},  {"prefs", {&Console::Prefs}},
+      {"pref", {&Console::Pref, 3}}, {"log", {&Console::LogLines}},
+      {"seed", {&Console::Seed}},    {"quit", {&Console::Quit}},
   };
 }
 
@@ -151,17 +146,17 @@ size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<st
     size_t close = i + 1;
     while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
     if (close >= text.size()) {
-      error = "unterminated quoted word " + E(text.substr(i));
+      error = "unterminated quoted word " + Echo(text.substr(i));
       return std::string_view::npos;
     }
     const Json quoted = Json::parse(text.substr(i, close + 1 - i), nullptr, false);
     if (!quoted.is_string()) {
-      error = "bad quoted word " + E(text.substr(i, close + 1 - i));
+      error = "bad quoted word " + Echo(text.substr(i, close + 1 - i));
       return std::string_view::npos;
     }
     i = close + 1;
     if (i < text.size() && !IsBlank(text[i])) {
-      error = "a quoted word must end at a blank: " + E(text.substr(0, i + 1)) + "...";
+      error = "a quoted word must end at a blank: " + Echo(text.substr(0, i + 1)) + "...";
       return std::string_view::npos;
     }
     words.push_back(quoted.get<std::string>());
@@ -243,7 +238,7 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
     for (const auto& c : o->Components())
       if (c->ClassName() == className) return c.get();
     error =
-        "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " + E(className);
+        "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " + Echo(className);
     return nullptr;
   }
 
@@ -259,10 +254,10 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
   }
   if (count == 1) return found;
   if (count == 0)
-    error = "unknown target " + Quote(target) + ": no live object carries a " + E(target);
+    error = "unknown target " + Quote(target) + ": no live object carries a " + Echo(target);
   else
     error = "target " + Quote(target) + " is ambiguous: " + std::to_string(count) +
-            " live instances (name one as OBJECT/" + E(target) + ")";
+            " live instances (name one as OBJECT/" + Echo(target) + ")";
   return nullptr;
 }
 
@@ -296,7 +291,7 @@ std::string Console::ReadTime(const Line& line, TimeRequest& request) const {
   if (line.words.size() != 2 || !ParseDouble(line.words[1], seconds) || seconds < 0)
     return Usage("wait S (S seconds, 0 or more)");
   const double exact = seconds * double(fps_);
-  if (exact > 1e15) return "wait " + E(line.words[1]) + " is too long";
+  if (exact > 1e15) return "wait " + Echo(line.words[1]) + " is too long";
   request.kind = TimeRequest::Kind::Seconds;
   request.seconds = seconds;
   // The tolerance keeps decimal seconds from gaining a frame through rounding
@@ -317,14 +312,7 @@ std::string Console::ReadTimeRequest(std::string_view text, TimeRequest& request
   return Cut(ReadTime(line, request));
 }
 
-std::string Console::Frames(const Line& line, std::ostream&) {
-  TimeRequest request;
-  if (std::string error = ReadTime(line, request); !error.empty()) return error;
-  RunFrames(request.frames);
-  return {};
-}
-
-std::string Console::Wait(const Line& line, std::ostream&) {
+std::string Console::Time(const Line& line, std::ostream&) {
   TimeRequest request;
   if (std::string error = ReadTime(line, request); !error.empty()) return error;
   RunFrames(request.frames);
@@ -388,10 +376,10 @@ std::string Console::Call(const Line& line, std::ostream&) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const OpAccess* op = table.FindOp(name);
-  if (!op) return E(target) + " has no operation " + Quote(name);
+  if (!op) return Echo(target) + " has no operation " + Quote(name);
   const std::vector<std::string> args(line.words.begin() + 2, line.words.end());
   error = op->call(args);
-  if (!error.empty()) return "call " + E(line.words[1]) + ": " + error;
+  if (!error.empty()) return "call " + Echo(line.words[1]) + ": " + error;
   return {};
 }
 
@@ -401,7 +389,7 @@ std::string Console::Set(const Line& line, std::ostream&) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const FieldAccess* field = table.FindField(name);
-  if (!field) return E(target) + " has no field " + Quote(name);
+  if (!field) return Echo(target) + " has no field " + Quote(name);
 
   // JSON when it reads as JSON, otherwise the bare text as a string.
   Json value = Json::parse(line.rest, nullptr, false);
@@ -409,14 +397,14 @@ std::string Console::Set(const Line& line, std::ostream&) {
   // A number the field cannot hold (also inside a list or a vector) would be
   // cut to another whole number or overflow without a word; refuse it first.
   if (field->inRange && !field->inRange(value))
-    return E(line.rest) + " is out of range for " + E(line.words[1]);
+    return Echo(line.rest) + " is out of range for " + Echo(line.words[1]);
   const Json before = field->get();
   if (!field->set(value)) {
     // An unset reference prints null and says nothing of its kind.
     if (!before.is_null() && std::string(KindOf(before)) != KindOf(value))
-      return E(line.words[1]) + " holds " + KindOf(before) + ", not " + KindOf(value) + " (" +
-             E(line.rest) + ")";
-    return E(line.words[1]) + " cannot be set to " + E(line.rest);
+      return Echo(line.words[1]) + " holds " + KindOf(before) + ", not " + KindOf(value) + " (" +
+             Echo(line.rest) + ")";
+    return Echo(line.words[1]) + " cannot be set to " + Echo(line.rest);
   }
   return {};
 }
@@ -427,7 +415,7 @@ std::string Console::Get(const Line& line, std::ostream& out) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const FieldAccess* field = table.FindField(name);
-  if (!field) return E(target) + " has no field " + Quote(name);
+  if (!field) return Echo(target) + " has no field " + Quote(name);
   Json j = Json::object();
   j[line.words[1]] = field->get();
   Print(out, j);
@@ -503,24 +491,25 @@ std::string Console::Pref(const Line& line, std::ostream&) {
   const std::string_view text = line.rest;
   if (type == "int") {
     int v = 0;
-    if (!ParseArg(text, v)) return "pref " + E(key) + ": " + Quote(text) + " is not a 32-bit int";
+    if (!ParseArg(text, v))
+      return "pref " + Echo(key) + ": " + Quote(text) + " is not a 32-bit int";
     store->SetInt(key, v);
   } else if (type == "float") {
     float v = 0;
     if (!ParseArg(text, v) || !std::isfinite(v))
-      return "pref " + E(key) + ": " + Quote(text) + " is not a finite float";
+      return "pref " + Echo(key) + ": " + Quote(text) + " is not a finite float";
     store->SetFloat(key, v);
   } else if (type == "string") {
     // Quotes are optional; with them a value may be empty or keep outer blanks.
     std::string v(text);
     if (!text.empty() && text.front() == '"') {
       const Json quoted = Json::parse(text, nullptr, false);
-      if (!quoted.is_string()) return "pref " + E(key) + ": bad quoted string " + E(text);
+      if (!quoted.is_string()) return "pref " + Echo(key) + ": bad quoted string " + Echo(text);
       v = quoted.get<std::string>();
     }
     store->SetString(key, v);
   } else {
-    return "pref " + E(key) + ": the type must be int, float or string, not " + Quote(type);
+    return "pref " + Echo(key) + ": the type must be int, float or string, not " + Quote(type);
   }
   store->Save();
   return {};

@@ -113,8 +113,8 @@ class Console {
   std::string ExecuteLine(std::string_view line, std::ostream& out);
   // An error text held to kErrorLimit bytes.
   static std::string Cut(std::string error);
-  std::string Frames(const Line& line, std::ostream& out);
-  std::string Wait(const Line& line, std::ostream& out);
+  // `frames N` and `wait S`: the frames they ask for pass.
+  std::string Time(const Line& line, std::ostream& out);
   std::string Press(const Line& line, std::ostream& out);
   std::string Release(const Line& line, std::ostream& out);
   std::string Tap(const Line& line, std::ostream& out);
