@@ -106,9 +106,11 @@ class WindowScript {
     }
     std::string raw;
     std::string_view line;
-    while (!console_.QuitRequested() && engine::Console::NextLine(in_, raw, line, lineNo_)) {
+    std::string error;
+    while (!console_.QuitRequested() &&
+           engine::Console::NextLine(in_, raw, line, lineNo_, error)) {
       engine::Console::TimeRequest time;
-      std::string error = console_.ReadTimeRequest(line, time);
+      error = console_.ReadTimeRequest(line, time);
       if (error.empty()) {
         using Kind = engine::Console::TimeRequest::Kind;
         if (time.kind == Kind::Frames && time.frames > 0) {
@@ -122,11 +124,11 @@ class WindowScript {
         if (time.kind != Kind::None) continue;  // no time at all passes
         error = console_.Execute(line, std::cout);
       }
-      if (!error.empty()) {
-        engine::Console::ReportError(std::cout, std::cerr, lineNo_, error);
-        status_ = kExitError;
-        return false;
-      }
+      if (!error.empty()) break;
+    }
+    if (!error.empty()) {
+      engine::Console::ReportError(std::cout, std::cerr, lineNo_, error);
+      status_ = kExitError;
     }
     return false;
   }

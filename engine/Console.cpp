@@ -96,12 +96,14 @@ int Console::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   std::string raw;
   std::string_view line;
   int64_t lineNo = 0;
-  while (!quitRequested_ && NextLine(in, raw, line, lineNo)) {
-    const std::string error = Execute(line, out);
-    if (!error.empty()) {
-      ReportError(out, err, lineNo, error);
-      return kExitError;
-    }
+  std::string error;
+  while (!quitRequested_ && NextLine(in, raw, line, lineNo, error)) {
+    error = Execute(line, out);
+    if (!error.empty()) break;
+  }
+  if (!error.empty()) {
+    ReportError(out, err, lineNo, error);
+    return kExitError;
   }
   // Running out of commands ends the run the way quitting the app does.
   Finish();
@@ -109,9 +111,31 @@ int Console::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-bool Console::NextLine(std::istream& in, std::string& raw, std::string_view& line,
-                       int64_t& lineNo) {
-  while (std::getline(in, raw)) {
+bool Console::NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo,
+                       std::string& error) {
+  error.clear();
+  // Whatever was printed is out before the next line is waited for.
+  if (in.tie()) in.tie()->flush();
+  std::streambuf* buf = in.rdbuf();
+  while (in.good() && buf) {
+    raw.clear();
+    bool ended = false;  // by a newline
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      if (raw.size() == kLineLimit) {
+        error = "the line is longer than " + std::to_string(kLineLimit >> 20) + " MiB";
+        ++lineNo;
+        return false;
+      }
+      raw.push_back(char(c));
+    }
+    if (!ended) {
+      in.setstate(std::ios::eofbit);
+      if (raw.empty()) return false;
+    }
     ++lineNo;
     line = Trim(raw);
     if (!line.empty() && line.front() != '#') return true;

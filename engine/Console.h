@@ -58,8 +58,12 @@ class Console {
 
   // Reads the next command line of a script as Run does: blank and comment
   // lines are skipped, every line counts in lineNo, the line comes back
-  // trimmed. False at the end of the input.
-  static bool NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo);
+  // trimmed. False at the end of the input, or with error set for a line
+  // longer than kLineLimit (input that never ends a line, such as /dev/zero,
+  // must not fill the memory).
+  static bool NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo,
+                       std::string& error);
+  static constexpr size_t kLineLimit = size_t(64) << 20;
   // The one error line of a failed script line, on err.
   static void ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
                           std::string_view error);

@@ -92,6 +92,13 @@ for script in "$TMP" /dev/zero; do
   done
 done
 
+# Standard input that never ends a line is refused once a line passes 64 MiB.
+status=0
+"$BIN" --headless --data "$TMP/data-zero" </dev/zero >"$TMP/zero.out" 2>"$TMP/zero.err" || status=$?
+[[ $status -eq 2 ]] || fail "stdin /dev/zero: status $status, not 2"
+[[ $(cat "$TMP/zero.err") == "skyfold: line 1: the line is longer than 64 MiB" ]] ||
+  fail "stdin /dev/zero: stderr was $(head -c 300 "$TMP/zero.err")"
+
 # ---- a default window that cannot open gives way to the attract mode ----
 if command -v timeout >/dev/null; then
   status=0

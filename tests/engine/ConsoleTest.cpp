@@ -496,12 +496,12 @@ TEST_F(ConsoleTest, ListAndVectorElementsThatDoNotFitAreRefused) {
     std::string field, value;
   };
   const std::vector<Case> refused = {
-      {"Numbers", "[4294967297]"},  // would be cut to 1
-      {"Numbers", "[1, -2147483649]"},
-      {"Weights", "[1e39]"},  // would be infinity
-      {"Weights", "[0, -3.5e38]"},
-      {"Velocity", "[1e39, 0, 0]"},
-      {"Velocity", "[0, 3.5e38, 0]"},  // finite, but the physics would make NaNs of it
+      {"Numbers", "[4294967297]"},      // would be cut to 1
+      {"Numbers", "[1, -2147483649]"},  // below 32 bits
+      {"Weights", "[1e39]"},            // would be infinity
+      {"Weights", "[0, -3.5e38]"},      // so would this
+      {"Velocity", "[1e39, 0, 0]"},     // beyond the float range
+      {"Velocity", "[0, 3.5e38, 0]"},   // finite, but the physics would make NaNs of it
       {"Velocity", "[0, 0, -1000001]"},
   };
   for (const Case& c : refused)
@@ -551,9 +551,8 @@ TEST_F(ConsoleTest, ErrorsEchoAHugeWordCutShort) {
   const std::string error = Exec(accents);
   EXPECT_EQ(error, "unknown command '" + accents.substr(0, Console::kEchoLimit - 1) + "...'");
   // Whatever an added command says, no error line is longer than the limit (and its "...").
-  console->AddCommand("loud", [&huge](const std::vector<std::string>&, std::ostream&) {
-    return huge;
-  });
+  console->AddCommand("loud",
+                      [&huge](const std::vector<std::string>&, std::ostream&) { return huge; });
   EXPECT_EQ(Exec("loud").size(), Console::kErrorLimit + 3);
 }
 
@@ -613,13 +612,38 @@ TEST_F(ConsoleTest, NextLineSkipsBlanksAndCommentsAndCountsEveryLine) {
   std::string raw;
   std::string_view line;
   int64_t lineNo = 0;
-  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo));
+  std::string error;
+  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo, error));
   EXPECT_EQ(line, "frames 2");
   EXPECT_EQ(lineNo, 3);
-  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo));
+  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo, error));
   EXPECT_EQ(line, "quit");
   EXPECT_EQ(lineNo, 5);
-  EXPECT_FALSE(Console::NextLine(in, raw, line, lineNo));
+  EXPECT_FALSE(Console::NextLine(in, raw, line, lineNo, error));
+  EXPECT_EQ(error, "");
+  // The last line needs no newline.
+  std::istringstream last("get Box/Gadget.Count");
+  ASSERT_TRUE(Console::NextLine(last, raw, line, lineNo, error));
+  EXPECT_EQ(line, "get Box/Gadget.Count");
+  EXPECT_FALSE(Console::NextLine(last, raw, line, lineNo, error));
+}
+
+TEST_F(ConsoleTest, ALineThatNeverEndsIsAnErrorNotAnEndlessRead) {
+  // Endless bytes with no newline, like /dev/zero: read up to the limit, then refused.
+  class Zeros final : public std::streambuf {
+   protected:
+    int_type underflow() override {
+      setg(block, block, block + sizeof block);
+      return 0;
+    }
+    char block[4096] = {};
+  } zeros;
+  std::istream in(&zeros);
+  std::ostringstream out, err;
+  console = std::make_unique<Console>(world, 60);
+  EXPECT_EQ(console->Run(in, out, err), Console::kExitError);
+  EXPECT_EQ(err.str(), "skyfold: line 1: the line is longer than 64 MiB\n");
+  EXPECT_EQ(gadget->quits, 0);
 }
 
 TEST_F(ConsoleTest, BlankLinesCommentsAndCarriageReturnsAreSkipped) {
