@@ -71,7 +71,7 @@ class Console {
   // A word of the input as an error echoes it: cut to kEchoLimit bytes (at a
   // character boundary) with "...", so a huge word cannot make a huge line.
   static std::string Echo(std::string_view word);
-  static constexpr size_t kEchoLimit = 64;
+  static constexpr size_t kEchoLimit = engine::kEchoLimit;
   // No error line is longer than this (whatever a command put in it).
   static constexpr size_t kErrorLimit = 1024;
 

@@ -82,9 +82,12 @@ inline Json ToJson(const std::vector<bool>& v) {
   return a;
 }
 
+// How much of a word of the input an error echoes, in bytes.
+inline constexpr size_t kEchoLimit = 64;
+
 // Text from the input as an error shows it: at most limit bytes, then "...",
 // never cut inside a UTF-8 character.
-inline std::string CutForEcho(std::string_view text, size_t limit) {
+inline std::string CutForEcho(std::string_view text, size_t limit = kEchoLimit) {
   if (text.size() <= limit) return std::string(text);
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -262,7 +265,7 @@ class Reflector {
     std::string bad;
     ((ok = ok && ParseArg(args[I], std::get<I>(values)), (!ok && bad.empty()) ? (void)(bad = args[I]) : (void)0),
      ...);
-    if (!ok) return "bad argument '" + CutForEcho(bad, 64) + "'";
+    if (!ok) return "bad argument '" + CutForEcho(bad) + "'";
     (self->*fn)(std::get<I>(values)...);
     return {};
   }
