@@ -12,25 +12,22 @@
 #include "engine/Audio.h"
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
-#include "engine/DeviceCommands.h"
 #include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
-#include "game/player/FlightCommands.h"
 #include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
+#include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
-#include "game/services/ServicesCommands.h"
-#include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
-#include "app/WindowMain.h"
+#include "app/OffscreenCommands.h"
 #endif
 
 namespace app {
@@ -155,12 +152,9 @@ int RunHeadless(const Options& options) {
   world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
 
-  engine::AddDeviceCommands(console, audioTap, hapticsTap);
-  game::RegisterServicesCommands(console, servicesTap);  // services
-  game::RegisterTowerCommands(console);   // children, pools
-  game::RegisterFlightCommands(console);  // touch
+  game::RegisterGameCommands(console, audioTap, hapticsTap, &servicesTap);
 #if SKYFOLD_HAS_WINDOW
-  AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
+  AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
   game::BuildScene(world, startup.config);
 

@@ -1,4 +1,4 @@
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 
 // The GL entry points are called directly here, so their prototypes are
 // wanted; the renderer's own table only needs the types.
@@ -14,7 +14,6 @@
 
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
-#include "engine/DeviceCommands.h"
 #include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
@@ -25,8 +24,8 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
+#include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
-#include "game/services/ServicesCommands.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/SystemClock.h"
@@ -38,6 +37,7 @@
 #include "render/FrameStats.h"
 #include "render/GlApi.h"
 #include "render/GlRenderer.h"
+#include "render/RenderCommands.h"
 
 EM_JS(void, skyfold_js_log, (int error, const char* text), {
   var line = UTF8ToString(text);
@@ -58,7 +58,10 @@ EM_JS(void, skyfold_js_page_events, (), {
       });
 });
 
-namespace engine {
+namespace app {
+
+using namespace engine;
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -153,20 +156,11 @@ bool WebApp::Start() {
   services.audio = &s.audioTap;
   services.gameServices = &s.servicesTap;
   services.dataFolder = BrowserStorage::kFolder;
-  AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
-  game::RegisterServicesCommands(s.console, s.servicesTap);
-  s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
-    if (!args.empty()) return std::string("usage: stats");
-    const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
-    Json line = {{"stats",
-                  {{"fps", round2(s.stats.Fps())},
-                   {"frame_ms_p50", round2(s.stats.PercentileMs(50))},
-                   {"frame_ms_p99", round2(s.stats.PercentileMs(99))},
-                   {"draw_calls", s.renderer.DrawCalls()},
-                   {"width", s.widthPx},
-                   {"height", s.heightPx}}}};
-    out << line.dump() << '\n';
-    return std::string();
+  game::RegisterGameCommands(s.console, s.audioTap, s.hapticsTap, &s.servicesTap);
+  // The page's size too: the canvas follows the window and its pixel ratio.
+  render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
+    stats["width"] = s.widthPx;
+    stats["height"] = s.heightPx;
   });
 
   FollowCanvasSize();
@@ -439,4 +433,4 @@ int64_t WebApp::FramesDrawn() const {
   return s_->framesDrawn;
 }
 
-}  // namespace engine
+}  // namespace app
