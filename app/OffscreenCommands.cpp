@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "platform/desktop/Window.h"
+#include "render/BakedFont.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 #include "render/RenderCommands.h"
