@@ -43,7 +43,7 @@ class ShopFixture : public ::testing::Test {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     unlocked.clear();
-    ShopSeams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
+    Record();
     folder = std::filesystem::temp_directory_path() /
              ("skyfold-shop-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -57,6 +57,10 @@ class ShopFixture : public ::testing::Test {
     engine::Log::SetEcho(true);
   }
 
+  static void Record() {
+    ShopSeams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
+  }
+
   // Builds the scene and runs its first frame.
   void Launch() {
     std::string error;
@@ -68,6 +72,7 @@ class ShopFixture : public ::testing::Test {
     world->services.audio = &audio;
     world->services.dataFolder = folder.string();
     BuildScene(*world, *config);
+    Record();  // the scene joins the seam to the services; these tests listen themselves
     gm = GameManager::ManagerInstance;
     shop = world->FindComponent<MarketPlaceUI>();
     sky = world->FindComponent<SkyboxChanger>();
