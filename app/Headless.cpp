@@ -24,6 +24,7 @@
 #include "game/scene/Scene.h"
 #include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
@@ -107,6 +108,7 @@ int EraseSettings(const std::string& folder) {
     engine::Console console(world, 60);
     world.services.settings = store.get();
     world.services.dataFolder = folder;
+    world.services.files = &engine::OsFileStore::Shared();
     game::BuildEraserScene(world);
     console.RunFrames(3);
     console.Finish();
@@ -148,6 +150,7 @@ int RunHeadless(const Options& options) {
   world.services.app = &quit;
   world.services.audio = &audioTap;
   world.services.dataFolder = startup.folder;
+  world.services.files = &engine::OsFileStore::Shared();
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);   // children, pools

@@ -30,6 +30,7 @@
 #include "engine/World.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -239,6 +240,7 @@ int RunWindow(const Options& options) {
   world.services.settings = startup.store.get();
   world.services.app = &app;
   world.services.dataFolder = startup.folder;
+  world.services.files = &engine::OsFileStore::Shared();
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
   game::BuildScene(world, startup.config);
 

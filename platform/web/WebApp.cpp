@@ -26,6 +26,7 @@
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileSettingsStore.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/WebAudioDevice.h"
@@ -145,6 +146,7 @@ bool WebApp::Start() {
   services.app = this;
   services.audio = &s.audioTap;
   services.dataFolder = BrowserStorage::kFolder;
+  services.files = &engine::OsFileStore::Shared();
   AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
   s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
     if (!args.empty()) return std::string("usage: stats");
