@@ -4,7 +4,39 @@
 
 #include "engine/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Sanitizer builds only. The GL driver and the X libraries that SDL loads
+// leak a little on purpose, and they are unloaded again before the leak check
+// runs, which leaves their frames nameless and no suppression able to name
+// them. Pinning every loaded library keeps the names, so the suppressions
+// file can list the driver's own leaks and nothing else.
+void KeepLibrariesForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // Opened after the walk: the loader's lock is held during it.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 bool Window::TryCreate(const WindowOptions& o, bool es, int samples) {
   SDL_GL_ResetAttributes();
@@ -77,6 +109,7 @@ bool Window::Create(const WindowOptions& o) {
 }
 
 void Window::Destroy() {
+  if (window_) KeepLibrariesForLeakReports();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
