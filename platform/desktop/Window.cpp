@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "engine/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
 
-#include <string>
 #include <vector>
 #endif
 
@@ -34,6 +37,28 @@ void KeepLibrariesForLeakReports() {
   // Opened after the walk: the loader's lock is held during it.
   for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
+}
+
+// Where Wayland cannot be reached at all, SDL's probe of it only prints
+// libwayland's complaint about XDG_RUNTIME_DIR, so the probe goes without it:
+// the video driver hint (unless the user gave one) lists SDL's drivers in their
+// own order minus Wayland, for this one start-up. Without XDG_RUNTIME_DIR the
+// client finds a compositor only through an absolute WAYLAND_DISPLAY; the
+// variable itself is left alone, since the user's programs read it too. True
+// when the hint was set (and must be reset once the driver is chosen).
+bool SkipWaylandProbe() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;  // the user's choice, or the caller's
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && *runtime) || (wayland && wayland[0] == '/')) return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::string_view(name) == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return !drivers.empty() && SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 }  // namespace
@@ -74,7 +99,10 @@ bool Window::TryCreate(const WindowOptions& o, bool es, int samples) {
 bool Window::Create(const WindowOptions& o) {
   Destroy();
   quit_ = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool skipWayland = SkipWaylandProbe();
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (skipWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (started != 0) {
     Log::Error(std::string("window: no video driver: ") + SDL_GetError());
     return false;
   }
