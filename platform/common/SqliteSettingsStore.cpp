@@ -28,8 +28,9 @@ constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 // where waiting costs no frame: at open and at the last flush on the way out.
 constexpr int kBusyTimeoutMs = 1000;
 // A flush runs on the main loop; a store locked by another process must not
-// hold a frame. Past this the writes stay dirty for the next flush.
-constexpr int kFlushBusyTimeoutMs = 2;
+// hold a frame, so it does not wait at all: the writes stay dirty for the next
+// flush (or the last one, at close).
+constexpr int kFlushBusyTimeoutMs = 0;
 
 // The one layout this store writes. Another table of that name (another app's,
 // or one edited by hand) would take our writes and lose them: a table without
