@@ -40,8 +40,7 @@ class SaveFiles {
 
   // The record in the file; nullopt when it is absent, unreadable, larger than
   // kMaxFileSize or damaged (all but absent also write an error line).
-  static std::optional<DictList> ReadDictList(engine::FileStore& files,
-                                              std::string_view dataFolder,
+  static std::optional<DictList> ReadDictList(engine::FileStore& files, std::string_view dataFolder,
                                               std::string_view fileName);
 
   // The shop's maps as the files hold them, each file read in turn

@@ -87,7 +87,8 @@ void CylinderMove::Spawn() {
           recipe.seatObstacles == pl::kMaxObstacles ? GMI->MaxObstacles : recipe.seatObstacles;
       // A draw from a full grid places nothing and draws nothing, so stopping
       // there changes no outcome; it keeps a huge count from spinning for seconds.
-      for (int i = 0; i < count && !SeatList_.empty(); ++i) PlaceSeatObstacle(recipe.dynamicAllowed);
+      for (int i = 0; i < count && !SeatList_.empty(); ++i)
+        PlaceSeatObstacle(recipe.dynamicAllowed);
       break;
     }
     case pl::ObstaclePass::Blades:

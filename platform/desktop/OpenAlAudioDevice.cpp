@@ -2,8 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <dlfcn.h>
 #include <stdlib.h>
+
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -20,9 +23,13 @@ constexpr const char* kSilentLine = "no sound device: the game runs silent";
 // sound card libasound prints a dozen lines about its configuration, and the
 // one line above says all the player needs. OpenAL loads libasound itself, so
 // it is reached through the loader: loading it first gives the same copy that
-// OpenAL then uses. Where there is no libasound there is nothing to quieten.
+// OpenAL then uses. Where there is no libasound there is nothing to quieten;
+// in the browser there is no loader to ask at all.
 class QuietAlsa {
  public:
+#if defined(__EMSCRIPTEN__)
+  QuietAlsa() = default;
+#else
   QuietAlsa() {
     lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (lib_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
@@ -32,9 +39,11 @@ class QuietAlsa {
     if (setHandler_) setHandler_(nullptr);  // ALSA's default again, for errors in play
     if (lib_) dlclose(lib_);
   }
+#endif
   QuietAlsa(const QuietAlsa&) = delete;
   QuietAlsa& operator=(const QuietAlsa&) = delete;
 
+#if !defined(__EMSCRIPTEN__)
  private:
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
@@ -42,6 +51,7 @@ class QuietAlsa {
 
   void* lib_ = nullptr;
   SetHandler setHandler_ = nullptr;
+#endif
 };
 
 int16_t ToPcm16(float s) {
@@ -59,7 +69,7 @@ OpenAlAudioDevice::OpenAlAudioDevice() {
   buffers_.reserve(64);
 
   {
-    QuietAlsa quiet;
+    [[maybe_unused]] QuietAlsa quiet;  // only its lifetime matters
     device_ = alcOpenDevice(nullptr);
     if (device_) {
       context_ = alcCreateContext(device_, nullptr);

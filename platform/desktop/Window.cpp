@@ -20,10 +20,10 @@ namespace engine {
 namespace {
 
 // Sanitizer builds only. The GL driver and the X libraries that SDL loads
-// leak a little on purpose, and they are unloaded again before the leak check
-// runs, which leaves their frames nameless and no suppression able to name
-// them. Pinning every loaded library keeps the names, so the suppressions
-// file can list the driver's own leaks and nothing else.
+// keep some memory for the life of the process, and SDL unloads them before
+// the leak check runs: that memory then looks leaked, from frames with no
+// name that no suppression could match. Pinned, they stay loaded, what they
+// hold stays reachable, and any real leak in them is reported by name.
 void KeepLibrariesForLeakReports() {
 #if defined(__SANITIZE_ADDRESS__)
   std::vector<std::string> names;
@@ -35,7 +35,8 @@ void KeepLibrariesForLeakReports() {
       },
       &names);
   // Opened after the walk: the loader's lock is held during it.
-  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 

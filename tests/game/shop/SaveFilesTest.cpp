@@ -6,8 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/Log.h"
@@ -119,7 +119,8 @@ TEST_F(SaveFilesTest, RewriteReplacesTheWholeFile) {
 
 TEST_F(SaveFilesTest, MissingFileIsAbsentWithoutComplaint) {
   EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kTextureDictionary).has_value());
-  EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder() + "/nowhere", SaveFiles::kTextureDictionary));
+  EXPECT_FALSE(
+      SaveFiles::ReadDictList(files, Folder() + "/nowhere", SaveFiles::kTextureDictionary));
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
@@ -198,7 +199,8 @@ TEST_F(SaveFilesTest, AFifoUnderASaveFilesNameReadsAsAbsentAtOnce) {
   // And the shop's loading goes on past it.
   ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
   EXPECT_TRUE(FinishesInTime([&] {
-    return SaveFiles::LoadAll(files, Folder()).PlaneColorDictionary == kColours.PlaneColorDictionary;
+    return SaveFiles::LoadAll(files, Folder()).PlaneColorDictionary ==
+           kColours.PlaneColorDictionary;
   }));
 }
 
@@ -236,7 +238,8 @@ TEST_F(SaveFilesTest, LoadAllTakesEachMapFromItsOwnFile) {
   DictList applied{.LastColorDictionary = {{0, 1}, {3, 1}}};
   ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastColorDictionary, applied));
   ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kTextureDictionary, kTextures));
-  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastTextureDictionary, kTextures));
+  ASSERT_TRUE(
+      SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastTextureDictionary, kTextures));
 
   DictList maps = SaveFiles::LoadAll(files, Folder());
   EXPECT_EQ(maps.PlaneColorDictionary, kColours.PlaneColorDictionary);
@@ -260,7 +263,8 @@ TEST_F(SaveFilesTest, OneDamagedFileDoesNotStopTheOthers) {
   for (std::string_view damaged : names) {
     SCOPED_TRACE(std::string(damaged));
     engine::Log::Clear();
-    for (std::string_view name : names) ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, all));
+    for (std::string_view name : names)
+      ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, all));
     WriteRaw(damaged, {'S', 'K', 'D', 'L', 1, 0, 0xFF});
 
     DictList maps = SaveFiles::LoadAll(files, Folder());
