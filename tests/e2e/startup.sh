@@ -34,11 +34,21 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIV
   fail "attract run failed: $(cat "$TMP/err")"
 expect_stderr "$TMP/err" ""
 
-# The default with no display: one line, then the attract mode (until Ctrl-C).
+# The default with no display: one line, then the attract mode, which runs
+# until Ctrl-C; interrupted once its first status line is out (however long a
+# slow build takes to get there).
+"${nodisplay[@]}" "$BIN" >"$TMP/out" 2>"$TMP/err" &
+pid=$!
+for _ in $(seq 600); do
+  grep -q '"status"' "$TMP/out" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -INT "$pid" 2>/dev/null || true
 status=0
-"${nodisplay[@]}" timeout -s INT 2 "$BIN" >"$TMP/out" 2>"$TMP/err" || status=$?
-[[ $status -eq 0 || $status -eq 124 ]] || fail "default run ended with $status: $(cat "$TMP/err")"
-grep -q '"status"' "$TMP/out" || fail "the default run played no attract mode"
+wait "$pid" || status=$?
+grep -q '"status"' "$TMP/out" || fail "the default run played no attract mode: $(cat "$TMP/err")"
+[[ $status -eq 0 ]] || fail "the default run ended with $status after Ctrl-C: $(cat "$TMP/err")"
 expect_stderr "$TMP/err" "skyfold: no display; playing the headless attract mode instead"
 
 # A window asked for with no display: the game's one line, not libwayland's.
