@@ -24,6 +24,7 @@
 #include "game/scene/Scene.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
@@ -107,6 +108,7 @@ int EraseSettings(const std::string& folder) {
     engine::Console console(world, 60);
     world.services.settings = store.get();
     world.services.dataFolder = folder;
+    world.services.files = &engine::OsFileStore::Shared();
     game::BuildEraserScene(world);
     console.RunFrames(3);
     console.Finish();
@@ -151,6 +153,7 @@ int RunHeadless(const Options& options) {
   world.services.audio = &audioTap;
   world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
+  world.services.files = &engine::OsFileStore::Shared();
 
   game::RegisterGameCommands(console, audioTap, hapticsTap, &servicesTap);
 #if SKYFOLD_HAS_WINDOW

@@ -30,6 +30,7 @@
 #include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -191,6 +192,7 @@ int RunWindow(const Options& options) {
   world.services.app = &app;
   world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
+  world.services.files = &engine::OsFileStore::Shared();
   game::RegisterGameCommands(console, services.sounds, services.pulses, &servicesTap);
   game::BuildScene(world, startup.config);
 

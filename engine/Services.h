@@ -11,6 +11,7 @@ namespace engine {
 
 class SettingsStore;
 class AudioDevice;
+class FileStore;
 
 class Clock {
  public:
@@ -168,7 +169,8 @@ struct Services {
   AppControl* app = nullptr;
   AudioDevice* audio = nullptr;
   GameServices* gameServices = nullptr;
-  std::string dataFolder;  // where save files live; empty means "no files"
+  FileStore* files = nullptr;  // how save files are read and written; null means "no files"
+  std::string dataFolder;      // where save files live; empty means "no files"
 };
 
 }  // namespace engine

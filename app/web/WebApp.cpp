@@ -28,6 +28,7 @@
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/FileSettingsStore.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/WebAudioDevice.h"
@@ -156,6 +157,7 @@ bool WebApp::Start() {
   services.audio = &s.audioTap;
   services.gameServices = &s.servicesTap;
   services.dataFolder = BrowserStorage::kFolder;
+  services.files = &engine::OsFileStore::Shared();
   game::RegisterGameCommands(s.console, s.audioTap, s.hapticsTap, &s.servicesTap);
   // The page's size too: the canvas follows the window and its pixel ratio.
   render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {

@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -25,8 +27,11 @@ void GameManager::OnDestroy() {
 void GameManager::LoadData() {
   const engine::SettingsStore* store = GetWorld().services.settings;
   if (!store) return;
+  // A stored restraint outside 0..13 is damage (no stage writes one); held
+  // in range here so that at least one obstacle kind of each family remains.
   if (store->HasKey(SaveKeys::kObstacleRestraint))
-    ObstacleRestraint = store->GetInt(SaveKeys::kObstacleRestraint);
+    ObstacleRestraint =
+        std::clamp(store->GetInt(SaveKeys::kObstacleRestraint), 0, kMaxObstacleRestraint);
   if (store->HasKey(SaveKeys::kCrystals))
     TotalCrystalsCollected = store->GetInt(SaveKeys::kCrystals);
 }
