@@ -365,7 +365,7 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
   MakeImage(world, "GameOverCard", panel,
             {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
-             .position = Vec2(0, 120), .size = Vec2(900, 1080)},
+             .position = Vec2(0, 60), .size = Vec2(900, 1200)},
             kCard);
   MakeLabel(
       world, "GameOverText", panel, "Game Over",
