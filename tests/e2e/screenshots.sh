@@ -37,7 +37,7 @@ flaps() {
 } >"$TMP/shots.txt"
 
 set +e
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 1 --data "$TMP/data" \
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 6 --data "$TMP/data" \
   --script "$TMP/shots.txt" >"$TMP/out.txt" 2>"$TMP/err.txt"
 status=$?
 set -e
@@ -59,7 +59,7 @@ python3 "$HERE/check_screenshots.py" "$ROOT/assets/config.json" "$OUT/menu.png" 
 # The same menu through an OpenGL ES 3.0 context (the shaders' other dialect,
 # as on phones and in browsers) looks the same.
 printf 'wait 1\nscreenshot %s\n' "$OUT/menu-es.png" >"$TMP/es.txt"
-if SKYFOLD_GL=es SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 1 \
+if SKYFOLD_GL=es SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 6 \
   --data "$TMP/esdata" --script "$TMP/es.txt" >"$TMP/esout.txt" 2>"$TMP/eserr.txt"; then
   python3 - "$HERE" "$OUT/menu.png" "$OUT/menu-es.png" <<'PY'
 import sys
