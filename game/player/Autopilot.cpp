@@ -1,6 +1,6 @@
-// The plans are two phases: one action (hold or release) for the first
-// `switchStep` physics steps, the other or the same for the rest of the
-// horizon. Each is flown forward with the same integration the physics uses
+// The plans are three phases: hold or release until a first switch step,
+// then hold or release until a second, then hold or release to the end of the
+// horizon, which is enough to duck under one obstacle and climb over the next. Each is flown forward with the same integration the physics uses
 // (impulse or sink force, gravity, drag; the press cuts the climb to rest and
 // the release floats the plane up), the plane turning with the orbit and the
 // tower sliding down, and tested against every obstacle's volume.
@@ -25,7 +25,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kSteps = int(Autopilot::kHorizon / kStep);
-constexpr int kSwitchEvery = 4;  // plans switch on every 4th step (0.08 s)
+constexpr int kSwitchEvery = 8;  // plans switch on every 8th step (0.16 s)
 // Extra room kept around the obstacles that kill.
 constexpr float kSafety = 0.35f;
 
@@ -90,8 +90,7 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
   }
 }
 
-float Autopilot::Score(const Plane& plane, const GameManager& gm, int switchStep, bool firstHold,
-                       bool secondHold) const {
+float Autopilot::Score(const Plane& plane, const GameManager& gm, const Plan& plan) const {
   engine::World& world = GetWorld();
   const engine::Rigidbody& body = *plane.body;
   const float g = world.GetPhysics().gravity.y;
@@ -106,7 +105,7 @@ float Autopilot::Score(const Plane& plane, const GameManager& gm, int switchStep
   bool held = Holding;
   float score = 0;
   for (int i = 0; i < kSteps; ++i) {
-    const bool want = i < switchStep ? firstHold : secondHold;
+    const bool want = i < plan.first ? plan.hold[0] : i < plan.second ? plan.hold[1] : plan.hold[2];
     if (want != held) {
       v = want ? 0.0f : flight::kReleaseFloat;
       held = want;
@@ -150,17 +149,20 @@ void Autopilot::OnFrame() {
   CollectHazards(plane, *gm);
   float best = -1e9f;
   bool hold = Holding;
-  for (int first = 0; first < 2; ++first)
-    for (int second = 0; second < 2; ++second)
-      for (int k = kSwitchEvery; k <= kSteps; k += kSwitchEvery) {
-        if (first == second && k != kSteps) continue;  // one plan for "always the same"
-        const float s = Score(plane, *gm, k, first == 1, second == 1);
+  Plan plan;
+  for (int pattern = 0; pattern < 8; ++pattern) {
+    plan.hold = {(pattern & 1) != 0, (pattern & 2) != 0, (pattern & 4) != 0};
+    for (plan.first = 0; plan.first <= kSteps; plan.first += kSwitchEvery)
+      for (plan.second = plan.first; plan.second <= kSteps; plan.second += kSwitchEvery) {
+        const float s = Score(plane, *gm, plan);
         if (s > best) {
           best = s;
-          hold = first == 1;
+          hold = plan.first > 0 ? plan.hold[0] : plan.second > 0 ? plan.hold[1] : plan.hold[2];
         }
       }
+  }
   ++Plans;
+  Best = best;
   Press(hold);
 }
 
@@ -172,6 +174,7 @@ void Autopilot::Reflect(engine::Reflector& r) {
   r.Field("Flown", Flown);
   r.Field("Holding", Holding);
   r.Field("Plans", Plans);
+  r.Field("Best", Best);
 }
 
 }  // namespace game

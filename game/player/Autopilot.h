@@ -29,8 +29,8 @@ class Autopilot final : public engine::Component {
   static constexpr float kHorizon = 1.6f;
   static constexpr int kReplanFrames = 2;
   // The view's height band at the flight ring, kept with a margin.
-  static constexpr float kLowest = 6.0f;
-  static constexpr float kHighest = 30.0f;
+  static constexpr float kLowest = 5.3f;
+  static constexpr float kHighest = 30.5f;
   static constexpr float kCruise = 18.0f;
 
   // Seconds of live play (a run under way, the plane not dead) flown so far.
@@ -38,6 +38,9 @@ class Autopilot final : public engine::Component {
   // Whether the pilot holds the touch now.
   bool Holding = false;
   int Plans = 0;  // plans chosen so far
+  // The chosen plan's score: below -900 the pilot saw no way through (the
+  // step it expected to die at is its distance above -1000).
+  float Best = 0;
 
   void OnFrame() override;
   void OnDisable() override;
@@ -62,8 +65,12 @@ class Autopilot final : public engine::Component {
   void CollectHazards(const Plane& plane, const GameManager& gm);
   // The plan's score: deaths are worst and the later the better; then hits of
   // the plane's own colour, then being near the middle of the view.
-  float Score(const Plane& plane, const GameManager& gm, int switchStep, bool firstHold,
-              bool secondHold) const;
+  struct Plan {
+    std::array<bool, 3> hold{};  // the action of each phase
+    int first = 0;               // the step the second phase begins
+    int second = 0;              // the step the third phase begins
+  };
+  float Score(const Plane& plane, const GameManager& gm, const Plan& plan) const;
   void Press(bool down);
 
   std::vector<engine::GameObject*> found_;
