@@ -63,8 +63,9 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
     if (at.y < y - 25 || at.y > y + 25 + gm.CylinderSpeed * kHorizon) continue;
     const auto* r = o->GetComponent<engine::Renderer>();
     const engine::Material* m = r ? r->EffectiveMaterial() : nullptr;
-    const bool deadly = !gm.LightningMode && !gm.Shield &&
-                        !(m && engine::ColorsEqual(m->baseColor, mine));
+    // The lightning mode and the shield run out, maybe halfway through a plan,
+    // so they are not counted on: only the plane's own colour is safe.
+    const bool deadly = !(m && engine::ColorsEqual(m->baseColor, mine));
     const engine::Mat4 toLocal = glm::inverse(o->LocalToWorld());
     const engine::Vec3 scale = glm::max(glm::abs(o->LossyScale()), engine::Vec3(1e-3f));
     for (const auto& c : o->Components()) {
