@@ -52,7 +52,9 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
   GetWorld().FindAllWithTag("Obstacle", found_);
   const engine::Bounds& own = plane.object->GetComponent<engine::Collider>()->WorldBounds();
   const engine::Vec3 ext = (own.max - own.min) * 0.5f;
-  const float reach = std::max(ext.x, ext.z) * 0.6f + kSafety;
+  // The plane's reach around its centre, in world axes: its whole length
+  // across (it turns with the orbit), its own height up and down.
+  const engine::Vec3 reach(std::max(ext.x, ext.z), ext.y, std::max(ext.x, ext.z));
   const int index = gm.ColorIndex;
   const bool paletteOk = index >= 0 && size_t(index) < gm.Colors.size() && gm.Colors[size_t(index)];
   const engine::Color mine = paletteOk ? gm.Colors[size_t(index)]->baseColor : engine::Color(-1);
@@ -67,7 +69,11 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
     // so they are not counted on: only the plane's own colour is safe.
     const bool deadly = !(m && engine::ColorsEqual(m->baseColor, mine));
     const engine::Mat4 toLocal = glm::inverse(o->LocalToWorld());
-    const engine::Vec3 scale = glm::max(glm::abs(o->LossyScale()), engine::Vec3(1e-3f));
+    // The reach as seen in the obstacle's own (turned, scaled) frame.
+    const glm::mat3 axes(toLocal);
+    glm::mat3 spread;
+    for (int c = 0; c < 3; ++c) spread[c] = glm::abs(axes[c]);
+    const engine::Vec3 room = spread * (reach + engine::Vec3(deadly ? kSafety : 0));
     for (const auto& c : o->Components()) {
       auto* col = dynamic_cast<engine::Collider*>(c.get());
       if (!col || !col->Enabled()) continue;
@@ -75,7 +81,7 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
       h.toLocal = toLocal;
       h.centre = col->center;
       h.deadly = deadly;
-      h.margin = engine::Vec3(deadly ? reach : reach - kSafety) / scale;
+      h.margin = room;
       if (auto* b = dynamic_cast<engine::BoxCollider*>(col)) {
         h.half = b->size * 0.5f;
       } else if (auto* s = dynamic_cast<engine::SphereCollider*>(col)) {
