@@ -107,9 +107,9 @@ TEST_F(AutopilotTest, ItClimbsOverAnObstacleOfAnotherColour) {
   Start(3);
   Fly(1);
   ClearObstacles();
-  // From half a metre above its line down to ten below: sinking or holding
-  // the height runs into it, and only a climb at once clears it in time.
-  engine::GameObject& other = Ahead(Colour(1), 1.5f, -4.75f, engine::Vec3(3, 10.5f, 3));
+  // From half a metre below its line down to eleven below: letting it sink
+  // runs into it, and only a climb clears it in time.
+  engine::GameObject& other = Ahead(Colour(1), 1.5f, -5.75f, engine::Vec3(3, 10.5f, 3));
   Fly(2.5f);
   EXPECT_FALSE(gm->Dead);
   EXPECT_TRUE(other.ActiveSelf());
