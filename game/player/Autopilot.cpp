@@ -50,8 +50,9 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
   hazards_.clear();
   found_.clear();
   GetWorld().FindAllWithTag("Obstacle", found_);
-  const engine::Bounds& own = plane.object->GetComponent<engine::Collider>()->WorldBounds();
-  const engine::Vec3 ext = (own.max - own.min) * 0.5f;
+  const auto* body = plane.object->GetComponent<engine::Collider>();
+  const engine::Vec3 ext =
+      body ? (body->WorldBounds().max - body->WorldBounds().min) * 0.5f : engine::Vec3(1);
   // The plane's reach around its centre, in world axes: its whole length
   // across (it turns with the orbit), its own height up and down.
   const engine::Vec3 reach(std::max(ext.x, ext.z), ext.y, std::max(ext.x, ext.z));
