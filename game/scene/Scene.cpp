@@ -1,5 +1,6 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/HitsScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/services/PlayServices.h"
 #include "game/shop/ShopSeams.h"
@@ -26,7 +27,8 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildCoreScene(world, config, refs);
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
-  BuildPlayerScene(world, config, refs);
+  const PlayerScene flight = BuildPlayerScene(world, config, refs);
+  BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.

@@ -26,6 +26,8 @@ struct SceneRefs {
   // under it. The fade panel is added last so that it covers all of them.
   engine::Canvas* canvas = nullptr;
   engine::GameObject* menuPanel = nullptr;
+  // The in-run interface, holding the game panel; hidden at a death.
+  engine::GameObject* inGameCanvas = nullptr;
   engine::GameObject* gamePanel = nullptr;
   // The menu's start control; subsystems that start with the run (the planes)
   // append their own call to its onClick.

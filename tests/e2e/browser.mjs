@@ -298,6 +298,9 @@ try {
   await waitFrames(5);
   check(await get('GameManager.StartGame') === true, 'a tap on the play button starts the run');
   check((await command('active GamePanel')).out[0].active.GamePanel === true, 'the game panel shows');
+  // The touch is under test here, not the hits: a fever keeps the plane from
+  // dying while the held touch climbs it out of the view.
+  await command('set GameManager.Fever true');
 
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
