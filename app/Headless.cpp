@@ -14,10 +14,13 @@
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/player/FlightCommands.h"
+#include "game/services/AdsCommands.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
@@ -130,7 +133,9 @@ int RunHeadless(const Options& options) {
   // the devices below: components may still play sounds while the world is torn down.
   Startup startup;
   if (const int status = Start(options, startup)) return status;
-  engine::SystemClock clock;
+  engine::SystemClock systemClock;
+  engine::ClockShift clock(&systemClock);  // the console's `clock` moves it
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
@@ -147,11 +152,14 @@ int RunHeadless(const Options& options) {
   world.services.haptics = &hapticsTap;
   world.services.app = &quit;
   world.services.audio = &audioTap;
+  world.services.ads = &ads;
   world.services.dataFolder = startup.folder;
+  ads.Attach(world);
 
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);   // children, pools
   game::RegisterFlightCommands(console);  // touch
+  game::RegisterAdsCommands(console, ads, clock);  // ads, clock
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif

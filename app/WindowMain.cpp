@@ -24,10 +24,12 @@
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "platform/desktop/ConsoleOverlay.h"
@@ -231,6 +233,7 @@ int RunWindow(const Options& options) {
   // Declared before the world, so they outlive it: components may still play
   // sounds while the world is torn down.
   engine::DesktopServices services;
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   WindowApp app(window);
 
   engine::World world;
@@ -239,6 +242,8 @@ int RunWindow(const Options& options) {
   world.services.settings = startup.store.get();
   world.services.app = &app;
   world.services.dataFolder = startup.folder;
+  world.services.ads = &ads;
+  ads.Attach(world);
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
   game::BuildScene(world, startup.config);
 

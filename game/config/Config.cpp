@@ -1,5 +1,6 @@
 #include "game/config/Config.h"
 
+#include "game/config/AdsConfig.h"
 #include "game/config/FlightConfig.h"
 #include "game/config/TowerConfig.h"
 
@@ -34,6 +35,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadTowerConfig(c.raw, tower, error)) return std::nullopt;
   FlightConfig flight;
   if (!ReadFlightConfig(c.raw, flight, error)) return std::nullopt;
+  AdsConfig ads;
+  if (!ReadAdsConfig(c.raw, ads, error)) return std::nullopt;
   return c;
 }
 

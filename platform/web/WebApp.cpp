@@ -17,12 +17,14 @@
 #include "engine/DeviceCommands.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileSettingsStore.h"
@@ -90,6 +92,7 @@ struct WebApp::State {
   WebAudioDevice audio;
   AudioTap audioTap{&audio};
   HapticsTap hapticsTap{&haptics};
+  std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -144,6 +147,9 @@ bool WebApp::Start() {
   services.haptics = &s.hapticsTap;
   services.app = this;
   services.audio = &s.audioTap;
+  s.ads = std::make_unique<LocalAdNetwork>(game::AdNetworkSettings(*config));
+  services.ads = s.ads.get();
+  s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
   s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
