@@ -353,6 +353,7 @@ void LocalAdNetwork::EnsureOverlay() {
   canvas_ = &root;
 
   GameObject& panel = w.CreateObject("AdPanel", &root);
+  panel_ = &panel;
   // A touch control over the whole screen: every finger lands on the
   // advertisement, and the console's touch presses too.
   panel.AddComponent<TouchControl>();

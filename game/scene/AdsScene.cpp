@@ -25,6 +25,7 @@ constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kShade{0, 0, 0, 0.55f};
 constexpr Color kCard{1, 1, 1, 0.95f};
 constexpr Color kRing{0.98f, 0.7f, 0.1f, 1};
+constexpr Vec2 kOfferSize{700, 170};
 constexpr float kIntroLength = 0.5f;  // the ring starts draining when it ends
 
 UIRect At(float x, float y, Vec2 size) {
@@ -72,15 +73,14 @@ GameObject* ChildNamed(GameObject* parent, std::string_view name) {
 void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsScene& out) {
   GameObject& slot = world.CreateObject("RewardSlot", &menu);
   auto& slotRect = slot.AddComponent<engine::Image>();
-  Place(slotRect, At(0.5f, 0.36f, Vec2(700, 170)));
+  Place(slotRect, At(0.5f, 0.36f, kOfferSize));
   slotRect.color = Color(0);
   slotRect.raycastTarget = false;
 
   GameObject& offer = MakePanel(world, "RewardOffer", slot);
   engine::Button& button =
-      MakeIconButton(world, "RewardedAdButton", offer, {.anchorMin = Vec2(0), .anchorMax = Vec2(1),
-                                                        .size = Vec2(0)},
-                     "Video", "Free crystals");
+      MakeIconButton(world, "RewardedAdButton", offer, At(0.5f, 0.5f, kOfferSize), "Video",
+                     "Free crystals");
   button.Object().SetActive(false);
   AdsManager* amPtr = &am;
   GameObject* buttonObject = &button.Object();
