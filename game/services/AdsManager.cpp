@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -146,10 +147,14 @@ double AdsManager::ClockReading() const {
 }
 
 std::string AdsManager::TimeText(double seconds) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
-  if (r.ec != std::errc()) return "0";
-  return std::string(buf, r.ptr);
+  if (!std::isfinite(seconds)) return "0";
+  // Plain decimals, as few as read back the same double (a reading has milliseconds).
+  char buf[512];
+  for (int digits = 0; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*f", digits, seconds);
+    if (std::strtod(buf, nullptr) == seconds) break;
+  }
+  return buf;
 }
 
 bool AdsManager::ParseTime(std::string_view text, double& out) {

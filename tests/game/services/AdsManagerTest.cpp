@@ -203,6 +203,25 @@ TEST_P(AdsSavedTimeTest, ASavedTimeThatIsNotANumberCountsAsAbsent) {
 INSTANTIATE_TEST_SUITE_P(Cases, AdsSavedTimeTest,
                          ::testing::Values("", "abc", "12x", "inf", "nan", "-", "1e999"));
 
+TEST_F(AdsManagerTest, TheSavedTimeIsPlainDecimalTextThatReadsBackTheSameReading) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {63082281600.0, "63082281600"},
+      {63082281601.5, "63082281601.5"},
+      {63902822400.123, "63902822400.123"},
+      {0, "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AdsManager::TimeText(c.seconds), c.text);
+    double back = -1;
+    ASSERT_TRUE(AdsManager::ParseTime(AdsManager::TimeText(c.seconds), back));
+    EXPECT_EQ(back, c.seconds);
+  }
+}
+
 TEST_F(AdsManagerTest, PauseAndQuitSaveTheCooldownWhetherOrNotItRuns) {
   BuildAds();
   world.AppPause(true);
