@@ -32,6 +32,7 @@
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "game/services/AdsCommands.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -244,7 +245,10 @@ int RunWindow(const Options& options) {
   world.services.dataFolder = startup.folder;
   world.services.ads = &ads;
   ads.Attach(world);
+  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
+  world.services.clock = &clock;
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
+  game::RegisterAdsCommands(console, ads, clock);
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());

@@ -27,6 +27,7 @@
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "game/services/AdsCommands.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #include "platform/web/BrowserStorage.h"
@@ -86,7 +87,8 @@ struct WebApp::State {
   // Declared before the world, so they outlive it: components may still
   // write settings or play sounds while the world is torn down.
   std::unique_ptr<FileSettingsStore> store;
-  SystemClock clock;
+  SystemClock systemClock;
+  ClockShift clock{&systemClock};  // the console's `clock` moves it
   WebHaptics haptics;
   WebLinks links;
   WebAudioDevice audio;
@@ -152,6 +154,7 @@ bool WebApp::Start() {
   s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
+  game::RegisterAdsCommands(s.console, *s.ads, s.clock);
   s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
     if (!args.empty()) return std::string("usage: stats");
     const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
