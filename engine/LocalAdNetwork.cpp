@@ -24,41 +24,32 @@ struct LocalAdNetwork::Ad {
 
 namespace {
 
-// The two kinds hold the shared state and send every call to the network.
-class LocalInterstitial final : public InterstitialAd {
+// Both kinds hold the shared state and send every call to the network.
+template <class Base>
+class LocalAdvertisement : public Base {
  public:
-  LocalInterstitial(LocalAdNetwork& network, std::shared_ptr<LocalAdNetwork::Ad> ad)
+  LocalAdvertisement(LocalAdNetwork& network, std::shared_ptr<LocalAdNetwork::Ad> ad)
       : network_(network), ad_(std::move(ad)) {
     ad_->self = this;
   }
-  ~LocalInterstitial() override { ad_->self = nullptr; }
+  ~LocalAdvertisement() override { ad_->self = nullptr; }
   void LoadAd() override { network_.Load(*ad_); }
   bool IsLoaded() const override { return ad_->state == AdState::Loaded; }
   void Show() override { network_.Show(*ad_); }
   AdState State() const override { return ad_->state; }
+
+ protected:
+  LocalAdNetwork& network_;
+  std::shared_ptr<LocalAdNetwork::Ad> ad_;
+};
+
+class LocalInterstitial final : public LocalAdvertisement<InterstitialAd> {
+ public:
+  using LocalAdvertisement::LocalAdvertisement;
   void Destroy() override { network_.Destroy(*ad_); }
-
- private:
-  LocalAdNetwork& network_;
-  std::shared_ptr<LocalAdNetwork::Ad> ad_;
 };
 
-class LocalRewarded final : public RewardedAd {
- public:
-  LocalRewarded(LocalAdNetwork& network, std::shared_ptr<LocalAdNetwork::Ad> ad)
-      : network_(network), ad_(std::move(ad)) {
-    ad_->self = this;
-  }
-  ~LocalRewarded() override { ad_->self = nullptr; }
-  void LoadAd() override { network_.Load(*ad_); }
-  bool IsLoaded() const override { return ad_->state == AdState::Loaded; }
-  void Show() override { network_.Show(*ad_); }
-  AdState State() const override { return ad_->state; }
-
- private:
-  LocalAdNetwork& network_;
-  std::shared_ptr<LocalAdNetwork::Ad> ad_;
-};
+using LocalRewarded = LocalAdvertisement<RewardedAd>;
 
 // Pumps the network once a frame from inside the world it draws in.
 class LocalAdDriver final : public Component {
