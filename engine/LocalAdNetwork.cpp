@@ -141,8 +141,8 @@ void LocalAdNetwork::Show(Ad& ad) {
   for (const auto& w : ads_)
     if (auto a = w.lock(); a.get() == &ad) shared = std::move(a);
   if (ad.state != AdState::Loaded || showing_) {
-    const char* why = showing_ ? "another advertisement is on screen"
-                               : "the advertisement has not loaded";
+    const char* why =
+        showing_ ? "another advertisement is on screen" : "the advertisement has not loaded";
     if (ad.rewarded)
       Queue(EventKind::FailedToShow, shared, why);
     else

@@ -24,9 +24,9 @@ class Text;
 class World;
 
 struct LocalAdSettings {
-  float loadDelay = 1.0f;             // seconds of real time from LoadAd to the outcome
-  float fill = 1.0f;                  // chance that a load is filled, 0 to 1
-  float rewardedLength = 5.0f;        // seconds a rewarded advertisement must be watched
+  float loadDelay = 1.0f;               // seconds of real time from LoadAd to the outcome
+  float fill = 1.0f;                    // chance that a load is filled, 0 to 1
+  float rewardedLength = 5.0f;          // seconds a rewarded advertisement must be watched
   float interstitialCloseAfter = 3.0f;  // seconds before an interstitial can be closed
   std::string headline = "Visit the shop";
   std::string body = "New planes, colours and skies are waiting for your crystals.";
@@ -79,7 +79,16 @@ class LocalAdNetwork final : public AdNetwork {
   void OverlayGone();
 
  private:
-  enum class EventKind { Loaded, FailedToLoad, Opening, FailedToShow, Earned, Closed, Paused, Resumed };
+  enum class EventKind {
+    Loaded,
+    FailedToLoad,
+    Opening,
+    FailedToShow,
+    Earned,
+    Closed,
+    Paused,
+    Resumed
+  };
   struct Event {
     EventKind kind;
     std::weak_ptr<Ad> ad;

@@ -54,7 +54,8 @@ engine::Button& MakeIconButton(engine::World& world, const std::string& name, Ga
     textLeft = rect.size.y * 0.6f;
   }
   engine::Text& text = MakeLabel(world, name + "Text", o, label,
-                                 {.anchorMin = Vec2(0), .anchorMax = Vec2(1),
+                                 {.anchorMin = Vec2(0),
+                                  .anchorMax = Vec2(1),
                                   .position = Vec2(textLeft * 0.5f, 0),
                                   .size = Vec2(-textLeft, 0)},
                                  {.fontSize = rect.size.y * 0.42f, .color = kInk});
@@ -78,9 +79,8 @@ void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsS
   slotRect.raycastTarget = false;
 
   GameObject& offer = MakePanel(world, "RewardOffer", slot);
-  engine::Button& button =
-      MakeIconButton(world, "RewardedAdButton", offer, At(0.5f, 0.5f, kOfferSize), "Video",
-                     "Free crystals");
+  engine::Button& button = MakeIconButton(world, "RewardedAdButton", offer,
+                                          At(0.5f, 0.5f, kOfferSize), "Video", "Free crystals");
   button.Object().SetActive(false);
   AdsManager* amPtr = &am;
   GameObject* buttonObject = &button.Object();
@@ -95,10 +95,10 @@ void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsS
   MakeLabel(world, "TimerCaption", timer, "Next gift in",
             {.anchorMin = Vec2(0, 0.55f), .anchorMax = Vec2(1, 1), .size = Vec2(0)},
             {.fontSize = 56, .color = kInk});
-  engine::Text& time = MakeLabel(world, "TimerText", timer, "05:00",
-                                 {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0.55f),
-                                  .size = Vec2(0)},
-                                 {.fontSize = 84, .color = kInk});
+  engine::Text& time =
+      MakeLabel(world, "TimerText", timer, "05:00",
+                {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0.55f), .size = Vec2(0)},
+                {.fontSize = 84, .color = kInk});
   timer.SetActive(false);
 
   auto& gate = slot.AddComponent<RewardOfferGate>();
@@ -117,7 +117,8 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
   GameObject& panel = MakePanel(world, "RewardPanel", canvas);
   engine::Image& shade = MakeImage(world, "RewardShade", panel, Stretch(), kShade);
   (void)shade;  // takes the taps meant for the menu underneath
-  engine::Image& card = MakeImage(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)), kCard);
+  engine::Image& card =
+      MakeImage(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)), kCard);
   card.cornerRadius = 60;
   GameObject& c = card.Object();
   MakeLabel(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)),
@@ -125,8 +126,9 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
   engine::Image& crystal = MakeImage(world, "RewardCrystalImage", c, At(0.5f, 0.6f, Vec2(200, 200)),
                                      Color(0.3f, 0.75f, 1, 1));
   crystal.sprite = "Crystal";
-  engine::Text& count = MakeLabel(world, "RewardCrystalsText", c, "0",
-                                  At(0.5f, 0.38f, Vec2(700, 160)), {.fontSize = 140, .color = kInk});
+  engine::Text& count =
+      MakeLabel(world, "RewardCrystalsText", c, "0", At(0.5f, 0.38f, Vec2(700, 160)),
+                {.fontSize = 140, .color = kInk});
   MakeLabel(world, "RewardCaption", c, "crystals", At(0.5f, 0.26f, Vec2(700, 90)),
             {.fontSize = 60, .color = kInk});
   engine::Button& collect =
@@ -150,7 +152,8 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
                          AdsScene& out) {
   GameObject& panel = MakePanel(world, "ContinueCanvas", canvas);
   MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
-  engine::Image& about = MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
+  engine::Image& about =
+      MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
   about.cornerRadius = 60;
   GameObject& a = about.Object();
   MakeLabel(world, "ContinueTitle", a, "Continue?", At(0.5f, 0.88f, Vec2(780, 150)),
@@ -165,18 +168,17 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   hole.cornerRadius = 185;
   hole.raycastTarget = false;
 
-  engine::Button& watch = MakeIconButton(world, "ContinueButton", a, At(0.5f, 0.56f, Vec2(300, 300)),
-                                         nullptr, "");
+  engine::Button& watch =
+      MakeIconButton(world, "ContinueButton", a, At(0.5f, 0.56f, Vec2(300, 300)), nullptr, "");
   watch.normalColor = Color(0.3f, 0.75f, 1, 1);
-  engine::Image& video = MakeImage(world, "ContinueIcon", watch.Object(),
-                                   At(0.5f, 0.5f, Vec2(170, 170)), Color(1));
+  engine::Image& video =
+      MakeImage(world, "ContinueIcon", watch.Object(), At(0.5f, 0.5f, Vec2(170, 170)), Color(1));
   video.sprite = "Video";
   video.raycastTarget = false;
   MakeLabel(world, "ContinueCaption", a, "Watch a video to fly on", At(0.5f, 0.3f, Vec2(800, 100)),
             {.fontSize = 56, .color = kInk});
-  engine::Button& decline =
-      MakeIconButton(world, "NoThanksButton", a, At(0.5f, 0.12f, Vec2(520, 140)), nullptr,
-                     "No thanks");
+  engine::Button& decline = MakeIconButton(world, "NoThanksButton", a,
+                                           At(0.5f, 0.12f, Vec2(520, 140)), nullptr, "No thanks");
   decline.normalColor = Color(0.9f, 0.9f, 0.92f, 1);
 
   auto& intro = a.AddComponent<engine::Animator>();
@@ -185,8 +187,8 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
                       .keys = {{0, Vec4(0.6f, 0.6f, 1, 0)},
                                {0.35f, Vec4(1.05f, 1.05f, 1, 0)},
                                {kIntroLength, Vec4(1, 1, 1, 0)}}});
-  s.tracks.push_back({.kind = engine::AnimTrack::Kind::Alpha,
-                      .keys = {{0, Vec4(0)}, {0.2f, Vec4(1)}}});
+  s.tracks.push_back(
+      {.kind = engine::AnimTrack::Kind::Alpha, .keys = {{0, Vec4(0)}, {0.2f, Vec4(1)}}});
 
   auto& control = panel.AddComponent<ContinueCanvasControl>();
   control.AboutImageAnimator = &intro;

@@ -67,14 +67,12 @@ std::string Clock(engine::ClockShift& clock, const std::vector<std::string>& arg
 
 bool RegisterAdsCommands(engine::Console& console, engine::LocalAdNetwork& network,
                          engine::ClockShift& clock) {
-  const bool a = console.AddCommand(
-      "ads", [&network](const std::vector<std::string>& args, std::ostream& out) {
-        return Ads(network, args, out);
-      });
-  const bool b = console.AddCommand(
-      "clock", [&clock](const std::vector<std::string>& args, std::ostream& out) {
-        return Clock(clock, args, out);
-      });
+  const bool a =
+      console.AddCommand("ads", [&network](const std::vector<std::string>& args,
+                                           std::ostream& out) { return Ads(network, args, out); });
+  const bool b =
+      console.AddCommand("clock", [&clock](const std::vector<std::string>& args,
+                                           std::ostream& out) { return Clock(clock, args, out); });
   return a && b;
 }
 

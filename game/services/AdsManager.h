@@ -26,11 +26,11 @@ class AdsManager final : public engine::Component {
   static constexpr int kWrightChoice = 5;  // "LastPlaneSelected" of the second plane
 
   // ---- fields, in declared order; references are set by the scene ----
-  engine::GameObject* MainMenuPanel = nullptr;  // hidden when the gift is granted
-  engine::GameObject* RewardPanel = nullptr;    // announces the gift
-  engine::GameObject* InGameCanvas = nullptr;   // shown when a continue is granted
-  engine::GameObject* ContinueCanvas = nullptr; // the continue offer, hidden then
-  engine::GameObject* TimerObject = nullptr;    // the cooldown display
+  engine::GameObject* MainMenuPanel = nullptr;   // hidden when the gift is granted
+  engine::GameObject* RewardPanel = nullptr;     // announces the gift
+  engine::GameObject* InGameCanvas = nullptr;    // shown when a continue is granted
+  engine::GameObject* ContinueCanvas = nullptr;  // the continue offer, hidden then
+  engine::GameObject* TimerObject = nullptr;     // the cooldown display
   engine::GameObject* RewardedAdButton = nullptr;
   Orbit* OI = nullptr;
   engine::Text* TimerMesh = nullptr;          // nothing uses it

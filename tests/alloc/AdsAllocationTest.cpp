@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/AllocCounter.h"
 #include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -12,6 +11,7 @@
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "game/services/AdsManager.h"
+#include "support/AllocCounter.h"
 
 TEST(AdsAllocation, TheCooldownAndAnAdOnScreenAllocateNothing) {
   engine::Log::SetEcho(false);

@@ -24,8 +24,12 @@ class PauseProbe final : public Component {
 
 class LocalAdNetworkTest : public ::testing::Test {
  protected:
-  LocalAdNetwork network{{.loadDelay = 1, .fill = 1, .rewardedLength = 5,
-                          .interstitialCloseAfter = 3, .rewardType = "Coins", .rewardAmount = 10}};
+  LocalAdNetwork network{{.loadDelay = 1,
+                          .fill = 1,
+                          .rewardedLength = 5,
+                          .interstitialCloseAfter = 3,
+                          .rewardType = "Coins",
+                          .rewardAmount = 10}};
   World world;
   std::vector<std::string> events;
   // The game underneath: a touch control and a button it must not lose to the ad.
@@ -150,8 +154,8 @@ TEST_F(LocalAdNetworkTest, WatchedToTheEndPaysAfterTheAppIsBackInFront) {
   EXPECT_EQ(events.size(), 2u);  // the reward waits for the close
   network.CloseButton()->Click();
   Tick();
-  EXPECT_EQ(events, (std::vector<std::string>{"pause", "opening", "resume", "earned Coins 10",
-                                              "closed"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"pause", "opening", "resume", "earned Coins 10", "closed"}));
   // Shown once: spent.
   EXPECT_EQ(ad->State(), AdState::None);
   EXPECT_FALSE(ad->IsLoaded());
@@ -174,8 +178,8 @@ TEST_F(LocalAdNetworkTest, FinishAndCloseFromOutsideEndTheAdOnScreen) {
   Tick();
   EXPECT_TRUE(network.FinishShowing());
   Tick();
-  EXPECT_EQ(events, (std::vector<std::string>{"pause", "opening", "resume", "earned Coins 10",
-                                              "closed"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"pause", "opening", "resume", "earned Coins 10", "closed"}));
   EXPECT_FALSE(network.Showing());
 }
 
@@ -228,7 +232,9 @@ TEST_F(LocalAdNetworkTest, AnInterstitialCanBeClosedOnlyAfterItsWait) {
 TEST_F(LocalAdNetworkTest, ShowingWhatHasNotLoadedFailsAndADestroyedAdGoesQuiet) {
   auto rewarded = network.CreateRewardedAd("rewarded-unit");
   Subscribe(*rewarded);
-  rewarded->onAdFailedToShow = [this](const std::string& m) { events.push_back("not shown: " + m); };
+  rewarded->onAdFailedToShow = [this](const std::string& m) {
+    events.push_back("not shown: " + m);
+  };
   rewarded->Show();
   auto interstitial = network.CreateInterstitial("interstitial-unit");
   Subscribe(*interstitial);

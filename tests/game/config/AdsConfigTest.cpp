@@ -34,16 +34,26 @@ TEST(AdsConfigTest, ABadValueNamesItsKey) {
     const char* error;
   };
   const Case cases[] = {
-      {"/ads/rewardedAdUnitId", "", "config: ads.rewardedAdUnitId must be a text of 1 to 128 printable characters without blanks"},
-      {"/ads/interstitialAdUnitId", "two words", "config: ads.interstitialAdUnitId must be a text of 1 to 128 printable characters without blanks"},
-      {"/ads/interstitialAdUnitId", 12, "config: ads.interstitialAdUnitId must be a text of 1 to 128 printable characters without blanks"},
+      {"/ads/rewardedAdUnitId", "",
+       "config: ads.rewardedAdUnitId must be a text of 1 to 128 printable characters without "
+       "blanks"},
+      {"/ads/interstitialAdUnitId", "two words",
+       "config: ads.interstitialAdUnitId must be a text of 1 to 128 printable characters without "
+       "blanks"},
+      {"/ads/interstitialAdUnitId", 12,
+       "config: ads.interstitialAdUnitId must be a text of 1 to 128 printable characters without "
+       "blanks"},
       {"/ads/network/fill", 1.5, "config: ads.network.fill must be a number from 0 to 1"},
       {"/ads/network/loadDelay", -1, "config: ads.network.loadDelay must be a number from 0 to 60"},
-      {"/ads/network/rewardedLength", "5", "config: ads.network.rewardedLength must be a number from 0.5 to 120"},
-      {"/ads/network/interstitialCloseAfter", 500, "config: ads.network.interstitialCloseAfter must be a number from 0 to 120"},
-      {"/ads/network/headline", 3, "config: ads.network.headline must be a text of at most 200 characters"},
+      {"/ads/network/rewardedLength", "5",
+       "config: ads.network.rewardedLength must be a number from 0.5 to 120"},
+      {"/ads/network/interstitialCloseAfter", 500,
+       "config: ads.network.interstitialCloseAfter must be a number from 0 to 120"},
+      {"/ads/network/headline", 3,
+       "config: ads.network.headline must be a text of at most 200 characters"},
       {"/ads/network", 1, "config: ads.network must be an object"},
-      {"/ads", nullptr, "config: ads must be an object with interstitialAdUnitId, rewardedAdUnitId and network"},
+      {"/ads", nullptr,
+       "config: ads must be an object with interstitialAdUnitId, rewardedAdUnitId and network"},
   };
   for (const Case& c : cases) {
     nlohmann::json raw = Shipped();

@@ -26,15 +26,18 @@ class AdsCommandsTest : public AdsFixture {
 };
 
 TEST_F(AdsCommandsTest, AdsPrintsBothAdvertisementsStatesAndTheFill) {
-  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"none","rewarded":"none","fill":1.0}})" "\n");
+  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"none","rewarded":"none","fill":1.0}})"
+                        "\n");
   BuildAds();
-  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"none","rewarded":"loading","fill":1.0}})" "\n");
+  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"none","rewarded":"loading","fill":1.0}})"
+                        "\n");
   am->RequestInterstitial();
   RunUntil(Now(), 1.1);
-  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"loaded","rewarded":"loaded","fill":1.0}})" "\n");
+  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"loaded","rewarded":"loaded","fill":1.0}})"
+                        "\n");
   am->ShowRewardedAd();
-  EXPECT_EQ(Run("ads"),
-            R"({"ads":{"interstitial":"loaded","rewarded":"showing","fill":1.0}})" "\n");
+  EXPECT_EQ(Run("ads"), R"({"ads":{"interstitial":"loaded","rewarded":"showing","fill":1.0}})"
+                        "\n");
 }
 
 TEST_F(AdsCommandsTest, FillWatchAndCloseDriveTheNetwork) {

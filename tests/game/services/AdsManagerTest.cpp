@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsStartUpTest,
                                            StartUpCase{"clock set back an hour", 250, -3600, 250},
                                            StartUpCase{"a damaged store", 1e9f, 0, 300}));
 
-class AdsSavedTimeTest : public AdsManagerTest, public ::testing::WithParamInterface<const char*> {};
+class AdsSavedTimeTest : public AdsManagerTest,
+                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AdsSavedTimeTest, ASavedTimeThatIsNotANumberCountsAsAbsent) {
   const std::string text = GetParam();
