@@ -235,6 +235,7 @@ int RunWindow(const Options& options) {
   // sounds while the world is torn down.
   engine::DesktopServices services;
   engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);
 
   engine::World world;
@@ -245,7 +246,6 @@ int RunWindow(const Options& options) {
   world.services.dataFolder = startup.folder;
   world.services.ads = &ads;
   ads.Attach(world);
-  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   world.services.clock = &clock;
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
   game::RegisterAdsCommands(console, ads, clock);

@@ -24,7 +24,9 @@ class Clock {
   static constexpr double kUnixEpochFromYearOne = 62135596800.0;
   // The same local time as seconds (with the milliseconds as fraction) since
   // the start of year 1: the reading the game stores for its cooldowns.
-  double SecondsSinceYearOne() const { return double(NowLocalMs()) / 1000.0 + kUnixEpochFromYearOne; }
+  double SecondsSinceYearOne() const {
+    return double(NowLocalMs()) / 1000.0 + kUnixEpochFromYearOne;
+  }
 };
 
 // Another clock moved by a settable amount: the console's `clock` command puts
