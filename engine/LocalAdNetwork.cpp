@@ -19,7 +19,9 @@ struct LocalAdNetwork::Ad {
   bool destroyed = false;
   double loadDue = 0;
   std::string unit;
-  Advertisement* self = nullptr;  // the advertisement this state belongs to
+  // The advertisement this state belongs to. Held while an event is delivered,
+  // so a handler may let go of its advertisement (a close requests the next).
+  std::weak_ptr<Advertisement> self;
 };
 
 namespace {
@@ -30,9 +32,7 @@ class LocalAdvertisement : public Base {
  public:
   LocalAdvertisement(LocalAdNetwork& network, std::shared_ptr<LocalAdNetwork::Ad> ad)
       : network_(network), ad_(std::move(ad)) {
-    ad_->self = this;
   }
-  ~LocalAdvertisement() override { ad_->self = nullptr; }
   void LoadAd() override { network_.Load(*ad_); }
   bool IsLoaded() const override { return ad_->state == AdState::Loaded; }
   void Show() override { network_.Show(*ad_); }
@@ -117,7 +117,9 @@ std::shared_ptr<InterstitialAd> LocalAdNetwork::CreateInterstitial(const std::st
   auto ad = std::make_shared<Ad>();
   ad->unit = adUnitId;
   ads_.push_back(ad);
-  return std::make_shared<LocalInterstitial>(*this, std::move(ad));
+  auto made = std::make_shared<LocalInterstitial>(*this, ad);
+  ad->self = made;
+  return made;
 }
 
 std::shared_ptr<RewardedAd> LocalAdNetwork::CreateRewardedAd(const std::string& adUnitId) {
@@ -126,7 +128,9 @@ std::shared_ptr<RewardedAd> LocalAdNetwork::CreateRewardedAd(const std::string& 
   ad->rewarded = true;
   ad->unit = adUnitId;
   ads_.push_back(ad);
-  return std::make_shared<LocalRewarded>(*this, std::move(ad));
+  auto made = std::make_shared<LocalRewarded>(*this, ad);
+  ad->self = made;
+  return made;
 }
 
 void LocalAdNetwork::Load(Ad& ad) {
@@ -289,8 +293,9 @@ void LocalAdNetwork::Deliver() {
       continue;
     }
     const std::shared_ptr<Ad> ad = e.ad.lock();
-    if (!ad || ad->destroyed || !ad->self) continue;
-    Advertisement& a = *ad->self;
+    const std::shared_ptr<Advertisement> held = ad ? ad->self.lock() : nullptr;
+    if (!held || ad->destroyed) continue;
+    Advertisement& a = *held;
     auto* rewarded = ad->rewarded ? static_cast<RewardedAd*>(&a) : nullptr;
     switch (e.kind) {
       case EventKind::Loaded:
