@@ -115,8 +115,8 @@ void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsS
 void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu, AdsManager& am,
                       AdsScene& out) {
   GameObject& panel = MakePanel(world, "RewardPanel", canvas);
-  engine::Image& shade = MakeImage(world, "RewardShade", panel, Stretch(), kShade);
-  (void)shade;  // takes the taps meant for the menu underneath
+  // The shade takes the taps meant for the menu underneath.
+  MakeImage(world, "RewardShade", panel, Stretch(), kShade);
   engine::Image& card =
       MakeImage(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)), kCard);
   card.cornerRadius = 60;
