@@ -368,8 +368,13 @@ void LocalAdNetwork::EnsureOverlay() {
   card.color = kCard;
   card.cornerRadius = 60;
   card.raycastTarget = false;
+  Image& icon = w.CreateObject("AdIcon", &card.Object()).AddComponent<Image>();
+  Place(icon, Vec2(0.5f, 0.86f), Vec2(150, 150));
+  icon.sprite = "Shop";  // the renderer's shop icon; a plain square where it has none
+  icon.color = kInk;
+  icon.raycastTarget = false;
   headline_ = &MakeText(w, "AdHeadline", card.Object(), settings_.headline, 96, kInk);
-  Place(*headline_, Vec2(0.5f, 0.72f), Vec2(860, 200));
+  Place(*headline_, Vec2(0.5f, 0.66f), Vec2(860, 200));
   body_ = &MakeText(w, "AdBody", card.Object(), settings_.body, 54, kInk);
   Place(*body_, Vec2(0.5f, 0.38f), Vec2(800, 360));
 
