@@ -14,9 +14,11 @@
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/GameCommands.h"
@@ -132,7 +134,9 @@ int RunHeadless(const Options& options) {
   // the devices below: components may still play sounds while the world is torn down.
   Startup startup;
   if (const int status = Start(options, startup)) return status;
-  engine::SystemClock clock;
+  engine::SystemClock systemClock;
+  engine::ClockShift clock(&systemClock);  // the console's `clock` moves it
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
@@ -152,10 +156,12 @@ int RunHeadless(const Options& options) {
   world.services.app = &quit;
   world.services.audio = &audioTap;
   world.services.gameServices = &servicesTap;
+  world.services.ads = &ads;
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
+  ads.Attach(world);
 
-  game::RegisterGameCommands(console, audioTap, hapticsTap, &servicesTap);
+  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock});
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif

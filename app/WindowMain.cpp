@@ -22,10 +22,12 @@
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
@@ -180,6 +182,8 @@ int RunWindow(const Options& options) {
   // Declared before the world, so they outlive it: components may still play
   // sounds while the world is torn down.
   engine::DesktopServices services;
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);
   const auto gameServices =
       engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
@@ -193,7 +197,10 @@ int RunWindow(const Options& options) {
   world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
-  game::RegisterGameCommands(console, services.sounds, services.pulses, &servicesTap);
+  world.services.ads = &ads;
+  ads.Attach(world);
+  world.services.clock = &clock;
+  game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock});
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());

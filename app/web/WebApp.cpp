@@ -17,12 +17,14 @@
 #include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
@@ -90,7 +92,8 @@ struct WebApp::State {
   // Declared before the world, so they outlive it: components may still
   // write settings or play sounds while the world is torn down.
   std::unique_ptr<FileSettingsStore> store;
-  SystemClock clock;
+  SystemClock systemClock;
+  ClockShift clock{&systemClock};  // the console's `clock` moves it
   WebHaptics haptics;
   WebLinks links;
   WebAudioDevice audio;
@@ -98,6 +101,7 @@ struct WebApp::State {
   HapticsTap hapticsTap{&haptics};
   std::unique_ptr<FileGameServices> gameServices;
   GameServicesTap servicesTap;
+  std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -156,10 +160,12 @@ bool WebApp::Start() {
   services.app = this;
   services.audio = &s.audioTap;
   services.gameServices = &s.servicesTap;
+  s.ads = std::make_unique<LocalAdNetwork>(game::AdNetworkSettings(*config));
+  services.ads = s.ads.get();
+  s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   services.files = &engine::OsFileStore::Shared();
-  game::RegisterGameCommands(s.console, s.audioTap, s.hapticsTap, &s.servicesTap);
-  // The page's size too: the canvas follows the window and its pixel ratio.
+  game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(), &s.clock});
   render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;
     stats["height"] = s.heightPx;

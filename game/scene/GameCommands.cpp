@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
 #include "game/player/FlightCommands.h"
+#include "game/services/AdsCommands.h"
 #include "game/services/ServicesCommands.h"
 #include "game/tower/TowerCommands.h"
 
@@ -19,10 +20,11 @@ constexpr CommandSet kCommandSets[] = {
 
 }  // namespace
 
-bool RegisterGameCommands(engine::Console& console, engine::AudioTap& sounds,
-                          engine::HapticsTap& haptics, engine::GameServicesTap* services) {
-  bool ok = engine::AddDeviceCommands(console, sounds, haptics);
-  if (services) ok = RegisterServicesCommands(console, *services) && ok;
+bool RegisterGameCommands(engine::Console& console, const GameCommandDevices& devices) {
+  bool ok = engine::AddDeviceCommands(console, devices.sounds, devices.haptics);
+  if (devices.services) ok = RegisterServicesCommands(console, *devices.services) && ok;
+  if (devices.ads && devices.clock)
+    ok = RegisterAdsCommands(console, *devices.ads, *devices.clock) && ok;
   for (CommandSet add : kCommandSets) ok = add(console) && ok;
   return ok;
 }

@@ -1,5 +1,6 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/AdsScene.h"
 #include "game/scene/HitsScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/services/PlayServices.h"
@@ -31,6 +32,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
+  BuildAdsScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();

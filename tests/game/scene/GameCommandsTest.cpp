@@ -36,7 +36,7 @@ class GameCommandsTest : public ::testing::Test {
 TEST_F(GameCommandsTest, EveryFrontEndGetsTheDeviceAndGameCommandsFromOneCall) {
   for (const char* line : {"sounds", "haptics", "mixer", "touch 0", "pools", "children Nobody"})
     EXPECT_EQ(Exec(line).rfind("unknown command", 0), 0u) << line << " is there already";
-  ASSERT_TRUE(RegisterGameCommands(console, audioTap, hapticsTap));
+  ASSERT_TRUE(RegisterGameCommands(console, {audioTap, hapticsTap}));
   EXPECT_EQ(Exec("sounds"), "");
   EXPECT_EQ(Exec("haptics"), "");
   EXPECT_EQ(Exec("mixer"), "");
@@ -47,9 +47,9 @@ TEST_F(GameCommandsTest, EveryFrontEndGetsTheDeviceAndGameCommandsFromOneCall) {
 }
 
 TEST_F(GameCommandsTest, RegisteringTwiceIsRefused) {
-  ASSERT_TRUE(RegisterGameCommands(console, audioTap, hapticsTap));
+  ASSERT_TRUE(RegisterGameCommands(console, {audioTap, hapticsTap}));
   engine::Log::Clear();
-  EXPECT_FALSE(RegisterGameCommands(console, audioTap, hapticsTap));
+  EXPECT_FALSE(RegisterGameCommands(console, {audioTap, hapticsTap}));
   EXPECT_TRUE(engine::Log::HasErrors());
 }
 
