@@ -150,7 +150,9 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
 
 void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& refs, AdsManager& am,
                          AdsScene& out) {
-  GameObject& panel = MakePanel(world, "ContinueCanvas", canvas);
+  // The offer a death shows: the hits' builder made it empty, where it ran.
+  GameObject& panel =
+      refs.continueCanvas ? *refs.continueCanvas : MakePanel(world, "ContinueCanvas", canvas);
   MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
   engine::Image& about =
       MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
@@ -194,8 +196,8 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   control.AboutImageAnimator = &intro;
   control.Timer = &ring;
   control.ContinueCanvas = &panel;
-  // The game-over panel, where an earlier builder made one under the canvas.
-  control.GameOverPanel = ChildNamed(&canvas, "GameOverPanel");
+  control.GameCanvas = refs.gameCanvas;
+  control.GameOverPanel = refs.gameOverPanel ? refs.gameOverPanel : ChildNamed(&canvas, "GameOverPanel");
   ContinueCanvasControl* c = &control;
   s.events.push_back({kIntroLength, [c] { c->BeginTimer(); }});
 
@@ -211,7 +213,7 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   panel.SetActive(false);
 
   am.ContinueCanvas = &panel;
-  am.InGameCanvas = refs.gamePanel;
+  am.InGameCanvas = refs.inGameCanvas ? refs.inGameCanvas : refs.gamePanel;
   out.continueCanvas = &panel;
   out.continueControl = &control;
 }

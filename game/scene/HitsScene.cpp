@@ -113,7 +113,10 @@ HitsScene BuildHitsScene(engine::World& world, SceneRefs& refs, const PlayerScen
     GameObject& offer = MakePanel(world, "ContinueCanvas", refs.canvas->Object());
     offer.SetActive(false);
     out.continueCanvas = &offer;
+    refs.continueCanvas = &offer;
   }
+  refs.gameCanvas = flight.gameCanvas;
+  refs.gameOverPanel = flight.gameOverPanel;
   if (flight.player && flight.planeMovement) {
     out.paperControl = &Wire<PaperPlaneCollisionControl>(
         world, *flight.player, *flight.planeMovement, refs, flight, flight.paperWreck, out.shreds);

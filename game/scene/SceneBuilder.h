@@ -48,6 +48,12 @@ struct SceneRefs {
   engine::GameObject* player = nullptr;         // the paper plane
   engine::GameObject* wright = nullptr;         // the second plane
   engine::GameObject* lightningAura = nullptr;  // shown in lightning mode
+  // The end of a run: the layer and its panel (the planes' builder), and the
+  // continue offer a death shows (the hits' builder makes it, empty; the
+  // advertisements' builder fills it).
+  engine::GameObject* gameCanvas = nullptr;
+  engine::GameObject* gameOverPanel = nullptr;
+  engine::GameObject* continueCanvas = nullptr;
 };
 
 // The run state, the main camera, the screen canvas with the menu and in-game
