@@ -115,8 +115,6 @@ HitsScene BuildHitsScene(engine::World& world, SceneRefs& refs, const PlayerScen
     out.continueCanvas = &offer;
     refs.continueCanvas = &offer;
   }
-  refs.gameCanvas = flight.gameCanvas;
-  refs.gameOverPanel = flight.gameOverPanel;
   if (flight.player && flight.planeMovement) {
     out.paperControl = &Wire<PaperPlaneCollisionControl>(
         world, *flight.player, *flight.planeMovement, refs, flight, flight.paperWreck, out.shreds);

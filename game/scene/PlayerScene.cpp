@@ -447,6 +447,8 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   panel.SetActive(false);
   out.gameCanvas = &layer;
   out.gameOverPanel = &panel;
+  refs.gameCanvas = &layer;
+  refs.gameOverPanel = &panel;
   out.gameOverScore = &score;
   out.retryButton = &retry;
   out.homeButton = &home;

@@ -49,8 +49,8 @@ struct SceneRefs {
   engine::GameObject* wright = nullptr;         // the second plane
   engine::GameObject* lightningAura = nullptr;  // shown in lightning mode
   // The end of a run: the layer and its panel (the planes' builder), and the
-  // continue offer a death shows (the hits' builder makes it, empty; the
-  // advertisements' builder fills it).
+  // continue offer a death shows (the hits' builder makes it empty, the
+  // advertisements' builder fills it, or makes it where no hits were built).
   engine::GameObject* gameCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
   engine::GameObject* continueCanvas = nullptr;

@@ -17,6 +17,7 @@ fail() {
 }
 
 cat >"$TMP/hits.txt" <<'SCRIPT'
+ads fill 0
 frames 1
 log
 tap PlayButton

@@ -19,7 +19,7 @@ class AdsSceneTest : public AdsFixture {
 TEST_F(AdsSceneTest, TheManagerIsWiredToTheMenuThePanelsAndTheOrbit) {
   BuildAds();
   EXPECT_EQ(am->MainMenuPanel, refs.menuPanel);
-  EXPECT_EQ(am->InGameCanvas, refs.gamePanel);
+  EXPECT_EQ(am->InGameCanvas, refs.inGameCanvas);
   EXPECT_EQ(am->ContinueCanvas, ads.continueCanvas);
   EXPECT_EQ(am->RewardPanel, ads.rewardPanel);
   EXPECT_EQ(am->RewardedAdButton, ads.rewardedAdButton);

@@ -253,7 +253,7 @@ TEST_P(AdsContinueTest, AContinueRetriesTheStoredPlaneAndRestartsTheRun) {
     KillWright();
   else
     KillPaperPlane();
-  refs.gamePanel->SetActive(false);
+  refs.inGameCanvas->SetActive(false);
   ads.continueCanvas->SetActive(true);
   am->ShowContinueAd();
   EXPECT_TRUE(am->ContinueReward);
@@ -265,7 +265,7 @@ TEST_P(AdsContinueTest, AContinueRetriesTheStoredPlaneAndRestartsTheRun) {
   EXPECT_EQ(world.RoutineRunning(pm->Respawnso), !wright);
   EXPECT_TRUE(world.RoutineRunning(gm->RespawnsHandle()));
   EXPECT_FALSE(ads.continueCanvas->ActiveSelf());
-  EXPECT_TRUE(refs.gamePanel->ActiveSelf());
+  EXPECT_TRUE(refs.inGameCanvas->ActiveSelf());
   EXPECT_EQ(unlocked, std::vector<std::string>{"achievement_never_gonna_give_you_up"});
   // The run flow's continue ends with the run under way again.
   RunUntil(Now(), 3.1);

@@ -21,7 +21,7 @@ class ContinueCanvasControlTest : public AdsFixture {
   float Fill() const { return control->Timer->fillAmount; }
   // The continue offer appears, as the collision control shows it.
   void Offer() {
-    refs.gamePanel->SetActive(false);
+    refs.inGameCanvas->SetActive(false);
     ads.continueCanvas->SetActive(true);
   }
   // Ticks through the intro; returns the frames it took to start the ring.
@@ -128,7 +128,7 @@ TEST_F(ContinueCanvasControlTest, TheContinueButtonShowsTheRewardedAdAndItsRewar
   Tick();
   EXPECT_FALSE(ads.continueCanvas->ActiveSelf());
   EXPECT_FALSE(gameOver->ActiveSelf());
-  EXPECT_TRUE(refs.gamePanel->IsLive());
+  EXPECT_TRUE(refs.inGameCanvas->IsLive());
   EXPECT_TRUE(gm->ContinueInvincibilty);
 }
 

@@ -110,8 +110,9 @@ TEST_F(MarketPlaceUIPlanesTest, TheFifthPlaneIsTheConnoisseursAndTheWrightFlyerT
   EXPECT_TRUE(Live("Wright"));
   EXPECT_FALSE(Live("Player"));
   EXPECT_EQ(store.GetInt(SaveKeys::kLastPlaneSelected), 5);
+  // Once flying, its collision control has dressed it in the run's colour.
   EXPECT_TRUE(engine::ColorsEqual(shop->WrightInGameRenderer->EffectiveMaterial()->baseColor,
-                                  gm->Colors[0]->baseColor));
+                                  gm->Colors[gm->ColorIndex]->baseColor));
 }
 
 TEST_F(MarketPlaceUIPlanesTest, FewerThanFivePlanesAreNoConnoisseurs) {
