@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Startup.h"
 #include "engine/Audio.h"
@@ -14,11 +16,13 @@
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
 #include "engine/HapticsTap.h"
+#include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/player/FlightCommands.h"
 #include "game/config/Config.h"
+#include "game/menus/MenuCommands.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
@@ -57,7 +61,8 @@ void PrintLine(const engine::Json& line) {
 
 // Plays the menu's attract mode: one status line per simulated second.
 int Attract(engine::Console& console, const Options& options, engine::RecordingAudioDevice& audio,
-            engine::RecordingHaptics& haptics, engine::RecordingLinks& links) {
+            engine::RecordingHaptics& haptics, engine::RecordingLinks& links,
+            engine::LinksTap& linksTap) {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   const int fps = console.Fps();
@@ -67,6 +72,7 @@ int Attract(engine::Console& console, const Options& options, engine::RecordingA
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   auto due = Clock::now();
+  std::vector<std::string> linksSeen;
 
   for (int64_t n = 1; (total < 0 || n <= total) && !interrupted && !console.QuitRequested(); ++n) {
     console.RunFrames(1);
@@ -76,6 +82,8 @@ int Attract(engine::Console& console, const Options& options, engine::RecordingA
       audio.Take();
       haptics.pulses.clear();
       links.opened.clear();
+      linksSeen.clear();
+      linksTap.Take(linksSeen);
       engine::Log::Clear();
     }
     if (!options.fast) {
@@ -137,13 +145,14 @@ int RunHeadless(const Options& options) {
   // Always in front of the devices, so the console lists what was heard.
   engine::AudioTap audioTap(&audio);
   engine::HapticsTap hapticsTap(&haptics);
+  engine::LinksTap linksTap(&links);
 
   engine::World world;
   engine::Console console(world, options.fps);
   ConsoleQuit quit(console);
   world.services.settings = startup.store.get();
   world.services.clock = &clock;
-  world.services.links = &links;
+  world.services.links = &linksTap;
   world.services.haptics = &hapticsTap;
   world.services.app = &quit;
   world.services.audio = &audioTap;
@@ -152,13 +161,14 @@ int RunHeadless(const Options& options) {
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);   // children, pools
   game::RegisterFlightCommands(console);  // touch
+  game::RegisterMenuCommands(console, linksTap);  // links
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif
   game::BuildScene(world, startup.config);
 
   if (options.mode == Options::Mode::Attract)
-    return Attract(console, options, audio, haptics, links);
+    return Attract(console, options, audio, haptics, links, linksTap);
   std::istream& in = options.script ? static_cast<std::istream&>(startup.script) : std::cin;
   return console.Run(in, std::cout, std::cerr);
 }

@@ -28,6 +28,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
+#include "game/menus/MenuCommands.h"
 #include "game/scene/Scene.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
@@ -222,6 +223,7 @@ int RunWindow(const Options& options) {
   world.services.app = &app;
   world.services.dataFolder = startup.folder;
   engine::AddDeviceCommands(console, services.sounds, services.pulses);
+  game::RegisterMenuCommands(console, services.opened);  // links
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());

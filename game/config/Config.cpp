@@ -1,6 +1,7 @@
 #include "game/config/Config.h"
 
 #include "game/config/FlightConfig.h"
+#include "game/config/LinksConfig.h"
 #include "game/config/TowerConfig.h"
 
 #include <fstream>
@@ -34,6 +35,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadTowerConfig(c.raw, tower, error)) return std::nullopt;
   FlightConfig flight;
   if (!ReadFlightConfig(c.raw, flight, error)) return std::nullopt;
+  LinksConfig links;
+  if (!ReadLinksConfig(c.raw, links, error)) return std::nullopt;
   return c;
 }
 

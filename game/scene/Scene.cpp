@@ -1,7 +1,10 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/ColorPadsScene.h"
+#include "game/scene/MenusScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/scene/SettingsScene.h"
+#include "game/scene/SkyScene.h"
 #include "game/scene/TowerScene.h"
 
 namespace game {
@@ -14,6 +17,9 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
   BuildPlayerScene(world, config, refs);
+  BuildColorPadsScene(world, refs);
+  BuildSkyScene(world, refs);
+  BuildMenusScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   world.EndBuild();
