@@ -31,8 +31,7 @@ void AddSwitch(engine::GameObject* plane) {
 
 }  // namespace
 
-void BuildColorPadsScene(engine::World& world, SceneRefs& refs) {
-  (void)world;
+void BuildColorPadsScene(SceneRefs& refs) {
   AddSwitch(refs.player);
   AddSwitch(refs.wright);
 }

@@ -9,11 +9,11 @@
 // there for a scene or a mode that wants pads; a trigger tagged "RedPad" ...
 // "PinkPad" is all it takes.
 
-#include "engine/World.h"
 #include "game/scene/SceneBuilder.h"
 
 namespace game {
 
-void BuildColorPadsScene(engine::World& world, SceneRefs& refs);
+// Needs the planes of the flight's builder; a missing one gets no switch.
+void BuildColorPadsScene(SceneRefs& refs);
 
 }  // namespace game

@@ -17,8 +17,8 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
   BuildPlayerScene(world, config, refs);
-  BuildColorPadsScene(world, refs);
-  BuildSkyScene(world, refs);
+  BuildColorPadsScene(refs);
+  BuildSkyScene(world);
   BuildMenusScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);

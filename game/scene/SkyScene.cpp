@@ -43,8 +43,7 @@ engine::ObjectTemplate CloudTemplate(std::string tag, int variant, GameObject* l
 
 }  // namespace
 
-void BuildSkyScene(engine::World& world, SceneRefs& refs) {
-  (void)refs;
+void BuildSkyScene(engine::World& world) {
   GameObject* rig = world.Find("OrbitRig");
   GameObject& layer = world.CreateObject("CloudLayer", rig);
   layer.SetLocalPosition(engine::Vec3(0));

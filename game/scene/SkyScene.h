@@ -32,6 +32,6 @@ inline constexpr float kCloudScale = 2.6f;
 // Needs the object pooler of the tower's builder and the orbit rig of the
 // flight's (found by name, "ObjectPooler" and "OrbitRig"); without the pooler
 // no clouds come, without the rig they hang in the world instead.
-void BuildSkyScene(engine::World& world, SceneRefs& refs);
+void BuildSkyScene(engine::World& world);
 
 }  // namespace game

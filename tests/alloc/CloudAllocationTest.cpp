@@ -28,7 +28,7 @@ TEST(CloudAllocation, TwoMinutesOfDriftingCloudsAllocateNothing) {
   game::BuildCoreScene(world, *config, refs);
   game::BuildTowerScene(world, *config, refs);
   game::BuildPlayerScene(world, *config, refs);
-  game::BuildSkyScene(world, refs);
+  game::BuildSkyScene(world);
   game::FinishCoreScene(world, refs);
   world.EndBuild();
   for (int i = 0; i < 60 * 40; ++i) world.Tick(1.0f / 60);  // every pool has come round
