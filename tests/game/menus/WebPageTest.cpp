@@ -1,9 +1,8 @@
-// The privacy and music-credit buttons, and the game's own check of every
-// address before it reaches the platform.
+// The game's own check of every address before it reaches the platform, as
+// the privacy and music-credit buttons meet it.
 #include <gtest/gtest.h>
 
 #include "MenusFixture.h"
-#include "game/config/LinksConfig.h"
 #include "game/menus/MusicLinks.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/menus/WebPage.h"
@@ -11,25 +10,9 @@
 namespace game {
 namespace {
 
-using LinksTest = MenusFixture;
+using WebPageTest = MenusFixture;
 
-TEST_F(LinksTest, TheCreditsButtonsOpenTheConfiguredPages) {
-  std::string error;
-  LinksConfig expected;
-  ASSERT_TRUE(ReadLinksConfig(LoadConfig(DefaultConfigPath(), error)->raw, expected, error));
-  Tap("CreditsButton");
-  ASSERT_TRUE(Shown("CreditsPanel"));
-  Tap("ComposerButton");
-  Tap("LibraryButton");
-  Tap("PrivacyButton");
-  EXPECT_EQ(links.opened, (std::vector<std::string>{expected.composer, expected.library,
-                                                    expected.privacyPolicy}));
-  Tap("CreditsCloseButton");
-  EXPECT_FALSE(Shown("CreditsPanel"));
-  EXPECT_TRUE(Shown("MenuPanel"));
-}
-
-TEST_F(LinksTest, ALinkThatIsNotHttpOrHttpsOpensNothing) {
+TEST_F(WebPageTest, ALinkThatIsNotHttpOrHttpsOpensNothing) {
   auto* privacy = world->FindComponent<PrivacyPolicy>();
   auto* music = world->FindComponent<MusicLinks>();
   ASSERT_NE(privacy, nullptr);
@@ -53,7 +36,7 @@ TEST_F(LinksTest, ALinkThatIsNotHttpOrHttpsOpensNothing) {
   }
 }
 
-TEST(WebPageTest, WithoutALinksServiceNothingOpensAndItSaysSo) {
+TEST(WebPageAloneTest, WithoutALinksServiceNothingOpensAndItSaysSo) {
   engine::Log::SetEcho(false);
   engine::Log::Clear();
   engine::World world;
