@@ -17,6 +17,7 @@
 #include "engine/DeviceCommands.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
+#include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -24,6 +25,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
+#include "game/menus/MenuCommands.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/SystemClock.h"
@@ -89,6 +91,7 @@ struct WebApp::State {
   WebAudioDevice audio;
   AudioTap audioTap{&audio};
   HapticsTap hapticsTap{&haptics};
+  LinksTap linksTap{&links};
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -139,12 +142,13 @@ bool WebApp::Start() {
   Services& services = s.world.services;
   services.settings = s.store.get();
   services.clock = &s.clock;
-  services.links = &s.links;
+  services.links = &s.linksTap;
   services.haptics = &s.hapticsTap;
   services.app = this;
   services.audio = &s.audioTap;
   services.dataFolder = BrowserStorage::kFolder;
   AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
+  game::RegisterMenuCommands(s.console, s.linksTap);  // links
   s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
     if (!args.empty()) return std::string("usage: stats");
     const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
