@@ -176,8 +176,10 @@ void ShopPicture(World& world, GameObject& pic) {
     Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, At(Vec2(0.87f, y), Vec2(80)),
           swatches[i], "Circle");
   }
-  Shape(world, "Sky", pic, At(Vec2(0.13f, 0.55f), Vec2(110, 200)), Color(1.0f, 0.7f, 0.5f, 1),
+  // A sky to buy: a dusk swatch with its sun.
+  Shape(world, "Sky", pic, At(Vec2(0.13f, 0.55f), Vec2(110, 200)), Color(1.0f, 0.62f, 0.45f, 1),
         {}, 20);
+  Shape(world, "SkySun", pic, At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45)), kYellow, "Circle");
 }
 
 struct HelpPage {
