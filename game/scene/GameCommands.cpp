@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "game/menus/MenuCommands.h"
 #include "game/player/FlightCommands.h"
 #include "game/services/AdsCommands.h"
 #include "game/services/ServicesCommands.h"
@@ -25,6 +26,7 @@ bool RegisterGameCommands(engine::Console& console, const GameCommandDevices& de
   if (devices.services) ok = RegisterServicesCommands(console, *devices.services) && ok;
   if (devices.ads && devices.clock)
     ok = RegisterAdsCommands(console, *devices.ads, *devices.clock) && ok;
+  if (devices.links) ok = RegisterMenuCommands(console, *devices.links) && ok;
   for (CommandSet add : kCommandSets) ok = add(console) && ok;
   return ok;
 }

@@ -2,6 +2,8 @@
 
 #include "game/scene/AdsScene.h"
 #include "game/scene/HitsScene.h"
+#include "game/scene/ColorPadsScene.h"
+#include "game/scene/MenusScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/hits/AdsSeam.h"
 #include "game/services/AdsManager.h"
@@ -11,6 +13,7 @@
 #include "game/scene/ServicesScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/SkyScene.h"
 #include "game/scene/TowerScene.h"
 
 namespace game {
@@ -46,10 +49,13 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
   const PlayerScene flight = BuildPlayerScene(world, config, refs);
+  BuildColorPadsScene(refs);
   BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
   BuildAdsScene(world, config, refs);
+  BuildSkyScene(world);
+  BuildMenusScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();
