@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/hits/HitsCommands.h"
 #include "game/player/FlightCommands.h"
 #include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
@@ -152,6 +153,7 @@ int RunHeadless(const Options& options) {
   engine::AddDeviceCommands(console, audioTap, hapticsTap);
   game::RegisterTowerCommands(console);   // children, pools
   game::RegisterFlightCommands(console);  // touch
+  game::RegisterHitsCommands(console);    // repeats
 #if SKYFOLD_HAS_WINDOW
   AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
 #endif

@@ -1,6 +1,7 @@
 #include "game/scene/Scene.h"
 
 #include "game/scene/PlayerScene.h"
+#include "game/scene/PowerUpScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/TowerScene.h"
 
@@ -14,6 +15,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
   BuildPlayerScene(world, config, refs);
+  BuildPowerUpScene(world, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   world.EndBuild();
