@@ -167,15 +167,18 @@ void PlaneBoost::StopBoost() {
 }
 
 void PlaneBoost::OnDisable() {
-  TakeReferences();
+  // A plane being destroyed (the world torn down) has lost its children, the
+  // boost sphere among them, and the run state may be gone: nothing to hand back.
+  if (Object().PendingDestroy()) return;
+  GameManager* gm = GameManager::ManagerInstance;
   if (boostRunning_) {
     // The run flow slows the tower itself after a death, so its speed stays.
     StopRoutine(Boosto);
     boostRunning_ = false;
     if (BoostRadius) BoostRadius->SetEnabled(false);
-    if (GMI) {
-      GMI->Boost = false;
-      GMI->PlaneOrbitSpeed = kNormalOrbitSpeed;
+    if (gm) {
+      gm->Boost = false;
+      gm->PlaneOrbitSpeed = kNormalOrbitSpeed;
     }
   }
   if (feverRunning_) {
@@ -186,11 +189,11 @@ void PlaneBoost::OnDisable() {
     StopRoutine(FeverHandle());
     feverRunning_ = false;
     if (BoostRadius) BoostRadius->SetEnabled(false);
-    if (GMI) {
-      GMI->PlaneOrbitSpeed = kNormalOrbitSpeed;
-      GMI->Fever = false;
-      GMI->ScoreMultiplier = 1;
-      GMI->ScoreTierCounter = 0;
+    if (gm) {
+      gm->PlaneOrbitSpeed = kNormalOrbitSpeed;
+      gm->Fever = false;
+      gm->ScoreMultiplier = 1;
+      gm->ScoreTierCounter = 0;
     }
   }
 }
