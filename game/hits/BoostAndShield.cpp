@@ -26,10 +26,16 @@ void BoostAndShield::FeverMode() {
   if (instance) instance->StartFever();
 }
 
-void BoostAndShield::SuspendGravity() { PlaneMovement::GravityControl(); }
+void BoostAndShield::SuspendGravity() {
+  PlaneMovement::GravityControl();
+}
 
-void BoostAndShield::ReflectCollider(engine::Reflector& r) { r.Field("Collider", Collider); }
-void BoostAndShield::ReflectColorIndex(engine::Reflector& r) { r.Field("ColorIndex", ColorIndex); }
+void BoostAndShield::ReflectCollider(engine::Reflector& r) {
+  r.Field("Collider", Collider);
+}
+void BoostAndShield::ReflectColorIndex(engine::Reflector& r) {
+  r.Field("ColorIndex", ColorIndex);
+}
 void BoostAndShield::ReflectInstances(engine::Reflector& r) {
   r.Field("instance", instance);
   r.Op("FeverMode", this, &BoostAndShield::FeverModeOp);

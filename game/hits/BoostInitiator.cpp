@@ -9,6 +9,8 @@ void BoostInitiator::OnEnable() {
   if (Boost) Boost->SetActive(true);
 }
 
-void BoostInitiator::Reflect(engine::Reflector& r) { r.Field("Boost", Boost); }
+void BoostInitiator::Reflect(engine::Reflector& r) {
+  r.Field("Boost", Boost);
+}
 
 }  // namespace game

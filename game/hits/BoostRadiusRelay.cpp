@@ -10,6 +10,8 @@ void BoostRadiusRelay::OnTriggerEnter(engine::Collider& other) {
   if (Boost && Boost->IsLive()) Boost->SmashWhileBoosting(other.Object());
 }
 
-void BoostRadiusRelay::Reflect(engine::Reflector& r) { r.Field("Boost", Boost); }
+void BoostRadiusRelay::Reflect(engine::Reflector& r) {
+  r.Field("Boost", Boost);
+}
 
 }  // namespace game

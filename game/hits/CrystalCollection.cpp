@@ -8,7 +8,8 @@ namespace game {
 
 void CrystalCollection::Finish() {
   if (const AudioManager* am = AudioManager::AMInstance)
-    if (am->CrystalSource && am->CrystalCollection) am->CrystalSource->PlayOneShot(am->CrystalCollection);
+    if (am->CrystalSource && am->CrystalCollection)
+      am->CrystalSource->PlayOneShot(am->CrystalCollection);
   engine::GameObject& self = Object();
   if (CollectionParticleSystem) {
     ObjectPooler* pooler = ObjectPooler::Instance;
@@ -21,7 +22,8 @@ void CrystalCollection::Finish() {
 
 void CrystalCollection::ReflectParticleSystem(engine::Reflector& r) {
   r.Value("CollectionParticleSystem", [this] {
-    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name) : engine::Json(nullptr);
+    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name)
+                                    : engine::Json(nullptr);
   });
 }
 

@@ -9,8 +9,7 @@ namespace game {
 
 namespace {
 
-std::string Repeats(engine::World& world, const std::vector<std::string>& args,
-                    std::ostream& out) {
+std::string Repeats(engine::World& world, const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() != 1) return "usage: repeats NAME";
   const engine::GameObject* o = world.Find(args[0]);
   if (!o) return "repeats: no live object named \"" + args[0] + "\"";
@@ -28,10 +27,10 @@ std::string Repeats(engine::World& world, const std::vector<std::string>& args,
 
 bool RegisterHitsCommands(engine::Console& console) {
   engine::World& world = console.GetWorld();
-  return console.AddCommand("repeats", [&world](const std::vector<std::string>& args,
-                                                std::ostream& out) {
-    return Repeats(world, args, out);
-  });
+  return console.AddCommand("repeats",
+                            [&world](const std::vector<std::string>& args, std::ostream& out) {
+                              return Repeats(world, args, out);
+                            });
 }
 
 }  // namespace game

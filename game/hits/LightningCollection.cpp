@@ -7,7 +7,8 @@ namespace game {
 
 void LightningCollection::Finish() {
   if (const AudioManager* am = AudioManager::AMInstance)
-    if (am->SFXSource && am->LightningCollection) am->SFXSource->PlayOneShot(am->LightningCollection);
+    if (am->SFXSource && am->LightningCollection)
+      am->SFXSource->PlayOneShot(am->LightningCollection);
   Object().SetActive(false);
 }
 

@@ -15,7 +15,8 @@ void MagnetCollection::Finish() {
 
 void MagnetCollection::ReflectParticleSystem(engine::Reflector& r) {
   r.Value("CollectionParticleSystem", [this] {
-    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name) : engine::Json(nullptr);
+    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name)
+                                    : engine::Json(nullptr);
   });
 }
 

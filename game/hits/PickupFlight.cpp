@@ -33,7 +33,9 @@ void PickupFlight::OnFrame() {
   }
 }
 
-void PickupFlight::OnDisable() { CancelRepeats(); }
+void PickupFlight::OnDisable() {
+  CancelRepeats();
+}
 
 void PickupFlight::OnTriggerEnter(engine::Collider& other) {
   const engine::GameObject& radius = other.Object();
@@ -47,9 +49,13 @@ void PickupFlight::OnTriggerEnter(engine::Collider& other) {
     Repeat(&PickupFlight::Collect, kStepPeriod);
 }
 
-void PickupFlight::Collect() { StepTowards(Plane, kPlaneTag); }
+void PickupFlight::Collect() {
+  StepTowards(Plane, kPlaneTag);
+}
 
-void PickupFlight::CollectWright() { StepTowards(Wright, kWrightTag); }
+void PickupFlight::CollectWright() {
+  StepTowards(Wright, kWrightTag);
+}
 
 void PickupFlight::StepTowards(engine::GameObject*& target, std::string_view tag) {
   if (!target && RefindsPlane()) target = GetWorld().FindWithTag(tag);
@@ -65,7 +71,9 @@ void PickupFlight::StepTowards(engine::GameObject*& target, std::string_view tag
   if (anim && anim->CurrentState() != ScaleState()) anim->Play(ScaleState());
 }
 
-void PickupFlight::Disable() { Finish(); }
+void PickupFlight::Disable() {
+  Finish();
+}
 
 void PickupFlight::Reflect(engine::Reflector& r) {
   r.Field("Plane", Plane);

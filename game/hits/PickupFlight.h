@@ -23,7 +23,7 @@ class PickupFlight : public engine::Component {
   engine::GameObject* Plane = nullptr;   // the paper plane, found by the tag "Player"
   engine::GameObject* Wright = nullptr;  // the second plane, by "WrightFlyer"
   engine::Animator* anim = nullptr;      // plays the scale animation
-  bool Switched = false;  // has noticed that the second plane is the one in use
+  bool Switched = false;                 // has noticed that the second plane is the one in use
 
   // Placed on the tower: finds the planes (only the one in use is live).
   void OnEnable() override;

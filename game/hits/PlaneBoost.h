@@ -39,13 +39,13 @@ class PlaneBoost : public engine::Component {
 
   // ---- fields both planes share, in declared order (the collider, the
   // colour index and the class-wide ones sit in the concrete classes) ----
-  engine::Animator* PlayerAnimator = nullptr;  // plays "BreakCelebration"
-  engine::Renderer* PlayerRenderer = nullptr;  // takes the gate's colour
+  engine::Animator* PlayerAnimator = nullptr;     // plays "BreakCelebration"
+  engine::Renderer* PlayerRenderer = nullptr;     // takes the gate's colour
   engine::SphereCollider* BoostRadius = nullptr;  // the boost sphere, on only while rushing
   engine::Rigidbody* PlaneRigid = nullptr;
-  engine::RoutineHandle Boosto;  // the boost last started; never cleared
-  engine::ParticleSystem* ObstacleParticles = nullptr;  // nothing uses it
-  engine::ParticleSystem* Burst = nullptr;              // played as a rush begins
+  engine::RoutineHandle Boosto;                           // the boost last started; never cleared
+  engine::ParticleSystem* ObstacleParticles = nullptr;    // nothing uses it
+  engine::ParticleSystem* Burst = nullptr;                // played as a rush begins
   engine::Renderer* ObstacleParticlesRenderer = nullptr;  // nothing uses it
   engine::AudioSource* BoostSource = nullptr;
   engine::AudioClipRef BoostExplosion;  // an obstacle smashed while boosting

@@ -20,12 +20,9 @@ class PlaneCrystalCollection final : public engine::Component {
     const char* achievement;  // the achievement's constant
   };
   static constexpr CollectorMilestone kMilestones[] = {
-      {10, "achievement_collector_initiate"},
-      {50, "achievement_intermediate_collector"},
-      {100, "achievement_advanced_collector"},
-      {500, "achievement_expert_collector"},
-      {1000, "achievement_master_collector"},
-      {10000, "achievement_the_collector"},
+      {10, "achievement_collector_initiate"},  {50, "achievement_intermediate_collector"},
+      {100, "achievement_advanced_collector"}, {500, "achievement_expert_collector"},
+      {1000, "achievement_master_collector"},  {10000, "achievement_the_collector"},
   };
 
   // ---- fields, in declared order ----

@@ -13,7 +13,8 @@ void ShieldCollection::Finish() {
 
 void ShieldCollection::ReflectParticleSystem(engine::Reflector& r) {
   r.Value("CollectionParticleSystem", [this] {
-    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name) : engine::Json(nullptr);
+    return CollectionParticleSystem ? engine::Json(CollectionParticleSystem.name)
+                                    : engine::Json(nullptr);
   });
 }
 

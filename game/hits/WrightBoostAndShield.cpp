@@ -26,9 +26,13 @@ void WrightBoostAndShield::FeverMode() {
   if (instance) instance->StartFever();
 }
 
-void WrightBoostAndShield::SuspendGravity() { WrightMovement::WrightGravityControl(); }
+void WrightBoostAndShield::SuspendGravity() {
+  WrightMovement::WrightGravityControl();
+}
 
-void WrightBoostAndShield::ReflectCollider(engine::Reflector& r) { r.Field("Collider", Collider); }
+void WrightBoostAndShield::ReflectCollider(engine::Reflector& r) {
+  r.Field("Collider", Collider);
+}
 void WrightBoostAndShield::ReflectInstances(engine::Reflector& r) {
   r.Field("instance", instance);
   r.Op("FeverMode", this, &WrightBoostAndShield::FeverModeOp);

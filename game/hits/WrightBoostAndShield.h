@@ -9,7 +9,7 @@ namespace game {
 class WrightBoostAndShield final : public PlaneBoost {
   SKY_COMPONENT(WrightBoostAndShield)
  public:
-  engine::BoxCollider* Collider = nullptr;    // set in the scene; nothing uses it
+  engine::BoxCollider* Collider = nullptr;  // set in the scene; nothing uses it
 
   static WrightBoostAndShield* instance;
   static engine::RoutineHandle Fever;  // the fever last started

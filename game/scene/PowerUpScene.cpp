@@ -67,7 +67,8 @@ void AddCelebration(engine::Animator& anim) {
   for (const engine::AnimState& s : anim.states)
     if (s.name == back)
       for (const engine::AnimTrack& t : s.tracks)
-        if (t.kind == Kind::Rotation && !t.keys.empty()) pose = Vec3(t.keys[t.keys.size() / 2].value);
+        if (t.kind == Kind::Rotation && !t.keys.empty())
+          pose = Vec3(t.keys[t.keys.size() / 2].value);
   const float t = layout::kCelebrationTime;
   engine::AnimState& roll = anim.AddState(kCelebrationState, t);
   roll.tracks.push_back({.kind = Kind::Rotation,
@@ -145,7 +146,8 @@ Build WithGate(Build inner) {
   return [inner = std::move(inner)](World& world) -> GameObject& {
     GameObject& donut = inner(world);
     const auto* look = donut.GetComponent<engine::Renderer>();
-    const engine::Bounds b = look && look->mesh ? look->mesh->bounds : engine::Bounds{Vec3(-1), Vec3(1)};
+    const engine::Bounds b =
+        look && look->mesh ? look->mesh->bounds : engine::Bounds{Vec3(-1), Vec3(1)};
     const Vec3 half = (b.max - b.min) * 0.5f;
     GameObject& gate = world.CreateObject("Boost", &donut);
     gate.SetTag("Boost");
@@ -160,12 +162,13 @@ Build WithGate(Build inner) {
 
 // A slow spin while the pick-up waits; once it flies, the scale state shrinks
 // it and ends in Disable.
-void AddPickupAnimations(engine::Animator& anim, std::string_view scaleState, PickupFlight& pickup) {
+void AddPickupAnimations(engine::Animator& anim, std::string_view scaleState,
+                         PickupFlight& pickup) {
   engine::AnimState& idle = anim.AddState(kIdleState, kIdleSpin, true);
-  idle.tracks.push_back({.kind = Kind::Rotation,
-                         .keys = {{0, Vec4(0)},
-                                  {kIdleSpin * 0.5f, Vec4(0, 180, 0, 0)},
-                                  {kIdleSpin, Vec4(0, 360, 0, 0)}}});
+  idle.tracks.push_back(
+      {.kind = Kind::Rotation,
+       .keys = {
+           {0, Vec4(0)}, {kIdleSpin * 0.5f, Vec4(0, 180, 0, 0)}, {kIdleSpin, Vec4(0, 360, 0, 0)}}});
   engine::AnimState& shrink = anim.AddState(std::string(scaleState), layout::kScaleTime);
   shrink.tracks.push_back(
       {.kind = Kind::Scale, .keys = {{0, Vec4(1)}, {layout::kScaleTime, Vec4(layout::kScaleEnd)}}});
@@ -196,7 +199,9 @@ engine::ObjectTemplate CrystalBurstTemplate() {
             // Back to its pool once the sparks are gone.
             auto& life = o.AddComponent<engine::Animator>();
             GameObject* self = &o;
-            life.AddState("Burst", kBurstLife).events.push_back({kBurstLife, [self] { self->SetActive(false); }});
+            life.AddState("Burst", kBurstLife).events.push_back({kBurstLife, [self] {
+                                                                   self->SetActive(false);
+                                                                 }});
             life.defaultState = "Burst";
             return o;
           }};

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/AllocCounter.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
@@ -13,13 +12,14 @@
 #include "game/config/Config.h"
 #include "game/core/GameManager.h"
 #include "game/hits/BoostAndShield.h"
+#include "game/hits/BoostInitiator.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/PlaneCrystalCollection.h"
 #include "game/hits/ShieldCollection.h"
-#include "game/hits/BoostInitiator.h"
 #include "game/player/PlaneMovement.h"
 #include "game/scene/Scene.h"
 #include "game/tower/ObjectPooler.h"
+#include "support/AllocCounter.h"
 
 namespace {
 

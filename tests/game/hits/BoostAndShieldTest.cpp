@@ -1,8 +1,7 @@
-#include "game/hits/BoostAndShield.h"
-
 #include <gtest/gtest.h>
 
 #include "HitsFixture.h"
+#include "game/hits/BoostAndShield.h"
 #include "game/hits/BoostInitiator.h"
 #include "game/hits/BoostRadiusRelay.h"
 #include "game/hits/WrightBoostAndShield.h"

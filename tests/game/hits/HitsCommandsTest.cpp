@@ -1,5 +1,3 @@
-#include "game/hits/HitsCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +5,7 @@
 #include "HitsFixture.h"
 #include "engine/Console.h"
 #include "game/hits/CrystalCollection.h"
+#include "game/hits/HitsCommands.h"
 
 namespace game {
 namespace {
@@ -31,8 +30,8 @@ class HitsCommandsTest : public HitsFixture {
 TEST_F(HitsCommandsTest, RepeatsCountsTheLiveFlightStepsOfAPickup) {
   BuildGame();
   StartRun();
-  engine::GameObject* o =
-      ObjectPooler::Instance->SpawnFromPool("Crystals", player->Position() + engine::Vec3(0, 12, 0), {});
+  engine::GameObject* o = ObjectPooler::Instance->SpawnFromPool(
+      "Crystals", player->Position() + engine::Vec3(0, 12, 0), {});
   ASSERT_NE(o, nullptr);
   o->SetName("Watched");
   EXPECT_EQ(Run("repeats Watched"), "{\"repeats\":{\"Watched\":0}}\n");

@@ -1,11 +1,10 @@
-#include "game/hits/PickupFlight.h"
-
 #include <gtest/gtest.h>
 
 #include "HitsFixture.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/LightningCollection.h"
 #include "game/hits/MagnetCollection.h"
+#include "game/hits/PickupFlight.h"
 #include "game/hits/ShieldCollection.h"
 
 namespace game {
@@ -20,7 +19,8 @@ class PickupFlightTest : public HitsFixture {
   // collection radius), and its flight component.
   template <class Pickup>
   Pickup& HandOut(const char* tag, const GameObject& plane, float above = 12) {
-    GameObject* o = ObjectPooler::Instance->SpawnFromPool(tag, plane.Position() + Vec3(0, above, 0), {});
+    GameObject* o =
+        ObjectPooler::Instance->SpawnFromPool(tag, plane.Position() + Vec3(0, above, 0), {});
     EXPECT_NE(o, nullptr);
     Pickup* p = o->GetComponent<Pickup>();
     if (!p)
@@ -87,7 +87,7 @@ TEST_F(PickupFlightTest, APickupReachedByTheSecondPlanesRadiusFliesToItEvenWithT
   StartRun();
   ASSERT_TRUE(wright->IsLive());
   auto& crystal = HandOut<CrystalCollection>("Crystals", *wright);
-  crystal.Plane = player;  // a reference to the paper plane, as set earlier
+  crystal.Plane = player;                    // a reference to the paper plane, as set earlier
   player->SetLocalPosition(Vec3(0, 40, 0));  // well away, so the two targets differ
   const float toWright = Distance(crystal.Object(), *wright);
   const float toPaper = Distance(crystal.Object(), *player);
@@ -151,7 +151,8 @@ TEST_F(PickupFlightTest, DisableSoundsAndSwitchesOffWhatEachKindNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pool);
     audio.played.clear();
-    GameObject* o = ObjectPooler::Instance->SpawnFromPool(c.pool, player->Position() + Vec3(0, 12, 0), {});
+    GameObject* o =
+        ObjectPooler::Instance->SpawnFromPool(c.pool, player->Position() + Vec3(0, 12, 0), {});
     ASSERT_NE(o, nullptr);
     GameObject& carrier = c.holderGoes ? *o->Children()[0] : *o;
     auto* pickup = carrier.GetComponent<PickupFlight>();

@@ -1,17 +1,18 @@
-#include "game/hits/PlaneCrystalCollection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "HitsFixture.h"
+#include "game/hits/PlaneCrystalCollection.h"
 
 namespace game {
 namespace {
 
 std::vector<std::string> unlocked;
-void Record(const char* name) { unlocked.emplace_back(name); }
+void Record(const char* name) {
+  unlocked.emplace_back(name);
+}
 
 class PlaneCrystalCollectionTest : public HitsFixture {
  protected:

@@ -1,5 +1,3 @@
-#include "game/scene/PowerUpScene.h"
-
 #include <gtest/gtest.h>
 
 #include "../hits/HitsFixture.h"
@@ -8,6 +6,7 @@
 #include "game/hits/MagnetCollection.h"
 #include "game/hits/PlaneCrystalCollection.h"
 #include "game/hits/SpeedLimiter.h"
+#include "game/scene/PowerUpScene.h"
 #include "game/scene/RunStatus.h"
 
 namespace game {
@@ -43,8 +42,9 @@ TEST_F(PowerUpSceneTest, TheSpeedLimiterRidesWithTheRigAboveThePlay) {
   EXPECT_TRUE(zone->CompareTag("SpeedLimiter"));
   EXPECT_NE(zone->GetComponent<SpeedLimiter>(), nullptr);
   EXPECT_EQ(zone->Parent(), player->Parent());
-  const engine::Bounds b{zone->Position() - engine::Vec3(0, power_up_layout::kLimiterHeight * 0.5f, 0),
-                         zone->Position()};
+  const engine::Bounds b{
+      zone->Position() - engine::Vec3(0, power_up_layout::kLimiterHeight * 0.5f, 0),
+      zone->Position()};
   // Its floor is above the plane's start and below the top of the view.
   EXPECT_GT(b.min.y, player->Position().y);
   EXPECT_LT(b.min.y, 31.5f);
