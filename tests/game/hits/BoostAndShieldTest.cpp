@@ -304,6 +304,17 @@ TEST_F(BoostAndShieldTest, ADeathDuringAFeverLeavesNoFeverAndNormalSpeedsForTheN
   EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 75);
 }
 
+TEST_F(BoostAndShieldTest, AFeverHandedToASwitchedOffPlaneLeavesNoFeverFlagBehind) {
+  BuildGame();
+  StartRun();
+  player->SetActive(false);
+  gm->Fever = true;  // as the streak raises it
+  BoostAndShield::FeverMode();
+  EXPECT_FALSE(gm->Fever);
+  EXPECT_FALSE(paper->FeverRunning());
+  EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 75);
+}
+
 TEST_F(BoostAndShieldTest, AGateComingBackFromItsPoolIsArmedAgain) {
   BuildGame();
   ObjectPooler* pooler = ObjectPooler::Instance;
