@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../hits/HitsFixture.h"
 #include "game/hits/BoostRadiusRelay.h"
 #include "game/hits/CrystalCollection.h"
@@ -69,6 +71,35 @@ TEST_F(PowerUpSceneTest, ThePickupsFlyAndTheMagnetVanishesWithItsHolder) {
   EXPECT_TRUE(magnet.CompareTag("Magnet"));
   EXPECT_NE(magnet.GetComponent<MagnetCollection>(), nullptr);
   EXPECT_NE(magnet.GetComponent<engine::SphereCollider>(), nullptr);
+}
+
+TEST_F(PowerUpSceneTest, APlaneFlyingThroughAPoleDonutTakesItsBoostAndItsColour) {
+  BuildGame();
+  StartRun();
+  // Held at its height (kinematic bodies still touch), the plane orbits from
+  // the -z side towards +x: put a donut on the tower a little way ahead.
+  auto* body = player->GetComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  const float ahead = 160;  // degrees round the tower; the plane starts at 180
+  const float a = glm::radians(ahead);
+  const float h = player->Position().y;
+  engine::GameObject* donut = ObjectPooler::Instance->SpawnFromPool(
+      "StaticPoleDonut", engine::Vec3(4.5f * std::sin(a), h, 4.5f * std::cos(a)),
+      engine::EulerDeg(-90, ahead, 180));
+  ASSERT_NE(donut, nullptr);
+  const engine::Color colour =
+      donut->GetComponent<engine::Renderer>()->EffectiveMaterial()->GetColor("_BaseColor");
+  gm->ColorIndex = -1;
+  for (size_t i = 0; i < gm->Colors.size(); ++i)
+    if (!engine::ColorsEqual(PaletteColour(i), colour)) gm->ColorIndex = int(i);
+  ASSERT_GE(gm->ColorIndex, 0);  // the plane wears another colour
+  for (int f = 0; f < 60 && !gm->Boost; ++f) Tick();
+  ASSERT_TRUE(gm->Boost);
+  EXPECT_TRUE(engine::ColorsEqual(PaletteColour(size_t(gm->ColorIndex)), colour));
+  EXPECT_TRUE(engine::ColorsEqual(PlaneColour(*player), colour));
+  Tick(20);
+  EXPECT_FALSE(donut->ActiveSelf());  // flown through while boosting: smashed
 }
 
 TEST_F(PowerUpSceneTest, TheStatusLineNamesABoostAndAFever) {
