@@ -9,6 +9,8 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/shop/SaveKeys.h"
+#include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/config/Config.h"
 #include "game/core/GameManager.h"
 #include "game/hits/BoostAndShield.h"
@@ -38,6 +40,10 @@ struct Game {
     engine::Log::SetEcho(false);
     engine::Random::Seed(3);
     world.services.settings = &store;
+    // A returning player's store already holds the stage keys, so a stage-up
+    // during the rounds writes over them instead of adding them (a one-off).
+    store.SetFloat(game::SaveKeys::kMaxValue, 180);
+    store.SetInt(game::SaveKeys::kStage, 0);
     std::string error;
     const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
     EXPECT_TRUE(config) << error;
@@ -46,6 +52,8 @@ struct Game {
     gm = refs.gameManager;
     pooler = game::ObjectPooler::Instance;
     plane = refs.player;
+    // The hits stay off: the plane flies through the tower's own obstacles.
+    plane->GetComponent<game::PaperPlaneCollisionControl>()->SetEnabled(false);
     gm->GameStart();
     plane->GetComponent<game::PlaneMovement>()->StartGame();
     Tick(5);

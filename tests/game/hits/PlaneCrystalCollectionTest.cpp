@@ -21,11 +21,12 @@ class PlaneCrystalCollectionTest : public PowerUpFixture {
   void SetUp() override {
     PowerUpFixture::SetUp();
     unlocked.clear();
-    HitsSeams::unlockAchievement = &Record;
   }
   void Build(int storedForAchievements = -1) {
     if (storedForAchievements >= 0) store.SetInt(SaveKeys::kCrystalsFA, storedForAchievements);
     BuildGame();
+    // The scene joins the seam to the game services; these tests listen themselves.
+    HitsSeams::unlockAchievement = &Record;
     counter = player->GetComponent<PlaneCrystalCollection>();
     ASSERT_NE(counter, nullptr);
   }

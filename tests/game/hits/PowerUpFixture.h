@@ -19,6 +19,7 @@
 #include "game/core/FeverSeam.h"
 #include "game/core/GameManager.h"
 #include "game/hits/BoostAndShield.h"
+#include "game/hits/CollisionControl.h"
 #include "game/hits/HitsSeams.h"
 #include "game/hits/WrightBoostAndShield.h"
 #include "game/player/PlaneMovement.h"
@@ -80,7 +81,11 @@ class PowerUpFixture : public ::testing::Test {
     ASSERT_NE(paper, nullptr);
   }
   // A run under way, as the start control begins it.
+  // The run starts with the hits switched off: these tests fly through the
+  // tower's own obstacles, and a wrong colour there would end them.
   void StartRun() {
+    for (engine::GameObject* plane : {player, wright})
+      if (auto* hits = plane->GetComponent<CollisionControl>()) hits->SetEnabled(false);
     gm->GameStart();
     pm->StartGame();
     wm->StartGame();
