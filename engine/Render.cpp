@@ -165,6 +165,8 @@ Bounds Renderer::WorldBounds() const {
 
 void Renderer::Reflect(Reflector& r) {
   r.Field("transparentQueue", transparentQueue);
+  r.Field("rimLight", rimLight);
+  r.Field("castsContactShadow", castsContactShadow);
   r.Value("visible", [this] { return Json(seen_); });
 }
 
