@@ -21,6 +21,10 @@ using engine::Vec3;
 constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};  // dark enough to read against the sky
 constexpr Color kPraise{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
+constexpr Color kTitleBand{1, 1, 1, 0.62f};
+// Opaque enough that an obstacle passing behind the play control never hides it.
+constexpr Color kPlayPill{1, 1, 1, 0.6f};
+constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
 
 void BuildRunState(engine::World& world, const Config& config, SceneRefs& refs) {
   engine::GameObject& o = world.CreateObject("GameManager");
@@ -52,6 +56,14 @@ void BuildCamera(engine::World& world, SceneRefs& refs) {
 
 void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
   engine::GameObject& panel = MakePanel(world, "MenuPanel", canvas);
+  // A soft pale band across the screen behind the title: the attract mode's
+  // obstacles slide past under it, and the title stays clear of them.
+  engine::Image& band = MakeImage(
+      world, "TitleBand", panel,
+      {.anchorMin = Vec2(0, 0.72f), .anchorMax = Vec2(1, 0.72f), .size = Vec2(-60, 300)},
+      kTitleBand);
+  band.cornerRadius = 60;
+  band.raycastTarget = false;
   MakeLabel(
       world, "TitleText", panel, "SKYFOLD",
       {.anchorMin = Vec2(0.5f, 0.72f), .anchorMax = Vec2(0.5f, 0.72f), .size = Vec2(1000, 220)},
@@ -72,7 +84,7 @@ void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
   engine::Image& pill = MakeImage(
       world, "PlayPill", play,
       {.anchorMin = Vec2(0.5f, 0.22f), .anchorMax = Vec2(0.5f, 0.22f), .size = Vec2(760, 200)},
-      Color(1, 1, 1, 0.25f));
+      kPlayPill);
   pill.cornerRadius = 100;
   pill.raycastTarget = false;
   MakeLabel(world, "TapToPlayText", pill.Object(), "Tap to play", Stretch(),
@@ -115,9 +127,19 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                  {.anchorMin = Vec2(1, 1),
                   .anchorMax = Vec2(1, 1),
                   .pivot = Vec2(1, 1),
-                  .position = Vec2(-60, -60),
+                  .position = Vec2(-150, -60),
                   .size = Vec2(420, 90)},
                  {.fontSize = 64, .color = kInk, .align = engine::Text::Align::Right});
+  // The crystal beside the count, so the number says what it counts.
+  engine::Image& crystal = MakeImage(world, "CrystalsIcon", panel,
+                                     {.anchorMin = Vec2(1, 1),
+                                      .anchorMax = Vec2(1, 1),
+                                      .pivot = Vec2(1, 1),
+                                      .position = Vec2(-60, -60),
+                                      .size = Vec2(84, 90)},
+                                     kCrystalIcon);
+  crystal.sprite = "Crystal";
+  crystal.raycastTarget = false;
 
   engine::Text& word = MakeLabel(
       world, "InGameText", panel, "",
