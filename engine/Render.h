@@ -159,6 +159,7 @@ class TrailRenderer final : public Component {
   // white trail with a dark edge reads over a pale tower and a blue sky alike.
   Color edgeColor{0, 0, 0, 0};
   float edgeWidth = 2.0f;  // times width
+  void Reflect(Reflector& r) override;
 
   void Clear() { count_ = 0; }
   int PointCount() const { return count_; }
