@@ -26,6 +26,12 @@ constexpr Color kTitleBand{1, 1, 1, 0.62f};
 constexpr Color kPlayPill{1, 1, 1, 0.6f};
 constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
 
+// A word or number that arrives pops: it overshoots its size, then settles.
+engine::AnimTrack PopTrack() {
+  return {.kind = engine::AnimTrack::Kind::Scale,
+          .keys = {{0, engine::Vec4(0.6f)}, {0.09f, engine::Vec4(1.3f)}, {0.22f, engine::Vec4(1)}}};
+}
+
 void BuildRunState(engine::World& world, const Config& config, SceneRefs& refs) {
   engine::GameObject& o = world.CreateObject("GameManager");
   GameManager& gm = o.AddComponent<GameManager>();
@@ -153,6 +159,7 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
   fade.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha,
        .keys = {{0, engine::Vec4(1)}, {0.8f, engine::Vec4(1)}, {1.2f, engine::Vec4(0)}}});
+  fade.tracks.push_back(PopTrack());
   engine::GameObject* wordObject = &word.Object();
   fade.events.push_back({1.25f, [wordObject] { wordObject->SetActive(false); }});
   wordAnim.defaultState = "InGameTextFade";
@@ -189,6 +196,7 @@ void BuildPlusText(engine::World& world, SceneRefs& refs) {
   rise.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha,
        .keys = {{0, engine::Vec4(1)}, {0.35f, engine::Vec4(1)}, {0.6f, engine::Vec4(0)}}});
+  rise.tracks.push_back(PopTrack());
 
   refs.pTextCanvas = &o;
   refs.plusText = &plus;
