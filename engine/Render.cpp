@@ -163,8 +163,17 @@ Bounds Renderer::WorldBounds() const {
   return {c - reach, c + reach};
 }
 
+void TrailRenderer::Reflect(Reflector& r) {
+  r.Field("emitting", emitting);
+  r.Field("lifetime", lifetime);
+  r.Field("width", width);
+  r.Field("edgeWidth", edgeWidth);
+}
+
 void Renderer::Reflect(Reflector& r) {
   r.Field("transparentQueue", transparentQueue);
+  r.Field("rimLight", rimLight);
+  r.Field("castsContactShadow", castsContactShadow);
   r.Value("visible", [this] { return Json(seen_); });
 }
 

@@ -60,6 +60,12 @@ class Renderer final : public Component {
   MeshRef mesh;
   MaterialRef sharedMaterial;
   bool transparentQueue = false;  // drawn after opaque objects
+  // Extra light on the silhouette, in the sky's colour (0: only the scene's
+  // faint rim): the player's plane wears it so it stands off the tower.
+  float rimLight = 0;
+  // Throws the soft contact shadow on what lies between it and the tower's
+  // axis (RenderSettings::contactShadow); the first live one counts.
+  bool castsContactShadow = false;
 
   // The renderer's own material, copied from the shared one on first use.
   Material& GetMaterial();
@@ -149,6 +155,11 @@ class TrailRenderer final : public Component {
   float width = 0.3f;
   float minVertexDistance = 0.1f;
   Color color{1, 1, 1, 0.6f};
+  // A wider ribbon drawn under the first in this colour (alpha 0: none): a
+  // white trail with a dark edge reads over a pale tower and a blue sky alike.
+  Color edgeColor{0, 0, 0, 0};
+  float edgeWidth = 2.0f;  // times width
+  void Reflect(Reflector& r) override;
 
   void Clear() { count_ = 0; }
   int PointCount() const { return count_; }
@@ -232,6 +243,16 @@ struct RenderSettings {
   Color ambient{0.45f, 0.5f, 0.6f, 1};
   float fogStart = 60;
   float fogEnd = 220;
+  // A soft dark blob where a line from the caster straight in to the tower's
+  // axis (vertical, through `axis`) meets a surface: the plane's height
+  // against the tower and its obstacles reads at a glance. Look only.
+  struct ContactShadow {
+    Vec3 axis{0};
+    float width = 1.5f;    // half size of the blob along the travel
+    float height = 0.8f;   // half size up and down
+    float strength = 0.45f;  // darkening at its heart (0: none)
+    float clear = 1.9f;    // surfaces nearer the caster than this stay lit (its own wings)
+  } contactShadow;
 };
 
 // Advances the main camera's shake, then tests every renderer against the main

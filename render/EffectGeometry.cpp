@@ -77,22 +77,30 @@ void AppendTrail(const engine::TrailRenderer& trail, Vec3 head, double now, Vec3
   const int n = trail.PointCount();
   const float life = trail.lifetime > 1e-4f ? trail.lifetime : 1e-4f;
   int count = 0;
+  float ages[kMax];
   for (int i = 0; i < n; ++i) {
-    const float age = engine::Clamp(trail.PointAge(i, now) / life, 0, 1);
+    ages[count] = engine::Clamp(trail.PointAge(i, now) / life, 0, 1);
     points[count] = trail.Point(i);
-    widths[count] = trail.width * (1 - age);
-    const float a = trail.color.w * (1 - age) * (1 - age);
-    colors[count] = Vec4(Vec3(trail.color) * a, a);
     ++count;
   }
   // The newest stretch reaches the object itself, so the ribbon never lags it.
   if (trail.emitting && (count == 0 || glm::distance(points[count - 1], head) > 1e-3f)) {
     points[count] = head;
-    widths[count] = trail.width;
-    colors[count] = Vec4(Vec3(trail.color) * trail.color.w, trail.color.w);
+    ages[count] = 0;
     ++count;
   }
-  AppendStrip(points, widths, colors, count, eye, out);
+  // The edge first, wider and under the ribbon; then the ribbon itself.
+  auto strip = [&](const engine::Color& c, float width) {
+    for (int i = 0; i < count; ++i) {
+      const float age = ages[i];
+      widths[i] = width * (1 - age);
+      const float a = c.w * (1 - age) * (1 - age);
+      colors[i] = Vec4(Vec3(c) * a, a);
+    }
+    AppendStrip(points, widths, colors, count, eye, out);
+  };
+  if (trail.edgeColor.w > 0) strip(trail.edgeColor, trail.width * trail.edgeWidth);
+  strip(trail.color, trail.width);
 }
 
 void AppendBolt(Vec3 from, Vec3 to, uint32_t seed, engine::Color color, float strength, Vec3 eye,

@@ -76,10 +76,13 @@ Vec3 Linear(const Color& c) {
   return Vec3(c) * Vec3(c);
 }
 
-void PutInstance(Instance& out, const Mat4& m, const Color& color, const Color& emission) {
+// The emission's fourth number carries the renderer's own rim light.
+void PutInstance(Instance& out, const Mat4& m, const Color& color, const Color& emission,
+                 float rim) {
   std::memcpy(out.model, glm::value_ptr(m), sizeof out.model);
   std::memcpy(out.color, glm::value_ptr(color), sizeof out.color);
   std::memcpy(out.emission, glm::value_ptr(emission), sizeof out.emission);
+  out.emission[3] = rim;
 }
 
 uint32_t HashBits(double v) {
@@ -105,8 +108,10 @@ struct GlRenderer::Impl {
   ShaderProgram mesh, sky, effect, ui;
   struct {
     GLint viewProj, sunDir, sunColor, fillDir, fillColor, ambientSky, ambientGround, rimColor,
-        cameraPos, fogColor, fog, flags, pattern, baseMap;
+        cameraPos, fogColor, fog, flags, pattern, baseMap, shadowCaster, shadowShape, shadowClear;
   } mu{};
+  // The contact shadow's caster this frame (w = 0: none).
+  Vec4 shadowCaster{0};
   struct {
     GLint top, horizon, tint, textured, cover, skyMap;
   } su{};
@@ -161,7 +166,7 @@ struct GlRenderer::Impl {
   void DrawSky(const engine::RenderSettings& look, int w, int h);
   void Gather(engine::World& world, const Frustum& frustum, Vec3 eye);
   void AddItem(const engine::MeshRef& meshRef, const engine::Material& mat, const Mat4& model,
-               const engine::Bounds& bounds, bool transparentQueue, Vec3 eye);
+               const engine::Bounds& bounds, bool transparentQueue, Vec3 eye, float rim = 0);
   void DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
                   const engine::RenderSettings& look);
   void DrawRuns(const std::vector<DrawItem>& items, size_t base);
@@ -242,7 +247,8 @@ bool GlRenderer::Impl::Build() {
         mesh.Uniform("uFillDir"),       mesh.Uniform("uFillColor"), mesh.Uniform("uAmbientSky"),
         mesh.Uniform("uAmbientGround"), mesh.Uniform("uRimColor"),  mesh.Uniform("uCameraPos"),
         mesh.Uniform("uFogColor"),      mesh.Uniform("uFog"),       mesh.Uniform("uFlags"),
-        mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap")};
+        mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap"),   mesh.Uniform("uShadowCaster"),
+        mesh.Uniform("uShadowShape"),   mesh.Uniform("uShadowClear")};
   su = {sky.Uniform("uTop"),      sky.Uniform("uHorizon"), sky.Uniform("uTint"),
         sky.Uniform("uTextured"), sky.Uniform("uCover"),   sky.Uniform("uSkyMap")};
   effectViewProj = effect.Uniform("uViewProj");
@@ -377,7 +383,7 @@ void GlRenderer::Impl::DrawSky(const engine::RenderSettings& look, int w, int h)
 
 void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Material& mat,
                                const Mat4& model, const engine::Bounds& bounds,
-                               bool transparentQueue, Vec3 eye) {
+                               bool transparentQueue, Vec3 eye, float rim) {
   const GpuCache::MeshEntry* entry = cache.Mesh(meshRef);
   if (!entry) return;
   const GLuint tex = mat.baseMap ? cache.Texture(mat.baseMap) : 0;
@@ -392,7 +398,7 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   item.mesh = entry;
   item.texture = tex;
   instances.emplace_back();
-  PutInstance(instances.back(), model, mat.baseColor, mat.emission);
+  PutInstance(instances.back(), model, mat.baseColor, mat.emission, rim);
   (transparentQueue || mat.transparent ? transparent : opaque).push_back(item);
 }
 
@@ -400,13 +406,17 @@ void GlRenderer::Impl::Gather(engine::World& world, const Frustum& frustum, Vec3
   instances.clear();
   opaque.clear();
   transparent.clear();
+  shadowCaster = Vec4(0);
   for (engine::Renderer* r : world.renderers) {
     if (!r->IsLive() || !r->mesh) continue;
+    // The caster need not be in view for its shadow to be.
+    if (r->castsContactShadow && shadowCaster.w <= 0)
+      shadowCaster = Vec4(r->Object().Position(), world.Look().contactShadow.strength);
     const engine::Bounds b = r->WorldBounds();
     if (!frustum.Touches(b)) continue;
     const engine::Material* m = r->EffectiveMaterial();
     AddItem(r->mesh, m ? *m : fallbackMaterial, r->Object().LocalToWorld(), b, r->transparentQueue,
-            eye);
+            eye, r->rimLight);
   }
 
   // Particles: little tumbling cubes, one instanced draw for all of them.
@@ -503,6 +513,11 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat e
   gl.Uniform3f(mu.fogColor, look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z);
   gl.Uniform2f(mu.fog, look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f));
   gl.Uniform1i(mu.baseMap, 0);
+  const engine::RenderSettings::ContactShadow& cs = look.contactShadow;
+  gl.Uniform4f(mu.shadowCaster, shadowCaster.x, shadowCaster.y, shadowCaster.z, shadowCaster.w);
+  gl.Uniform4f(mu.shadowShape, cs.axis.x, cs.axis.z, std::max(cs.width, 1e-3f),
+               std::max(cs.height, 1e-3f));
+  gl.Uniform1f(mu.shadowClear, cs.clear);
   gl.ActiveTexture(GL_TEXTURE0);
 
   gl.Enable(GL_DEPTH_TEST);

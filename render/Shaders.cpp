@@ -87,6 +87,7 @@ out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out float vRim;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -101,6 +102,7 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vEmission = aEmission.rgb;
+  vRim = aEmission.a;
   gl_Position = uViewProj * world;
 }
 )";
@@ -112,6 +114,7 @@ in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in float vRim;                // the renderer's own extra rim light
 uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;      // linear
 uniform vec3 uFillDir;       // towards a soft light over the viewer's shoulder
@@ -124,8 +127,27 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;           // start, end (metres from the eye)
 uniform int uFlags;          // 1: unlit, 2: textured
 uniform int uPattern;        // 0: none, 1: stripes, 2: dots
+uniform vec4 uShadowCaster;  // xyz: the caster; w: strength (0: no contact shadow)
+uniform vec4 uShadowShape;   // axis x, axis z, half width, half height
+uniform float uShadowClear;  // how far in from the caster the shadow begins
 uniform sampler2D uBaseMap;
 layout(location = 0) out vec4 oColor;
+
+// The caster's soft blob, thrown straight in towards the tower's axis: 1 at
+// its heart, 0 outside it and on anything nearer the caster than uShadowClear.
+float ContactShadow(vec3 p) {
+  if (uShadowCaster.w <= 0.0) return 0.0;
+  vec2 in2 = uShadowShape.xy - uShadowCaster.xz;
+  float len = length(in2);
+  if (len < 1e-3) return 0.0;
+  vec2 dir = in2 / len;
+  vec2 rel = p.xz - uShadowCaster.xz;
+  float along = dot(rel, dir);
+  float across = dir.x * rel.y - dir.y * rel.x;
+  vec2 q = vec2(across / uShadowShape.z, (p.y - uShadowCaster.y) / uShadowShape.w);
+  float blob = 1.0 - smoothstep(0.25, 1.0, length(q));
+  return blob * smoothstep(uShadowClear, uShadowClear + 0.8, along);
+}
 
 // 1 where the colour-blind pattern marks the surface, soft at its edges.
 float PatternMask(vec3 p, vec3 n) {
@@ -174,6 +196,10 @@ void main() {
     float rim = pow(1.0 - facing, 3.0);
     float fill = max(dot(n, uFillDir), 0.0);
     vec3 lit = lin * (ambient + uSunColor * ndl + uFillColor * fill) + uRimColor * rim;
+    // An own rim (the player's plane): a broader, brighter edge, so the plane
+    // stands off the pale tower from any side of the orbit.
+    lit += uRimColor * vRim * (pow(1.0 - facing, 2.0) * 2.5 + 0.15);
+    if (base.a >= 0.999) lit *= 1.0 - uShadowCaster.w * ContactShadow(vWorld);
     color = sqrt(lit) + vEmission;
   }
   color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, dist));

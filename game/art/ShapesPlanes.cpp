@@ -2,7 +2,10 @@
 // panels seen from both sides: the right wing, mirrored for the left,
 // a keel (or dorsal fin) on the centre fold, and optional tip folds.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "engine/Meshes.h"
@@ -30,6 +33,11 @@ struct PaperPlaneShape {
   // An up-folded tip on the right wing, mirrored on the left; unused when hasFold is false.
   std::array<Vec3, 3> fold;
   bool hasFold;
+  // Height of the centre fold: the wings rise from it to their tips (or droop,
+  // for the finned delta), so from the game's camera the two wings catch the
+  // light differently and the crease reads. Kept inside the outline's heights,
+  // so the plane's box, which it collides by, is the flat outline's.
+  float crease;
 };
 
 constexpr PaperPlaneShape kPaperPlanes[kPaperPlaneShapes] = {
@@ -38,7 +46,8 @@ constexpr PaperPlaneShape kPaperPlanes[kPaperPlaneShapes] = {
      3,
      {0, -0.14f, -0.5f},
      {},
-     false},
+     false,
+     -0.07f},
     {"PaperGlider",
      {{{0, 0, 0.55f},
        {0.1f, 0, 0.3f},
@@ -50,7 +59,8 @@ constexpr PaperPlaneShape kPaperPlanes[kPaperPlaneShapes] = {
      7,
      {0, -0.09f, -0.45f},
      {{{0.7f, 0.05f, 0.0f}, {0.72f, 0.05f, -0.2f}, {0.75f, 0.18f, -0.16f}}},
-     true},
+     true,
+     -0.08f},
     {"PaperStubby",
      {{{0, 0, 0.5f},
        {0.12f, 0, 0.5f},
@@ -60,13 +70,15 @@ constexpr PaperPlaneShape kPaperPlanes[kPaperPlaneShapes] = {
      5,
      {0, -0.18f, -0.42f},
      {},
-     false},
+     false,
+     -0.07f},
     {"PaperDelta",
      {{{0, 0, 0.6f}, {0.56f, -0.02f, -0.6f}, {0.18f, 0, -0.45f}, {0, 0, -0.6f}}},
      4,
      {0, 0.2f, -0.55f},
      {},
-     false},
+     false,
+     0.09f},
     {"PaperLongNose",
      {{{0, 0, 0.72f},
        {0.05f, 0, 0.1f},
@@ -78,7 +90,8 @@ constexpr PaperPlaneShape kPaperPlanes[kPaperPlaneShapes] = {
      7,
      {0, -0.1f, -0.5f},
      {{{0.1f, 0, -0.45f}, {0.1f, 0, -0.6f}, {0.1f, 0.14f, -0.58f}}},
-     true},
+     true,
+     -0.08f},
 };
 
 // The same planar map for every shape, so a shop texture lands alike on all five.
@@ -94,10 +107,39 @@ Vec3 MirrorX(Vec3 p) {
   return {-p.x, p.y, p.z};
 }
 
+// The box of the flat outline: what the plane collides by, whatever its folds.
+engine::Bounds OutlineBounds(const PaperPlaneShape& s) {
+  engine::Bounds box{s.keel, s.keel};
+  auto grow = [&box](Vec3 p) {
+    for (Vec3 q : {p, MirrorX(p)}) {
+      box.min = glm::min(box.min, q);
+      box.max = glm::max(box.max, q);
+    }
+  };
+  for (int i = 0; i < s.wingCount; ++i) grow(s.wing[size_t(i)]);
+  if (s.hasFold)
+    for (const Vec3& p : s.fold) grow(p);
+  return box;
+}
+
+// Lifts a point of the outline by the crease: fully at the centre fold,
+// not at all at the widest tip, clamped inside the outline's heights.
+Vec3 Folded(Vec3 p, float crease, float span, const engine::Bounds& box) {
+  const float share = 1 - std::min(std::abs(p.x) / span, 1.0f);
+  return {p.x, std::clamp(p.y + crease * share, box.min.y, box.max.y), p.z};
+}
+
 }  // namespace
 
 MeshRef PaperPlane(int shape) {
-  const PaperPlaneShape& s = kPaperPlanes[(shape >= 0 && shape < kPaperPlaneShapes) ? shape : 0];
+  const PaperPlaneShape& design =
+      kPaperPlanes[(shape >= 0 && shape < kPaperPlaneShapes) ? shape : 0];
+  const engine::Bounds box = OutlineBounds(design);
+  PaperPlaneShape s = design;
+  for (int i = 0; i < s.wingCount; ++i)
+    s.wing[size_t(i)] = Folded(s.wing[size_t(i)], s.crease, box.max.x, box);
+  if (s.hasFold)
+    for (Vec3& p : s.fold) p = Folded(p, s.crease, box.max.x, box);
   MeshBuilder b(s.name);
   const Vec3 nose = s.wing[0], tail = s.wing[size_t(s.wingCount) - 1];
   // The wing is cut into triangles as seen from above; its corners keep their heights.
@@ -115,7 +157,12 @@ MeshRef PaperPlane(int shape) {
     Panel(b, s.fold[0], s.fold[1], s.fold[2]);
     Panel(b, MirrorX(s.fold[0]), MirrorX(s.fold[2]), MirrorX(s.fold[1]));
   }
-  return b.Finish();
+  // The folds stay inside the outline's box; the box itself stays the
+  // outline's, so folding changes how the plane looks, never what it hits.
+  auto mesh = std::make_shared<engine::Mesh>(*b.Finish());
+  mesh->bounds = box;
+  mesh->boundsRadius = glm::length(box.Extents());
+  return mesh;
 }
 
 std::vector<MeshPart> WrightFlyerParts() {

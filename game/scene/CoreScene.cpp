@@ -21,6 +21,16 @@ using engine::Vec3;
 constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};  // dark enough to read against the sky
 constexpr Color kPraise{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
+constexpr Color kTitleBand{1, 1, 1, 0.62f};
+// Opaque enough that an obstacle passing behind the play control never hides it.
+constexpr Color kPlayPill{1, 1, 1, 0.6f};
+constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
+
+// A word or number that arrives pops: it overshoots its size, then settles.
+engine::AnimTrack PopTrack() {
+  return {.kind = engine::AnimTrack::Kind::Scale,
+          .keys = {{0, engine::Vec4(0.6f)}, {0.09f, engine::Vec4(1.3f)}, {0.22f, engine::Vec4(1)}}};
+}
 
 void BuildRunState(engine::World& world, const Config& config, SceneRefs& refs) {
   engine::GameObject& o = world.CreateObject("GameManager");
@@ -52,6 +62,14 @@ void BuildCamera(engine::World& world, SceneRefs& refs) {
 
 void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
   engine::GameObject& panel = MakePanel(world, "MenuPanel", canvas);
+  // A soft pale band across the screen behind the title: the attract mode's
+  // obstacles slide past under it, and the title stays clear of them.
+  engine::Image& band = MakeImage(
+      world, "TitleBand", panel,
+      {.anchorMin = Vec2(0, 0.72f), .anchorMax = Vec2(1, 0.72f), .size = Vec2(-60, 300)},
+      kTitleBand);
+  band.cornerRadius = 60;
+  band.raycastTarget = false;
   MakeLabel(
       world, "TitleText", panel, "SKYFOLD",
       {.anchorMin = Vec2(0.5f, 0.72f), .anchorMax = Vec2(0.5f, 0.72f), .size = Vec2(1000, 220)},
@@ -72,7 +90,7 @@ void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
   engine::Image& pill = MakeImage(
       world, "PlayPill", play,
       {.anchorMin = Vec2(0.5f, 0.22f), .anchorMax = Vec2(0.5f, 0.22f), .size = Vec2(760, 200)},
-      Color(1, 1, 1, 0.25f));
+      kPlayPill);
   pill.cornerRadius = 100;
   pill.raycastTarget = false;
   MakeLabel(world, "TapToPlayText", pill.Object(), "Tap to play", Stretch(),
@@ -115,9 +133,19 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                  {.anchorMin = Vec2(1, 1),
                   .anchorMax = Vec2(1, 1),
                   .pivot = Vec2(1, 1),
-                  .position = Vec2(-60, -60),
+                  .position = Vec2(-150, -60),
                   .size = Vec2(420, 90)},
                  {.fontSize = 64, .color = kInk, .align = engine::Text::Align::Right});
+  // The crystal beside the count, so the number says what it counts.
+  engine::Image& crystal = MakeImage(world, "CrystalsIcon", panel,
+                                     {.anchorMin = Vec2(1, 1),
+                                      .anchorMax = Vec2(1, 1),
+                                      .pivot = Vec2(1, 1),
+                                      .position = Vec2(-60, -60),
+                                      .size = Vec2(84, 90)},
+                                     kCrystalIcon);
+  crystal.sprite = "Crystal";
+  crystal.raycastTarget = false;
 
   engine::Text& word = MakeLabel(
       world, "InGameText", panel, "",
@@ -131,6 +159,7 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
   fade.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha,
        .keys = {{0, engine::Vec4(1)}, {0.8f, engine::Vec4(1)}, {1.2f, engine::Vec4(0)}}});
+  fade.tracks.push_back(PopTrack());
   engine::GameObject* wordObject = &word.Object();
   fade.events.push_back({1.25f, [wordObject] { wordObject->SetActive(false); }});
   wordAnim.defaultState = "InGameTextFade";
@@ -167,6 +196,7 @@ void BuildPlusText(engine::World& world, SceneRefs& refs) {
   rise.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha,
        .keys = {{0, engine::Vec4(1)}, {0.35f, engine::Vec4(1)}, {0.6f, engine::Vec4(0)}}});
+  rise.tracks.push_back(PopTrack());
 
   refs.pTextCanvas = &o;
   refs.plusText = &plus;

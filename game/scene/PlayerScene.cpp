@@ -51,6 +51,8 @@ constexpr float kCameraFov = 55;
 constexpr float kCollectionRadius = 2.0f;
 constexpr float kHaloRadius = 0.9f;
 constexpr float kTrailBehind = 0.55f;  // the tail, behind the plane's origin
+// The planes' own rim light: their edges catch the sky and lift off the pale tower.
+constexpr float kPlaneRim = 1.0f;
 // The wreck is thrown with a fixed impulse; its mass makes that a tumble, not a shot.
 constexpr float kWreckMass = 40;
 constexpr float kWreckDrag = 0.3f;
@@ -59,7 +61,9 @@ constexpr float kRespawnBurstLife = 1.5f;  // the burst's sparks are gone well b
 constexpr const char* kCheckBoxSprite = "CheckBox";
 constexpr const char* kBoxSprite = "Box";
 
-constexpr Color kTrailColour{1, 1, 1, 0.55f};
+constexpr Color kTrailColour{1, 1, 1, 0.85f};
+// A deep blue edge under the white: the trail reads on the white tower and on the sky.
+constexpr Color kTrailEdge{0.12f, 0.2f, 0.55f, 0.55f};
 constexpr Color kHaloColour{1.0f, 0.93f, 0.55f, 0.55f};
 constexpr Color kBurstColour{1.0f, 0.95f, 0.7f, 1};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
@@ -122,8 +126,10 @@ PlaneParts BuildPlaneParts(engine::World& world, GameObject& plane) {
   trail.SetLocalPosition(Vec3(0, 0, -kTrailBehind));
   auto& ribbon = trail.AddComponent<engine::TrailRenderer>();
   ribbon.color = kTrailColour;
-  ribbon.width = 0.25f;
-  ribbon.lifetime = 0.45f;
+  ribbon.edgeColor = kTrailEdge;
+  ribbon.width = 0.3f;
+  ribbon.edgeWidth = 2.2f;
+  ribbon.lifetime = 0.55f;
   p.trail = &trail;
   p.trailRenderer = &ribbon;
 
@@ -303,6 +309,8 @@ Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightCo
   auto& r = plane.AddComponent<engine::Renderer>();
   r.mesh = shapes[0];
   r.sharedMaterial = std::move(colour);
+  r.rimLight = kPlaneRim;
+  r.castsContactShadow = true;
   auto& collider = plane.AddComponent<engine::MeshCollider>();
   collider.mesh = shapes[0];
   engine::Rigidbody& body = AddBody(plane, tuning);
@@ -335,6 +343,8 @@ Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig
     auto& r = holder.AddComponent<engine::Renderer>();
     r.mesh = part.mesh;
     r.sharedMaterial = own ? colour : wood;
+    r.rimLight = kPlaneRim;
+    r.castsContactShadow = own;
     if (own)
       main = &r;
     else

@@ -235,15 +235,15 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
 
   engine::Button& leaderboard =
       MakeButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
-                 {.anchorMin = Vec2(0.5f, 0.1f),
-                  .anchorMax = Vec2(0.5f, 0.1f),
+                 {.anchorMin = Vec2(0.5f, 0.135f),
+                  .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(-215, 0),
                   .size = Vec2(400, 140)},
                  46, kInk, Color(1, 1, 1, 0.25f));
   engine::Button& achievements =
       MakeButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
-                 {.anchorMin = Vec2(0.5f, 0.1f),
-                  .anchorMax = Vec2(0.5f, 0.1f),
+                 {.anchorMin = Vec2(0.5f, 0.135f),
+                  .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(215, 0),
                   .size = Vec2(400, 140)},
                  46, kInk, Color(1, 1, 1, 0.25f));

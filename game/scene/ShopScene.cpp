@@ -741,8 +741,9 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
 
   // The menu's way in, with the reminder that rattles it every third launch.
   engine::Button& shopButton = MakePill(world, "ShopButton", *refs.menuPanel,
-                                        {.anchorMin = Vec2(0.5f, 0.1f), .anchorMax = Vec2(0.5f, 0.1f),
-                                         .size = Vec2(440, 150)},
+                                        // A row of its own under the services' pair.
+                                        {.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
+                                         .size = Vec2(440, 130)},
                                         "Shop", Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f), 70);
   auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
   AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);

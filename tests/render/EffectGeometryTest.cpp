@@ -121,6 +121,37 @@ TEST(EffectTrail, TheTrailNarrowsAndFadesTowardsItsOldestPointAndReachesTheObjec
   EXPECT_EQ(out.size(), 6u * 4) << "a trail that stopped emitting no longer follows";
 }
 
+TEST(EffectTrail, AnEdgeColourLaysAWiderRibbonUnderTheTrail) {
+  engine::World world;
+  engine::GameObject& o = world.CreateObject("Plane");
+  auto& trail = o.AddComponent<engine::TrailRenderer>();
+  trail.lifetime = 1;
+  trail.width = 0.4f;
+  trail.color = engine::Color(1, 1, 1, 0.9f);
+  for (int i = 0; i < 4; ++i) {
+    o.SetPosition(Vec3(float(i), 0, 0));
+    trail.Update(0.1 * i);
+  }
+  std::vector<EffectVertex> plain, edged;
+  AppendTrail(trail, Vec3(3.5f, 0, 0), 0.4, Vec3(2, 0, -10), plain);
+  trail.edgeColor = engine::Color(0.1f, 0.2f, 0.5f, 0.5f);
+  trail.edgeWidth = 2;
+  AppendTrail(trail, Vec3(3.5f, 0, 0), 0.4, Vec3(2, 0, -10), edged);
+  ASSERT_EQ(edged.size(), plain.size() * 2) << "the edge strip, then the ribbon";
+  // The ribbon itself is drawn last, as it was without an edge.
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(edged[plain.size() + i].position, plain[i].position);
+    EXPECT_EQ(edged[plain.size() + i].color, plain[i].color);
+  }
+  // The newest quad: the edge twice as wide, dark and fainter.
+  const size_t last = plain.size() - 1;
+  const float ribbon = std::abs(plain[last].position.y - plain[last - 1].position.y);
+  const float edge = std::abs(edged[last].position.y - edged[last - 1].position.y);
+  EXPECT_NEAR(edge, ribbon * 2, 1e-4f);
+  EXPECT_NEAR(edged[last].color.w, 0.5f, 1e-5f);
+  EXPECT_LT(edged[last].color.x, plain[last].color.x * 0.2f);
+}
+
 TEST(EffectBolt, ABoltRunsFromEndToEndAndFlickersWithItsSeed) {
   const Vec3 from(0, 0, 0), to(0, 10, 0);
   std::vector<EffectVertex> a, b;

@@ -216,6 +216,53 @@ TEST_F(RenderSmokeTest, PaletteBoxesShowTheirHuesWhereTheyStand) {
              "sky gap");
 }
 
+// The caster's soft blob falls on what lies straight in from it towards the
+// axis, at its own height; beside it and above it the wall keeps its light.
+TEST_F(RenderSmokeTest, AContactShadowDarkensTheWallBehindItsCasterOnly) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -10));
+  world_->Look().contactShadow.axis = Vec3(0, 0, 30);
+  AddBox(Vec3(0, 0, 10), Color(0.9f, 0.88f, 0.84f, 1), 10);  // front face at z = 5
+  engine::Renderer& caster = AddBox(Vec3(-0.6f, 0, 0), kRed, 0.2f);
+  caster.castsContactShadow = true;
+  const Vec3 spots[] = {{0.3f, 0, 5}, {0, 0.2f, 5}, {3.5f, 0, 5}, {0, 2.2f, 5}, {-3.5f, -1, 5}};
+  auto brightness = [&](Vec3 p) {
+    const Vec2 at = Project(cam, p);
+    const Pixel px = At(at.x, at.y);
+    return px.r + px.g + px.b;
+  };
+  Render("contact-shadow");
+  int shaded[5];
+  for (int i = 0; i < 5; ++i) shaded[i] = brightness(spots[i] + Vec3(-0.6f, 0, 0));
+  caster.castsContactShadow = false;
+  Render("contact-shadow-off");
+  int lit[5];
+  for (int i = 0; i < 5; ++i) lit[i] = brightness(spots[i] + Vec3(-0.6f, 0, 0));
+  for (int i = 0; i < 2; ++i) EXPECT_LT(shaded[i], lit[i] - 60) << "in the blob, spot " << i;
+  for (int i = 2; i < 5; ++i) EXPECT_NEAR(shaded[i], lit[i], 3) << "outside it, spot " << i;
+  // Nothing nearer the caster than its clearance is shaded: not its own wings.
+  world_->Look().contactShadow.clear = 20;
+  caster.castsContactShadow = true;
+  Render();
+  EXPECT_NEAR(brightness(spots[0] + Vec3(-0.6f, 0, 0)), lit[0], 3);
+}
+
+TEST_F(RenderSmokeTest, AnOwnRimLightBrightensARendererAgainstItsTwin) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -9));
+  AddBox(Vec3(-1.6f, 0, 0), kBlue, 2);
+  engine::Renderer& rimmed = AddBox(Vec3(1.6f, 0, 0), kBlue, 2);
+  rimmed.rimLight = 1;
+  Render("rim");
+  // The same face of each twin, near its outline where the rim is strongest.
+  auto sum = [&](float x) {
+    const Vec2 at = Project(cam, Vec3(x, 0.8f, -1));
+    const Pixel p = At(at.x, at.y);
+    return p.r + p.g + p.b;
+  };
+  EXPECT_GT(sum(1.6f + 0.8f), sum(-1.6f + 0.8f) + 15);
+  ExpectHue(At(Project(cam, Vec3(1.6f, 0, -1)).x, Project(cam, Vec3(1.6f, 0, -1)).y), kBlue,
+            "the rimmed box keeps its colour");
+}
+
 TEST_F(RenderSmokeTest, PatternsMarkTheSurfaceStripesOrDots) {
   engine::Camera& cam = AddCamera(Vec3(0, 0, -9));
   const float xs[] = {-2.6f, 0, 2.6f};

@@ -223,6 +223,51 @@ TEST(ShapesTest, PaperPlanesAreFiveDistinctThinTwoSidedShapes) {
   EXPECT_EQ(SignatureOf(*PaperPlane(-1)), SignatureOf(*PaperPlane(0)));
 }
 
+// The planes collide by their meshes' boxes: folding the paper must leave the
+// box of each flat outline exactly where it was.
+TEST(ShapesTest, FoldedPaperPlanesKeepTheirOutlinesBoxAndShowACrease) {
+  struct Case {
+    float halfSpan, minY, maxY, minZ, maxZ;
+  };
+  constexpr Case kCases[kPaperPlaneShapes] = {{0.45f, -0.14f, 0.05f, -0.6f, 0.6f},
+                                              {0.75f, -0.09f, 0.18f, -0.55f, 0.55f},
+                                              {0.42f, -0.18f, 0.03f, -0.55f, 0.5f},
+                                              {0.56f, -0.02f, 0.2f, -0.6f, 0.6f},
+                                              {0.4f, -0.1f, 0.14f, -0.6f, 0.72f}};
+  for (int shape = 0; shape < kPaperPlaneShapes; ++shape) {
+    SCOPED_TRACE(shape);
+    const MeshRef plane = PaperPlane(shape);
+    const Case& c = kCases[shape];
+    EXPECT_NEAR(plane->bounds.max.x, c.halfSpan, 1e-5f);
+    EXPECT_NEAR(plane->bounds.min.x, -c.halfSpan, 1e-5f);
+    EXPECT_NEAR(plane->bounds.min.y, c.minY, 1e-5f);
+    EXPECT_NEAR(plane->bounds.max.y, c.maxY, 1e-5f);
+    EXPECT_NEAR(plane->bounds.min.z, c.minZ, 1e-5f);
+    EXPECT_NEAR(plane->bounds.max.z, c.maxZ, 1e-5f);
+    // Every corner stays inside that box.
+    for (const Vec3& p : plane->positions) {
+      EXPECT_LE(glm::abs(p.x), c.halfSpan + 1e-5f);
+      EXPECT_GE(p.y, c.minY - 1e-5f);
+      EXPECT_LE(p.y, c.maxY + 1e-5f);
+    }
+    // The crease: the two wings' upper faces meet at an angle, so they catch
+    // the light differently (a flat sheet would give one normal).
+    Vec3 right(0), left(0);
+    for (size_t i = 0; i < plane->normals.size(); ++i) {
+      const Vec3 n = plane->normals[i];
+      const float x = plane->positions[i].x;
+      if (n.y < 0.5f) continue;
+      if (x > 0.05f) right += n;
+      if (x < -0.05f) left += n;
+    }
+    ASSERT_GT(glm::length(right), 0.0f);
+    ASSERT_GT(glm::length(left), 0.0f);
+    const float degrees = glm::degrees(std::acos(
+        std::clamp(glm::dot(glm::normalize(right), glm::normalize(left)), -1.0f, 1.0f)));
+    EXPECT_GT(degrees, 10.0f);
+  }
+}
+
 TEST(ShapesTest, TowerChunkIsAnOpenRingedCylinder) {
   const MeshRef chunk = TowerChunk();
   EXPECT_TRUE(WellFormed(*chunk));

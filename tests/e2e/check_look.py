@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Checks the look of the game's frames written by look.sh (standard library
+only). Positions follow the UI's layout: reference 1080 x 1920, scaled by
+min(w / 1080, h / 1920), anchors as fractions of the frame from the bottom.
+
+usage: check_look.py DIR
+"""
+import colorsys
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_screenshots import read_png  # noqa: E402
+
+
+def lum(p):
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+
+
+def sat_val(p):
+    _, s, v = colorsys.rgb_to_hsv(p[0] / 255, p[1] / 255, p[2] / 255)
+    return s, v
+
+
+def fail(msg):
+    print("FAIL:", msg, file=sys.stderr)
+    sys.exit(1)
+
+
+def rect_rows(h, scale, anchor_y, half_height):
+    """Rows from the top of a rect centred at anchor_y (from the bottom)."""
+    centre = h - anchor_y * h
+    return int(centre - half_height * scale), int(centre + half_height * scale)
+
+
+def check_menu(path):
+    w, h, px = read_png(path)
+    s = min(w / 1080, h / 1920)
+    name = os.path.basename(path)
+    # The title's band: light across the screen, lighter than the sky above it,
+    # and no obstacle shows through it in its own strong colour.
+    top, bottom = rect_rows(h, s, 0.72, 150)
+    x0, x1 = int(30 * s) + 4, w - int(30 * s) - 4
+    band = [px[y][x] for y in range(top + 4, bottom - 4, 2) for x in range(x0, x1, 2)]
+    bright = [p for p in band if sat_val(p)[0] > 0.55 and sat_val(p)[1] > 0.45]
+    if len(bright) > 0.01 * len(band):
+        fail(f"{name}: {len(bright)} of {len(band)} title-band pixels show an obstacle's colour")
+    edge = [px[y][x] for y in range(top + 10, bottom - 10, 2) for x in range(x0 + 2, x0 + int(40 * s))]
+    above = [px[y][x] for y in range(max(top - int(60 * s), 0), max(top - int(20 * s), 1))
+             for x in range(x0 + 2, x0 + int(40 * s))]
+    band_l = sum(map(lum, edge)) / len(edge)
+    sky_l = sum(map(lum, above)) / max(len(above), 1)
+    if band_l < sky_l + 12:
+        fail(f"{name}: no band behind the title (band {band_l:.0f}, above it {sky_l:.0f})")
+    # The play pill: clear of obstacles too.
+    ptop, pbottom = rect_rows(h, s, 0.22, 100)
+    px0, px1 = int(w / 2 - 380 * s) + int(100 * s), int(w / 2 + 380 * s) - int(100 * s)
+    pill = [px[y][x] for y in range(ptop + 4, pbottom - 4, 2) for x in range(px0, px1, 2)]
+    bright = [p for p in pill if sat_val(p)[0] > 0.55 and sat_val(p)[1] > 0.45]
+    if len(bright) > 0.01 * len(pill):
+        fail(f"{name}: {len(bright)} of {len(pill)} play-pill pixels show an obstacle's colour")
+    # Everything of the menu lies inside the frame: the title band and the pill's rows.
+    if top < 0 or pbottom > h:
+        fail(f"{name}: the menu runs off the frame")
+    print(f"{name}: band {band_l:.0f} over sky {sky_l:.0f}, title and pill clear")
+
+
+def diff(a, b):
+    """Pixels of a minus b in luminance."""
+    (w, h, pa), (_, _, pb) = a, b
+    return [[lum(pa[y][x]) - lum(pb[y][x]) for x in range(w)] for y in range(h)]
+
+
+def check_run(d):
+    run = read_png(os.path.join(d, "look-run.png"))
+    w, h, px = run
+    no_shadow = read_png(os.path.join(d, "look-run-noshadow.png"))
+    no_trail = read_png(os.path.join(d, "look-run-notrail.png"))
+    # The shadow: a blob darker than the tower it falls on, the tower pale there.
+    dd = diff(run, no_shadow)
+    shaded = [(x, y) for y in range(h) for x in range(w) if dd[y][x] < -18]
+    if len(shaded) < 300:
+        fail(f"the contact shadow covers {len(shaded)} pixels")
+    darkest = -min(dd[y][x] for x, y in shaded)
+    on_tower = sum(1 for x, y in shaded
+                   if sat_val(no_shadow[2][y][x])[0] < 0.25 and lum(no_shadow[2][y][x]) > 150)
+    if darkest < 35 or on_tower < 0.8 * len(shaded):
+        fail(f"the shadow is {darkest:.0f} darker at most, {on_tower} of {len(shaded)} on the tower")
+    # The trail: its dark edge shows on the pale tower.
+    dt = diff(run, no_trail)
+    changed = sum(1 for y in range(h) for x in range(w) if abs(dt[y][x]) > 20)
+    edge = sum(1 for y in range(h) for x in range(w)
+               if dt[y][x] < -30 and lum(no_trail[2][y][x]) > 170)
+    if changed < 300 or edge < 60:
+        fail(f"the trail changes {changed} pixels, {edge} of them darker over the pale tower")
+    print(f"run: shadow {len(shaded)} px (up to {darkest:.0f} darker), trail {changed} px, "
+          f"its edge {edge} px over the tower")
+
+
+def check_crystal_icon(path):
+    w, h, px = read_png(path)
+    s = min(w / 1080, h / 1920)
+    x0, x1 = w - int(150 * s), w - int(60 * s)
+    y0, y1 = int(60 * s), int(150 * s)
+    violet = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                 if px[y][x][2] > 170 and px[y][x][0] < 170 and px[y][x][1] < 140)
+    if violet < 80:
+        fail(f"{os.path.basename(path)}: no crystal icon beside the count ({violet} px)")
+
+
+def check_game_over(path):
+    w, h, px = read_png(path)
+    s = min(w / 1080, h / 1920)
+    cy = int(h / 2 - 60 * s)
+    card = [px[y][x] for y in range(cy - 40, cy + 40, 2) for x in range(w // 2 - 150, w // 2 + 150, 3)]
+    mean = [sum(p[k] for p in card) / len(card) for k in range(3)]
+    if lum(mean) > 110 or mean[2] < mean[0]:
+        fail(f"game over: the card is not up (mean {mean})")
+    top, bottom = rect_rows(h, s, 0.7, 100)
+    white = sum(1 for y in range(top, bottom) for x in range(w) if lum(px[y][x]) > 225)
+    if white < 400:
+        fail(f"game over: no title on the card ({white} white px)")
+    print(f"game over: card {[round(v) for v in mean]}, title {white} px")
+
+
+def main():
+    d = sys.argv[1]
+    for name in ("look-menu.png", "look-menu-tall.png", "look-menu-wide.png", "look-menu-small.png"):
+        check_menu(os.path.join(d, name))
+    check_run(d)
+    check_crystal_icon(os.path.join(d, "look-run.png"))
+    check_crystal_icon(os.path.join(d, "look-run-tall.png"))
+    check_game_over(os.path.join(d, "look-gameover.png"))
+
+
+if __name__ == "__main__":
+    main()
