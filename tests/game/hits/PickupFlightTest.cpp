@@ -166,7 +166,9 @@ TEST_F(PickupFlightTest, DisableSoundsAndSwitchesOffWhatEachKindNames) {
     pickup->Disable();
     EXPECT_TRUE(Played(c.source, c.clip));
     EXPECT_FALSE(o->ActiveSelf());
-    if (c.holderGoes) EXPECT_TRUE(carrier.ActiveSelf());
+    if (c.holderGoes) {
+      EXPECT_TRUE(carrier.ActiveSelf());
+    }
   }
 }
 
