@@ -41,7 +41,10 @@ void Magnet::SetRadius(float r) {
 }
 
 void Magnet::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Tag() != "Magnet") return;
+  if (other.Object().Tag() == "Magnet") TakeMagnet();
+}
+
+void Magnet::TakeMagnet() {
   StopRoutine(Magnezz);
   Magnezz = StartRoutine(MagnetEnhancement());
 }
@@ -84,6 +87,7 @@ void Magnet::Reflect(engine::Reflector& r) {
   r.Field("Magnezz", Magnezz);
   r.Field("Collider", Collider);
   r.Op("StopMagnet", this, &Magnet::StopMagnet);
+  r.Op("TakeMagnet", this, &Magnet::TakeMagnet);
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ class Magnet final : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void Reflect(engine::Reflector& r) override;
 
+  // What a magnet pick-up does: 5.6 s from now, in place of any running.
+  void TakeMagnet();
   // Ends a magnet at once; the hum is the caller's to stop.
   void StopMagnet();
   engine::Routine MagnetEnhancement();

@@ -26,7 +26,10 @@ void ShieldBearer::OnStart() {
 }
 
 void ShieldBearer::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Tag() != "Shield") return;
+  if (other.Object().Tag() == "Shield") TakeShield();
+}
+
+void ShieldBearer::TakeShield() {
   StopRoutine(Shierudo);
   Shierudo = StartRoutine(ShieldUp());
 }
@@ -71,6 +74,7 @@ void ShieldBearer::ReflectShared(engine::Reflector& r) {
   r.Field("ObstacleParticles", ObstacleParticles);
   r.Field("OPI", OPI);
   r.Op("StopShield", this, &ShieldBearer::StopShield);
+  r.Op("TakeShield", this, &ShieldBearer::TakeShield);
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ class ShieldBearer : public engine::Component {
   void OnDisable() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  // What a shield pick-up does: the nine seconds from now, in place of any running.
+  void TakeShield();
   // Ends a shield at once: bubble away, flag down.
   void StopShield();
   engine::Routine ShieldUp();

@@ -105,5 +105,20 @@ TEST_F(MagnetTest, StopMagnetBeforeAnyMagnetChangesNothing) {
   EXPECT_FLOAT_EQ(Radius(), 3);
 }
 
+TEST_F(MagnetTest, AWorldTakenApartMidMagnetAndMidShieldLeavesNoMagnetBehind) {
+  // Children go before their parents: the disable steps must not reach the
+  // field, the hum or the bubble once they are gone.
+  for (bool wright : {false, true}) {
+    SCOPED_TRACE(wright ? "Wright" : "Paper");
+    Play(wright ? flight::kWrightChoice : 0);
+    (wright ? *shields.wrightMagnet : M()).TakeMagnet();
+    if (wright) shields.wrightShield->TakeShield(); else shields.paperShield->TakeShield();
+    Tick(60);
+    Rebuild();
+    EXPECT_EQ(Magnet::instance, nullptr);
+    Magnet::StopAll();  // reaches no magnet of the old world
+  }
+}
+
 }  // namespace
 }  // namespace game
