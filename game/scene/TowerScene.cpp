@@ -26,6 +26,7 @@
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
 
@@ -78,13 +79,14 @@ struct PoolSpec {
   float angle = 0;        // arches: the sweep
   bool mirrored = false;  // arches: sweeping towards -x
   int blades = 1;         // rotating blades: one or two arms
+  bool spins = false;     // the moving kinds: they spin and trail
 };
 
 // The pools every recipe needs besides the seat kinds (which come from the
 // placement lists), plus the break bursts.
 constexpr PoolSpec kOtherPools[] = {
     {pl::kStaticPoleDonut, layout::kDonutCopies, Family::Donut},
-    {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut},
+    {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut, 0, false, 1, true},
     {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1},
     {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2},
     {"Arch25", layout::kArchCopies, Family::Arch, 25, false},
@@ -125,6 +127,7 @@ constexpr Color kShieldColor{0.35f, 0.6f, 1.0f, 1};
 constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kParticleColor{1, 1, 1, 1};
+constexpr Color kSpinTrailColour{1, 1, 1, 0.55f};
 
 MaterialRef MakeMaterial(std::string name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -196,6 +199,7 @@ struct KindParts {
   float angle = 0;
   bool mirrored = false;
   int blades = 1;
+  bool spins = false;
 };
 
 void AddBox(GameObject& o, const engine::Bounds& b) {
@@ -276,6 +280,28 @@ void AddCollider(GameObject& o, const KindParts& k) {
   }
 }
 
+// A trail off the obstacle's outer end (both ends for the flat blades, which
+// spin about their middle); each lights half a second after placing.
+engine::TrailRenderer& AddTrail(GameObject& o, const char* name, Vec3 at) {
+  GameObject& end = o.GetWorld().CreateObject(name, &o);
+  end.SetLocalPosition(at);
+  auto& trail = end.AddComponent<engine::TrailRenderer>();
+  trail.color = kSpinTrailColour;
+  trail.width = 0.18f;
+  trail.lifetime = 0.35f;
+  trail.emitting = false;
+  trail.SetEnabled(false);
+  return trail;
+}
+
+void AddSpin(GameObject& o, const KindParts& parts) {
+  const engine::Bounds& b = parts.mesh->bounds;
+  const Vec3 c = b.Center();
+  auto& spin = o.AddComponent<ObstacleSelfRotate>();
+  spin.MWT = &AddTrail(o, "MWT", Vec3(b.max.x, c.y, c.z));
+  if (parts.family == Family::FlatBlade) spin.MWTDouble = &AddTrail(o, "MWTDouble", Vec3(b.min.x, c.y, c.z));
+}
+
 engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
                                     std::vector<MaterialRef> palette) {
   engine::ObjectTemplate t;
@@ -298,6 +324,7 @@ engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
       ps.color = kParticleColor;
     }
     AddCollider(o, parts);
+    if (parts.spins) AddSpin(o, parts);
     return o;
   };
   return t;
@@ -332,6 +359,7 @@ KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
   k.angle = pool.angle;
   k.mirrored = pool.mirrored;
   k.blades = pool.blades;
+  k.spins = pool.spins;
   k.tag = "Obstacle";
   switch (pool.family) {
     case Family::RotatingBlade:
@@ -381,7 +409,7 @@ std::vector<ObjectPooler::Pool> MakePools(const std::vector<MaterialRef>& palett
   for (size_t i = 0; i < pl::kKindCount; ++i)
     specs.push_back({pl::kStaticObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
   for (size_t i = 0; i < pl::kKindCount; ++i)
-    specs.push_back({pl::kDynamicObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
+    specs.push_back({pl::kDynamicObjects[i], layout::kSeatKindCopies, kKindFamilies[i], 0, false, 1, true});
   for (const PoolSpec& s : kOtherPools) specs.push_back(s);
 
   std::vector<ObjectPooler::Pool> pools;
