@@ -87,8 +87,8 @@ struct PoolSpec {
 constexpr PoolSpec kOtherPools[] = {
     {pl::kStaticPoleDonut, layout::kDonutCopies, Family::Donut},
     {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut, 0, false, 1, true},
-    {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1},
-    {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2},
+    {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1, true},
+    {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2, true},
     {"Arch25", layout::kArchCopies, Family::Arch, 25, false},
     {"Arch35", layout::kArchCopies, Family::Arch, 35, false},
     {"Arch45", layout::kArchCopies, Family::Arch, 45, false},
@@ -280,8 +280,9 @@ void AddCollider(GameObject& o, const KindParts& k) {
   }
 }
 
-// A trail off the obstacle's outer end (both ends for the flat blades, which
-// spin about their middle); each lights half a second after placing.
+// A trail off the obstacle's far end; both ends for the shapes that turn
+// about their middle (flat blades, double blades). Each lights half a second
+// after placing.
 engine::TrailRenderer& AddTrail(GameObject& o, const char* name, Vec3 at) {
   GameObject& end = o.GetWorld().CreateObject(name, &o);
   end.SetLocalPosition(at);
@@ -296,10 +297,18 @@ engine::TrailRenderer& AddTrail(GameObject& o, const char* name, Vec3 at) {
 
 void AddSpin(GameObject& o, const KindParts& parts) {
   const engine::Bounds& b = parts.mesh->bounds;
-  const Vec3 c = b.Center();
+  const float y = b.Center().y;
+  // The far end across the spin axis: the rotating blades reach out from the
+  // tower's axis, the seat kinds lie along their seat's outward x.
+  const Vec3 ends[] = {{b.max.x, y, 0}, {b.min.x, y, 0}, {0, y, b.max.z}, {0, y, b.min.z}};
+  size_t far = 0;
+  for (size_t i = 1; i < std::size(ends); ++i)
+    if (glm::length(Vec3(ends[i].x, 0, ends[i].z)) > glm::length(Vec3(ends[far].x, 0, ends[far].z))) far = i;
   auto& spin = o.AddComponent<ObstacleSelfRotate>();
-  spin.MWT = &AddTrail(o, "MWT", Vec3(b.max.x, c.y, c.z));
-  if (parts.family == Family::FlatBlade) spin.MWTDouble = &AddTrail(o, "MWTDouble", Vec3(b.min.x, c.y, c.z));
+  spin.MWT = &AddTrail(o, "MWT", ends[far]);
+  const bool twoEnds = parts.family == Family::FlatBlade ||
+                       (parts.family == Family::RotatingBlade && parts.blades == 2);
+  if (twoEnds) spin.MWTDouble = &AddTrail(o, "MWTDouble", ends[far ^ 1]);
 }
 
 engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,

@@ -33,10 +33,12 @@ TEST(SpawnAllocation, AMinuteOfTheTowerInTheMenuAllocatesNothing) {
 TEST(SpawnAllocation, AMinuteOfSpinningSinkingObstaclesAllocatesNothing) {
   auto t = bench::MakeTowerWorld();
   t.gm->ObstacleRestraint = 0;
+  t.world->Tick(1.0f / 60);
   for (int tier : {5, 7}) {
     t.gm->DifficultyTier = tier;
     t.gm->ObstacleRotationSpeed = 1;
     for (game::CylinderMove* chunk : t.chunks) chunk->OnUnseen();
+    t.world->Tick(1.0f / 60);
     EXPECT_NE(t.gm->ObstacleRotationSpeed, 1.0f) << "no spinning obstacle was placed";
     for (int i = 0; i < 120; ++i) t.world->Tick(1.0f / 60);  // trails lit and warm
     const long before = alloc::Allocations();
