@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/core/GameManager.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ObstacleExplosions.h"
 
 namespace game {
 
@@ -26,6 +27,9 @@ void ShieldCollision::OnTriggerEnter(engine::Collider& other) {
     if (gm->Vibrate)
       if (engine::Haptics* h = GetWorld().services.haptics) h->Vibrate(kHitPulseMs);
     Bump();
+    // The obstacle scores itself; it must hear the bubble before it goes.
+    if (auto* scored = o.GetComponent<ObstacleExplosions>())
+      if (auto* bubble = GetComponent<engine::Collider>()) scored->Reached(*bubble);
     o.SetActive(false);
   }
   // The blast stays: it may still kill the plane, and it clears obstacles.

@@ -26,6 +26,7 @@
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ObstacleExplosions.h"
 #include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
@@ -333,6 +334,7 @@ engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
       ps.color = kParticleColor;
     }
     AddCollider(o, parts);
+    if (parts.tag == "Obstacle") o.AddComponent<ObstacleExplosions>().ObstacleRenderer = &r;
     if (parts.spins) AddSpin(o, parts);
     return o;
   };
