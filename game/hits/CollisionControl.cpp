@@ -102,14 +102,8 @@ void CollisionControl::ObstacleContact(engine::GameObject& obstacle) {
 
 void CollisionControl::TintIdleBursts(const engine::Color& colour) {
   if (!OPI) return;
-  for (engine::Renderer* r : OPI->ObstacleParticleRenderers) {
-    ObstacleColor = colour;
-    // A burst still playing keeps the colour it was spawned with.
-    if (!r || r->Object().ActiveSelf()) continue;
-    r->GetMaterial().SetColor("_BaseColor", ObstacleColor);
-    // Our bursts draw their sparks in their own colour: it follows the material.
-    if (auto* sparks = r->Object().GetComponent<engine::ParticleSystem>()) sparks->color = ObstacleColor;
-  }
+  if (!OPI->ObstacleParticleRenderers.empty()) ObstacleColor = colour;
+  OPI->TintIdleBursts(colour);
 }
 
 void CollisionControl::BreakObstacle(engine::Vec3 at) {

@@ -5,6 +5,8 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
+#include "game/hits/Magnet.h"
+#include "game/player/PlayerSeams.h"
 #include "game/shop/ShopSeams.h"
 #include "game/tower/StageProgression.h"
 #include "game/scene/AdsScene.h"
@@ -15,6 +17,7 @@
 #include "game/scene/PowerUpScene.h"
 #include "game/scene/ServicesScene.h"
 #include "game/scene/SettingsScene.h"
+#include "game/scene/ShieldScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/SkyScene.h"
 #include "game/scene/TowerScene.h"
@@ -25,6 +28,8 @@ namespace {
 // Parts that report to parts built after them do so through seams (plain
 // function pointers, null in unit tests); the full scene joins them here.
 void ConnectSeams() {
+  // Home and retry end the magnet of whichever plane carries it.
+  PlayerSeams::stopMagnet = &Magnet::StopAll;
   ShopSeams::unlockAchievement = &PlayServices::UnlockNamed;
   AdsSeams::unlockAchievement = &PlayServices::UnlockNamed;
   HitsSeams::unlockAchievement = &PlayServices::UnlockNamed;
@@ -60,6 +65,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildPowerUpScene(world, refs);
   BuildColorPadsScene(refs);
   BuildHitsScene(world, refs, flight);
+  BuildShieldScene(world, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
   BuildAdsScene(world, config, refs);

@@ -26,6 +26,8 @@
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ObstacleExplosions.h"
+#include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
 
@@ -78,15 +80,16 @@ struct PoolSpec {
   float angle = 0;        // arches: the sweep
   bool mirrored = false;  // arches: sweeping towards -x
   int blades = 1;         // rotating blades: one or two arms
+  bool spins = false;     // the moving kinds: they spin and trail
 };
 
 // The pools every recipe needs besides the seat kinds (which come from the
 // placement lists), plus the break bursts.
 constexpr PoolSpec kOtherPools[] = {
     {pl::kStaticPoleDonut, layout::kDonutCopies, Family::Donut},
-    {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut},
-    {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1},
-    {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2},
+    {pl::kDynamicPoleDonut, layout::kDonutCopies, Family::Donut, 0, false, 1, true},
+    {pl::kRotatingBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 1, true},
+    {pl::kRotatingDoubleBlade, layout::kBladeCopies, Family::RotatingBlade, 0, false, 2, true},
     {"Arch25", layout::kArchCopies, Family::Arch, 25, false},
     {"Arch35", layout::kArchCopies, Family::Arch, 35, false},
     {"Arch45", layout::kArchCopies, Family::Arch, 45, false},
@@ -125,6 +128,7 @@ constexpr Color kShieldColor{0.35f, 0.6f, 1.0f, 1};
 constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kParticleColor{1, 1, 1, 1};
+constexpr Color kSpinTrailColour{1, 1, 1, 0.55f};
 
 MaterialRef MakeMaterial(std::string name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -196,6 +200,7 @@ struct KindParts {
   float angle = 0;
   bool mirrored = false;
   int blades = 1;
+  bool spins = false;
 };
 
 void AddBox(GameObject& o, const engine::Bounds& b) {
@@ -276,6 +281,37 @@ void AddCollider(GameObject& o, const KindParts& k) {
   }
 }
 
+// A trail off the obstacle's far end; both ends for the shapes that turn
+// about their middle (flat blades, double blades). Each lights half a second
+// after placing.
+engine::TrailRenderer& AddTrail(GameObject& o, const char* name, Vec3 at) {
+  GameObject& end = o.GetWorld().CreateObject(name, &o);
+  end.SetLocalPosition(at);
+  auto& trail = end.AddComponent<engine::TrailRenderer>();
+  trail.color = kSpinTrailColour;
+  trail.width = 0.18f;
+  trail.lifetime = 0.35f;
+  trail.emitting = false;
+  trail.SetEnabled(false);
+  return trail;
+}
+
+void AddSpin(GameObject& o, const KindParts& parts) {
+  const engine::Bounds& b = parts.mesh->bounds;
+  const float y = b.Center().y;
+  // The far end across the spin axis: the rotating blades reach out from the
+  // tower's axis, the seat kinds lie along their seat's outward x.
+  const Vec3 ends[] = {{b.max.x, y, 0}, {b.min.x, y, 0}, {0, y, b.max.z}, {0, y, b.min.z}};
+  size_t far = 0;
+  for (size_t i = 1; i < std::size(ends); ++i)
+    if (glm::length(Vec3(ends[i].x, 0, ends[i].z)) > glm::length(Vec3(ends[far].x, 0, ends[far].z))) far = i;
+  auto& spin = o.AddComponent<ObstacleSelfRotate>();
+  spin.MWT = &AddTrail(o, "MWT", ends[far]);
+  const bool twoEnds = parts.family == Family::FlatBlade ||
+                       (parts.family == Family::RotatingBlade && parts.blades == 2);
+  if (twoEnds) spin.MWTDouble = &AddTrail(o, "MWTDouble", ends[far ^ 1]);
+}
+
 engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
                                     std::vector<MaterialRef> palette) {
   engine::ObjectTemplate t;
@@ -298,6 +334,8 @@ engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
       ps.color = kParticleColor;
     }
     AddCollider(o, parts);
+    if (parts.tag == "Obstacle") o.AddComponent<ObstacleExplosions>().ObstacleRenderer = &r;
+    if (parts.spins) AddSpin(o, parts);
     return o;
   };
   return t;
@@ -332,6 +370,7 @@ KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
   k.angle = pool.angle;
   k.mirrored = pool.mirrored;
   k.blades = pool.blades;
+  k.spins = pool.spins;
   k.tag = "Obstacle";
   switch (pool.family) {
     case Family::RotatingBlade:
@@ -381,7 +420,7 @@ std::vector<ObjectPooler::Pool> MakePools(const std::vector<MaterialRef>& palett
   for (size_t i = 0; i < pl::kKindCount; ++i)
     specs.push_back({pl::kStaticObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
   for (size_t i = 0; i < pl::kKindCount; ++i)
-    specs.push_back({pl::kDynamicObjects[i], layout::kSeatKindCopies, kKindFamilies[i]});
+    specs.push_back({pl::kDynamicObjects[i], layout::kSeatKindCopies, kKindFamilies[i], 0, false, 1, true});
   for (const PoolSpec& s : kOtherPools) specs.push_back(s);
 
   std::vector<ObjectPooler::Pool> pools;

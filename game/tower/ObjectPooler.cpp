@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Reflect.h"
+#include "engine/Render.h"
 
 namespace game {
 
@@ -130,6 +131,15 @@ void ObjectPooler::Reflect(engine::Reflector& r) {
   r.Value("ObstacleParticleRenderers",
           [this] { return engine::Json(ObstacleParticleRenderers.size()); });
   r.Field("Instance", Instance);
+}
+
+void ObjectPooler::TintIdleBursts(const engine::Color& colour) {
+  for (engine::Renderer* r : ObstacleParticleRenderers) {
+    if (!r || r->Object().ActiveSelf()) continue;
+    r->GetMaterial().SetColor("_BaseColor", colour);
+    // Our bursts draw their sparks in their own colour: it follows the material.
+    if (auto* sparks = r->Object().GetComponent<engine::ParticleSystem>()) sparks->color = colour;
+  }
 }
 
 }  // namespace game

@@ -94,6 +94,9 @@ class ObjectPooler final : public engine::Component {
                                                engine::Quat rotation, engine::GameObject* parent);
   engine::GameObject* SpawnObstacleParticleFromPool(std::string_view tag, engine::Vec3 position,
                                                     engine::Quat rotation);
+  // Gives `colour` to every burst waiting in the pool (material and sparks); a
+  // burst still playing keeps the colour it was spawned with.
+  void TintIdleBursts(const engine::Color& colour);
 
   // Pooled copies stay children of whatever they were last handed to, so a
   // tower chunk's child list could keep growing for a while. This makes room

@@ -29,3 +29,20 @@ TEST(SpawnAllocation, AMinuteOfTheTowerInTheMenuAllocatesNothing) {
   // It did slide and refill meanwhile.
   EXPECT_NE(game::CylinderSpawner::CylinderSpawnerInstance->CylinderArray[0]->Position().y, 25.9f);
 }
+
+TEST(SpawnAllocation, AMinuteOfSpinningSinkingObstaclesAllocatesNothing) {
+  auto t = bench::MakeTowerWorld();
+  t.gm->ObstacleRestraint = 0;
+  t.world->Tick(1.0f / 60);
+  for (int tier : {5, 7}) {
+    t.gm->DifficultyTier = tier;
+    t.gm->ObstacleRotationSpeed = 1;
+    for (game::CylinderMove* chunk : t.chunks) chunk->OnUnseen();
+    t.world->Tick(1.0f / 60);
+    EXPECT_NE(t.gm->ObstacleRotationSpeed, 1.0f) << "no spinning obstacle was placed";
+    for (int i = 0; i < 120; ++i) t.world->Tick(1.0f / 60);  // trails lit and warm
+    const long before = alloc::Allocations();
+    for (int i = 0; i < 60 * 60; ++i) t.world->Tick(1.0f / 60);
+    EXPECT_EQ(alloc::Allocations() - before, 0) << "tier " << tier;
+  }
+}

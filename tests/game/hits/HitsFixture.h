@@ -55,6 +55,7 @@ class HitsFixture : public FlightFixture {
       BuildPools();
       scene = BuildPlayerScene(world, *config, r);
       hits = BuildHitsScene(world, r, scene);
+      BuildAfterHits(r);
     });
     pm = scene.planeMovement;
     wm = scene.wrightMovement;
@@ -66,6 +67,9 @@ class HitsFixture : public FlightFixture {
     audio.Take();
     engine::Log::Clear();
   }
+
+  // Where a fixture for what comes after the hits adds its own part of the scene.
+  virtual void BuildAfterHits(SceneRefs&) {}
 
   // A playing run, past its first frame, with nothing recorded yet.
   void Play(int choice = -1) {

@@ -92,7 +92,8 @@ TEST_F(AutopilotTest, ItKeepsARunAliveForAMinute) {
 
 TEST_F(AutopilotTest, ItFliesIntoAnObstacleOfItsOwnColour) {
   Start(2);
-  Fly(1);
+  // Past the start halo, which clears what it touches without a score.
+  Fly(2.5f);
   ClearObstacles();
   // Half a metre above its line: worth a small climb.
   engine::GameObject& own = Ahead(Colour(0), 0.8f, 0.5f, engine::Vec3(3, 1.5f, 3));

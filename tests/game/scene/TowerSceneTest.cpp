@@ -14,6 +14,8 @@
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ObstacleExplosions.h"
+#include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
 
@@ -187,6 +189,27 @@ TEST_F(TowerSceneTest, PooledCopiesCarryTheirTagsLooksAndTriggerVolumes) {
     }
   }
   EXPECT_EQ(obstacles, Pooler().ObstacleRenderers.size());
+}
+
+TEST_F(TowerSceneTest, ObstaclesScoreThemselvesAndTheMovingKindsAndBladesSpinWithTrails) {
+  namespace pl = placement;
+  std::set<std::string> spinning(pl::kDynamicObjects.begin(), pl::kDynamicObjects.end());
+  for (auto t : {pl::kDynamicPoleDonut, pl::kRotatingBlade, pl::kRotatingDoubleBlade}) spinning.emplace(t);
+  const std::set<std::string> twoTrails = {"DynamicBladeSmall", "DynamicBladeMedium", "DynamicBladeLarge",
+                                           std::string(pl::kRotatingDoubleBlade)};
+  for (const auto& [tag, queue] : Pooler().PoolDictionary) {
+    SCOPED_TRACE(tag);
+    const GameObject& o = *queue.At(0);
+    const auto* scored = o.GetComponent<ObstacleExplosions>();
+    EXPECT_EQ(scored != nullptr, o.CompareTag("Obstacle"));
+    if (scored) EXPECT_EQ(scored->ObstacleRenderer, o.GetComponent<engine::Renderer>());
+    const auto* spin = o.GetComponent<ObstacleSelfRotate>();
+    EXPECT_EQ(spin != nullptr, spinning.count(tag) == 1);
+    if (!spin) continue;
+    ASSERT_NE(spin->MWT, nullptr);
+    EXPECT_FALSE(spin->MWT->emitting);  // dark in the pool
+    EXPECT_EQ(spin->MWTDouble != nullptr, twoTrails.count(tag) == 1);
+  }
 }
 
 TEST_F(TowerSceneTest, ObstaclesStandOnTheTowerAndReachAcrossTheFlightRing) {
