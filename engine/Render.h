@@ -42,7 +42,7 @@ struct Material {
   Color emission{0};
   bool transparent = false;
   bool unlit = false;
-  int pattern = 0;  // per-material pattern id (0: none)
+  int pattern = 0;  // per-material pattern id (0: none; see PaletteLook for the numbers)
 
   // Only "_BaseColor" and "_BaseMap" exist; other names read as transparent
   // black / no texture and writes to them are ignored.
@@ -224,6 +224,30 @@ class LightningBolt final : public Component {
 
 // Scene-wide look: the sky material (a vertical gradient from its base colour
 // to `horizon`, or its base texture), light and fog.
+// How palette colours are told apart on screen. The game compares colours as
+// they are (a hit is judged on "_BaseColor"); this only changes what is drawn:
+// whatever wears palette colour i is shown in shown[i] and, with patterns on,
+// marked with pattern i + 1, so obstacles, gates, pads, the plane and bursts
+// all follow without each of them knowing.
+struct PaletteLook {
+  static constexpr int kMax = 8;
+  static constexpr int kPatterns = 5;  // stripes, dots, chevrons, rings, crosses
+  Color colors[kMax]{};  // the palette as the game compares it
+  Color shown[kMax]{};   // drawn instead; equal to colors when no other set is on
+  int count = 0;
+  bool patterns = false;
+};
+
+struct DrawnLook {
+  Color color;
+  int pattern = 0;
+};
+
+// What a surface of this colour and material pattern is drawn as. A colour
+// matches a palette entry on its rgb alone (bursts fade their alpha) and keeps
+// its alpha. A material's own pattern wins over the palette's.
+DrawnLook ResolvePaletteLook(const PaletteLook& look, const Color& color, int materialPattern);
+
 struct RenderSettings {
   Material skybox{"Sky", {0.55f, 0.75f, 0.95f, 1}};
   Color skyHorizon{0.95f, 0.9f, 0.85f, 1};
@@ -232,6 +256,7 @@ struct RenderSettings {
   Color ambient{0.45f, 0.5f, 0.6f, 1};
   float fogStart = 60;
   float fogEnd = 220;
+  PaletteLook palette;
 };
 
 // Advances the main camera's shake, then tests every renderer against the main

@@ -44,7 +44,7 @@ struct Instance {
 // Look flags in a draw key (the low byte).
 constexpr uint32_t kUnlit = 1;
 constexpr uint32_t kTextured = 2;
-constexpr uint32_t kMirrored = 1u << 5;  // pattern sits in bits 2..4
+constexpr uint32_t kMirrored = 1u << 5;
 
 struct DrawItem {
   uint64_t key = 0;
@@ -105,7 +105,7 @@ struct GlRenderer::Impl {
   ShaderProgram mesh, sky, effect, ui;
   struct {
     GLint viewProj, sunDir, sunColor, fillDir, fillColor, ambientSky, ambientGround, rimColor,
-        cameraPos, fogColor, fog, flags, pattern, baseMap;
+        cameraPos, fogColor, fog, flags, baseMap;
   } mu{};
   struct {
     GLint top, horizon, tint, textured, cover, skyMap;
@@ -136,6 +136,7 @@ struct GlRenderer::Impl {
   bool fontDirty = false;
   engine::MeshRef cube;
   engine::Material fallbackMaterial;
+  const engine::PaletteLook* palette = nullptr;  // the world's, set by Gather
 
   std::vector<Instance> instances;
   std::vector<Instance> ordered;
@@ -242,7 +243,7 @@ bool GlRenderer::Impl::Build() {
         mesh.Uniform("uFillDir"),       mesh.Uniform("uFillColor"), mesh.Uniform("uAmbientSky"),
         mesh.Uniform("uAmbientGround"), mesh.Uniform("uRimColor"),  mesh.Uniform("uCameraPos"),
         mesh.Uniform("uFogColor"),      mesh.Uniform("uFog"),       mesh.Uniform("uFlags"),
-        mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap")};
+        mesh.Uniform("uBaseMap")};
   su = {sky.Uniform("uTop"),      sky.Uniform("uHorizon"), sky.Uniform("uTint"),
         sky.Uniform("uTextured"), sky.Uniform("uCover"),   sky.Uniform("uSkyMap")};
   effectViewProj = effect.Uniform("uViewProj");
@@ -382,8 +383,7 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   if (!entry) return;
   const GLuint tex = mat.baseMap ? cache.Texture(mat.baseMap) : 0;
   const float det = glm::determinant(glm::mat3(model));
-  uint32_t flags = (mat.unlit ? kUnlit : 0) | (tex ? kTextured : 0) |
-                   (uint32_t(std::clamp(mat.pattern, 0, 7)) << 2) | (det < 0 ? kMirrored : 0);
+  uint32_t flags = (mat.unlit ? kUnlit : 0) | (tex ? kTextured : 0) | (det < 0 ? kMirrored : 0);
   DrawItem item;
   item.key = (uint64_t(meshRef->id) << 32) | (uint64_t(tex & 0xFFFFFF) << 8) | flags;
   const Vec3 d = bounds.Center() - eye;
@@ -392,11 +392,16 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   item.mesh = entry;
   item.texture = tex;
   instances.emplace_back();
-  PutInstance(instances.back(), model, mat.baseColor, mat.emission);
+  // The pattern rides in the emission's spare alpha, so marked and plain
+  // copies of a mesh still share one draw.
+  const engine::DrawnLook drawn = engine::ResolvePaletteLook(*palette, mat.baseColor, mat.pattern);
+  PutInstance(instances.back(), model, drawn.color,
+              Color(Vec3(mat.emission), float(std::clamp(drawn.pattern, 0, 7))));
   (transparentQueue || mat.transparent ? transparent : opaque).push_back(item);
 }
 
 void GlRenderer::Impl::Gather(engine::World& world, const Frustum& frustum, Vec3 eye) {
+  palette = &world.Look().palette;
   instances.clear();
   opaque.clear();
   transparent.clear();
@@ -459,7 +464,6 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t base)
                            reinterpret_cast<const void*>(offset + offsetof(Instance, emission)));
     if (GLint(flags) != lastFlags) {
       gl.Uniform1i(mu.flags, GLint(flags & (kUnlit | kTextured)));
-      gl.Uniform1i(mu.pattern, GLint((flags >> 2) & 7));
       // Mirrored objects wind the other way round on screen.
       gl.FrontFace((flags & kMirrored) ? GL_CCW : GL_CW);
       lastFlags = GLint(flags);

@@ -1,11 +1,12 @@
 // The settings' part of the scene: the sound desk with its sources and clips,
-// the music, the sound and vibration switches on the menu, and the shared
+// the music, the sound, vibration and colour-blind switches on the menu, and the shared
 // saved-state writer.
 
 #include "game/scene/SettingsScene.h"
 
 #include "engine/Audio.h"
 #include "game/menus/AudioManager.h"
+#include "game/menus/ColourAssist.h"
 #include "game/menus/UIManager.h"
 #include "game/scene/SceneUI.h"
 #include "game/art/Sounds.h"
@@ -23,6 +24,10 @@ constexpr const char* kAudioOnSprite = "AudioOn";
 constexpr const char* kAudioOffSprite = "AudioOff";
 constexpr const char* kVibrationOnSprite = "VibrationOn";
 constexpr const char* kVibrationOffSprite = "VibrationOff";
+constexpr const char* kPatternsOnSprite = "PatternsOn";
+constexpr const char* kPatternsOffSprite = "PatternsOff";
+constexpr const char* kContrastOnSprite = "ContrastOn";
+constexpr const char* kContrastOffSprite = "ContrastOff";
 
 constexpr Color kIconInk{0.08f, 0.12f, 0.25f, 1};
 
@@ -100,11 +105,32 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
 }
 
+// The colour-blind switches sit in a row of their own under sound and vibration.
+void BuildColourAssist(engine::World& world, SceneRefs& refs) {
+  engine::GameObject& o = world.CreateObject("ColourAssist");
+  ColourAssist& assist = o.AddComponent<ColourAssist>();
+  assist.PatternsOn = kPatternsOnSprite;
+  assist.PatternsOff = kPatternsOffSprite;
+  assist.ContrastOn = kContrastOnSprite;
+  assist.ContrastOff = kContrastOffSprite;
+  if (!refs.menuPanel) return;
+  ColourAssist* a = &assist;
+  engine::Button& patterns = MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
+                                        Vec2(60, -240), assist.PatternsImage);
+  assist.PatternsImage->sprite = assist.PatternsOff;
+  patterns.onClick.push_back([a] { a->PatternsToggle(); });
+  engine::Button& contrast = MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
+                                        Vec2(240, -240), assist.ContrastImage);
+  assist.ContrastImage->sprite = assist.ContrastOff;
+  contrast.onClick.push_back([a] { a->ContrastToggle(); });
+}
+
 }  // namespace
 
 void BuildSettingsScene(engine::World& world, SceneRefs& refs) {
   AudioManager& am = BuildAudioManager(world);
   BuildSwitches(world, refs, am);
+  BuildColourAssist(world, refs);
   world.CreateObject("SaveProgress").AddComponent<SaveProgress>();
 }
 
