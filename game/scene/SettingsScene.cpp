@@ -1,12 +1,13 @@
 // The settings' part of the scene: the sound desk with its sources and clips,
-// the music, the sound, vibration and colour-blind switches on the menu, and the shared
-// saved-state writer.
+// the music, the sound, vibration and colour-blind switches on the menu, the
+// first flight's hints, and the shared saved-state writer.
 
 #include "game/scene/SettingsScene.h"
 
 #include "engine/Audio.h"
 #include "game/menus/AudioManager.h"
 #include "game/menus/ColourAssist.h"
+#include "game/menus/FirstFlightGuide.h"
 #include "game/menus/UIManager.h"
 #include "game/scene/SceneUI.h"
 #include "game/art/Sounds.h"
@@ -125,12 +126,26 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   contrast.onClick.push_back([a] { a->ContrastToggle(); });
 }
 
+// The first flight's hints: one line on the in-run panel, low, where the
+// thumb is not.
+void BuildGuide(engine::World& world, SceneRefs& refs) {
+  FirstFlightGuide& guide = world.CreateObject("FirstFlightGuide").AddComponent<FirstFlightGuide>();
+  if (!refs.gamePanel) return;
+  engine::Text& hint = MakeLabel(
+      world, "GuideText", *refs.gamePanel, "",
+      {.anchorMin = Vec2(0.5f, 0.3f), .anchorMax = Vec2(0.5f, 0.3f), .size = Vec2(1000, 140)},
+      {.fontSize = 80, .color = kIconInk});
+  hint.Object().SetActive(false);
+  guide.HintText = &hint;
+}
+
 }  // namespace
 
 void BuildSettingsScene(engine::World& world, SceneRefs& refs) {
   AudioManager& am = BuildAudioManager(world);
   BuildSwitches(world, refs, am);
   BuildColourAssist(world, refs);
+  BuildGuide(world, refs);
   world.CreateObject("SaveProgress").AddComponent<SaveProgress>();
 }
 
