@@ -106,7 +106,8 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
 }
 
-// The colour-blind switches sit in a row of their own under sound and vibration.
+// The colour-blind switches sit under the credits and help buttons, leaving
+// the space under sound and vibration to the tap-anywhere start.
 void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   engine::GameObject& o = world.CreateObject("ColourAssist");
   ColourAssist& assist = o.AddComponent<ColourAssist>();
@@ -117,11 +118,11 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   if (!refs.menuPanel) return;
   ColourAssist* a = &assist;
   engine::Button& patterns = MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
-                                        Vec2(60, -240), assist.PatternsImage);
+                                        Vec2(690, -240), assist.PatternsImage);
   assist.PatternsImage->sprite = assist.PatternsOff;
   patterns.onClick.push_back([a] { a->PatternsToggle(); });
   engine::Button& contrast = MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
-                                        Vec2(240, -240), assist.ContrastImage);
+                                        Vec2(870, -240), assist.ContrastImage);
   assist.ContrastImage->sprite = assist.ContrastOff;
   contrast.onClick.push_back([a] { a->ContrastToggle(); });
 }
