@@ -222,12 +222,10 @@ class LightningBolt final : public Component {
   double triggeredAt_ = -1e9;
 };
 
-// Scene-wide look: the sky material (a vertical gradient from its base colour
-// to `horizon`, or its base texture), light and fog.
 // How palette colours are told apart on screen. The game compares colours as
 // they are (a hit is judged on "_BaseColor"); this only changes what is drawn:
 // whatever wears palette colour i is shown in shown[i] and, with patterns on,
-// marked with pattern i + 1, so obstacles, gates, pads, the plane and bursts
+// marked with pattern i mod 5 + 1, so obstacles, gates, pads, the plane and bursts
 // all follow without each of them knowing.
 struct PaletteLook {
   static constexpr int kMax = 8;
@@ -248,6 +246,9 @@ struct DrawnLook {
 // its alpha. A material's own pattern wins over the palette's.
 DrawnLook ResolvePaletteLook(const PaletteLook& look, const Color& color, int materialPattern);
 
+// Scene-wide look: the sky material (a vertical gradient from its base colour
+// to `horizon`, or its base texture), light, fog, and how palette colours
+// are drawn.
 struct RenderSettings {
   Material skybox{"Sky", {0.55f, 0.75f, 0.95f, 1}};
   Color skyHorizon{0.95f, 0.9f, 0.85f, 1};
