@@ -98,6 +98,19 @@ bool ColorsEqual(const Color& a, const Color& b) {
   return glm::dot(d, d) < 1e-10f;
 }
 
+DrawnLook ResolvePaletteLook(const PaletteLook& look, const Color& color, int materialPattern) {
+  DrawnLook out{color, materialPattern};
+  const int n = std::min(look.count, PaletteLook::kMax);
+  for (int i = 0; i < n; ++i) {
+    const Vec3 d = Vec3(color) - Vec3(look.colors[i]);
+    if (glm::dot(d, d) >= 1e-10f) continue;
+    out.color = Color(Vec3(look.shown[i]), color.w);
+    if (look.patterns && materialPattern == 0) out.pattern = i % PaletteLook::kPatterns + 1;
+    break;
+  }
+  return out;
+}
+
 TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
   static std::atomic<uint32_t> nextId{1};
   if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {

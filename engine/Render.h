@@ -42,7 +42,7 @@ struct Material {
   Color emission{0};
   bool transparent = false;
   bool unlit = false;
-  int pattern = 0;  // per-material pattern id (0: none)
+  int pattern = 0;  // per-material pattern id (0: none; see PaletteLook for the numbers)
 
   // Only "_BaseColor" and "_BaseMap" exist; other names read as transparent
   // black / no texture and writes to them are ignored.
@@ -233,8 +233,33 @@ class LightningBolt final : public Component {
   double triggeredAt_ = -1e9;
 };
 
+// How palette colours are told apart on screen. The game compares colours as
+// they are (a hit is judged on "_BaseColor"); this only changes what is drawn:
+// whatever wears palette colour i is shown in shown[i] and, with patterns on,
+// marked with pattern i mod 5 + 1, so obstacles, gates, pads, the plane and bursts
+// all follow without each of them knowing.
+struct PaletteLook {
+  static constexpr int kMax = 8;
+  static constexpr int kPatterns = 5;  // stripes, dots, chevrons, rings, crosses
+  Color colors[kMax]{};  // the palette as the game compares it
+  Color shown[kMax]{};   // drawn instead; equal to colors when no other set is on
+  int count = 0;
+  bool patterns = false;
+};
+
+struct DrawnLook {
+  Color color;
+  int pattern = 0;
+};
+
+// What a surface of this colour and material pattern is drawn as. A colour
+// matches a palette entry on its rgb alone (bursts fade their alpha) and keeps
+// its alpha. A material's own pattern wins over the palette's.
+DrawnLook ResolvePaletteLook(const PaletteLook& look, const Color& color, int materialPattern);
+
 // Scene-wide look: the sky material (a vertical gradient from its base colour
-// to `horizon`, or its base texture), light and fog.
+// to `horizon`, or its base texture), light, fog, and how palette colours
+// are drawn.
 struct RenderSettings {
   Material skybox{"Sky", {0.55f, 0.75f, 0.95f, 1}};
   Color skyHorizon{0.95f, 0.9f, 0.85f, 1};
@@ -253,6 +278,7 @@ struct RenderSettings {
     float strength = 0.45f;  // darkening at its heart (0: none)
     float clear = 1.9f;    // surfaces nearer the caster than this stay lit (its own wings)
   } contactShadow;
+  PaletteLook palette;
 };
 
 // Advances the main camera's shake, then tests every renderer against the main

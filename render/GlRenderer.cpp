@@ -44,7 +44,7 @@ struct Instance {
 // Look flags in a draw key (the low byte).
 constexpr uint32_t kUnlit = 1;
 constexpr uint32_t kTextured = 2;
-constexpr uint32_t kMirrored = 1u << 5;  // pattern sits in bits 2..4
+constexpr uint32_t kMirrored = 1u << 5;
 
 struct DrawItem {
   uint64_t key = 0;
@@ -76,13 +76,13 @@ Vec3 Linear(const Color& c) {
   return Vec3(c) * Vec3(c);
 }
 
-// The emission's fourth number carries the renderer's own rim light.
+// The emission's fourth number carries the instance's pattern and rim light.
 void PutInstance(Instance& out, const Mat4& m, const Color& color, const Color& emission,
-                 float rim) {
+                 float patternAndRim) {
   std::memcpy(out.model, glm::value_ptr(m), sizeof out.model);
   std::memcpy(out.color, glm::value_ptr(color), sizeof out.color);
   std::memcpy(out.emission, glm::value_ptr(emission), sizeof out.emission);
-  out.emission[3] = rim;
+  out.emission[3] = patternAndRim;
 }
 
 uint32_t HashBits(double v) {
@@ -108,7 +108,7 @@ struct GlRenderer::Impl {
   ShaderProgram mesh, sky, effect, ui;
   struct {
     GLint viewProj, sunDir, sunColor, fillDir, fillColor, ambientSky, ambientGround, rimColor,
-        cameraPos, fogColor, fog, flags, pattern, baseMap, shadowCaster, shadowShape, shadowClear;
+        cameraPos, fogColor, fog, flags, baseMap, shadowCaster, shadowShape, shadowClear;
   } mu{};
   // The contact shadow's caster this frame (w = 0: none).
   Vec4 shadowCaster{0};
@@ -141,6 +141,7 @@ struct GlRenderer::Impl {
   bool fontDirty = false;
   engine::MeshRef cube;
   engine::Material fallbackMaterial;
+  const engine::PaletteLook* palette = nullptr;  // the world's, set by Gather
 
   std::vector<Instance> instances;
   std::vector<Instance> ordered;
@@ -247,8 +248,8 @@ bool GlRenderer::Impl::Build() {
         mesh.Uniform("uFillDir"),       mesh.Uniform("uFillColor"), mesh.Uniform("uAmbientSky"),
         mesh.Uniform("uAmbientGround"), mesh.Uniform("uRimColor"),  mesh.Uniform("uCameraPos"),
         mesh.Uniform("uFogColor"),      mesh.Uniform("uFog"),       mesh.Uniform("uFlags"),
-        mesh.Uniform("uPattern"),       mesh.Uniform("uBaseMap"),   mesh.Uniform("uShadowCaster"),
-        mesh.Uniform("uShadowShape"),   mesh.Uniform("uShadowClear")};
+        mesh.Uniform("uBaseMap"),       mesh.Uniform("uShadowCaster"),  mesh.Uniform("uShadowShape"),
+        mesh.Uniform("uShadowClear")};
   su = {sky.Uniform("uTop"),      sky.Uniform("uHorizon"), sky.Uniform("uTint"),
         sky.Uniform("uTextured"), sky.Uniform("uCover"),   sky.Uniform("uSkyMap")};
   effectViewProj = effect.Uniform("uViewProj");
@@ -388,8 +389,7 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   if (!entry) return;
   const GLuint tex = mat.baseMap ? cache.Texture(mat.baseMap) : 0;
   const float det = glm::determinant(glm::mat3(model));
-  uint32_t flags = (mat.unlit ? kUnlit : 0) | (tex ? kTextured : 0) |
-                   (uint32_t(std::clamp(mat.pattern, 0, 7)) << 2) | (det < 0 ? kMirrored : 0);
+  uint32_t flags = (mat.unlit ? kUnlit : 0) | (tex ? kTextured : 0) | (det < 0 ? kMirrored : 0);
   DrawItem item;
   item.key = (uint64_t(meshRef->id) << 32) | (uint64_t(tex & 0xFFFFFF) << 8) | flags;
   const Vec3 d = bounds.Center() - eye;
@@ -398,11 +398,16 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   item.mesh = entry;
   item.texture = tex;
   instances.emplace_back();
-  PutInstance(instances.back(), model, mat.baseColor, mat.emission, rim);
+  // The pattern and the rim ride in the emission's spare alpha (pattern × 8
+  // plus the rim), so marked and plain copies of a mesh still share one draw.
+  const engine::DrawnLook drawn = engine::ResolvePaletteLook(*palette, mat.baseColor, mat.pattern);
+  PutInstance(instances.back(), model, drawn.color, mat.emission,
+              float(std::clamp(drawn.pattern, 0, 7)) * 8.0f + std::clamp(rim, 0.0f, 7.99f));
   (transparentQueue || mat.transparent ? transparent : opaque).push_back(item);
 }
 
 void GlRenderer::Impl::Gather(engine::World& world, const Frustum& frustum, Vec3 eye) {
+  palette = &world.Look().palette;
   instances.clear();
   opaque.clear();
   transparent.clear();
@@ -469,7 +474,6 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t base)
                            reinterpret_cast<const void*>(offset + offsetof(Instance, emission)));
     if (GLint(flags) != lastFlags) {
       gl.Uniform1i(mu.flags, GLint(flags & (kUnlit | kTextured)));
-      gl.Uniform1i(mu.pattern, GLint((flags >> 2) & 7));
       // Mirrored objects wind the other way round on screen.
       gl.FrontFace((flags & kMirrored) ? GL_CCW : GL_CW);
       lastFlags = GLint(flags);

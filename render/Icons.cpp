@@ -69,6 +69,27 @@ float Tick(Vec2 p, Vec2 at, float size, float w) {
                Segment(p, at + Vec2(-0.15f, -0.35f) * size, at + Vec2(0.55f, 0.4f) * size, w));
 }
 
+// A tile with three diagonal stripes: what the patterns switch puts on things.
+float Striped(Vec2 p) {
+  float d = Band(Box(p, Vec2(0), Vec2(0.55f), 0.12f), 0.06f);
+  for (float o : {-0.45f, 0.0f, 0.45f})
+    d = Union(d, Cut(Segment(p, Vec2(-0.6f + o, -0.6f), Vec2(0.6f + o, 0.6f), 0.07f),
+                     -Box(p, Vec2(0), Vec2(0.5f))));
+  return d;
+}
+
+// A ring with its right half filled: the high-contrast switch.
+float HalfDisc(Vec2 p) {
+  const float ring = Band(Circle(p, Vec2(0), 0.58f), 0.07f);
+  const float half = std::max(Circle(p, Vec2(0), 0.58f), -p.x);
+  return Union(ring, half);
+}
+
+float Slashed(float d, Vec2 p) {
+  const float slash = Segment(p, Vec2(-0.68f, -0.68f), Vec2(0.68f, 0.68f), 0.065f);
+  return Union(Cut(d, slash - 0.08f), slash);
+}
+
 // The five-pointed star of Inigo Quilez's distance functions.
 float Star(Vec2 p, float r, float rf) {
   const Vec2 k1(0.809016994375f, -0.587785252292f);
@@ -111,6 +132,10 @@ const Icon kIcons[] = {
        const float phone = Union(Phone(p), Box(p, Vec2(0, -0.38f), Vec2(0.08f, 0.02f), 0.02f));
        return Union(Cut(phone, slash - 0.08f), slash);
      }},
+    {"PatternsOn", [](Vec2 p) { return Striped(p); }},
+    {"PatternsOff", [](Vec2 p) { return Slashed(Striped(p), p); }},
+    {"ContrastOn", [](Vec2 p) { return HalfDisc(p); }},
+    {"ContrastOff", [](Vec2 p) { return Slashed(HalfDisc(p), p); }},
     {"Play",
      [](Vec2 p) {
        const Vec2 v[] = {{-0.42f, -0.62f}, {0.68f, 0}, {-0.42f, 0.62f}};

@@ -88,6 +88,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out float vRim;
+flat out int vPattern;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -102,7 +103,8 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vEmission = aEmission.rgb;
-  vRim = aEmission.a;
+  vPattern = int(floor(aEmission.a / 8.0 + 1e-4));
+  vRim = aEmission.a - float(vPattern) * 8.0;
   gl_Position = uViewProj * world;
 }
 )";
@@ -115,6 +117,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in float vRim;                // the renderer's own extra rim light
+flat in int vPattern;        // 0: none, 1 stripes, 2 dots, 3 chevrons, 4 rings, 5 crosses
 uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;      // linear
 uniform vec3 uFillDir;       // towards a soft light over the viewer's shoulder
@@ -126,7 +129,6 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;           // start, end (metres from the eye)
 uniform int uFlags;          // 1: unlit, 2: textured
-uniform int uPattern;        // 0: none, 1: stripes, 2: dots
 uniform vec4 uShadowCaster;  // xyz: the caster; w: strength (0: no contact shadow)
 uniform vec4 uShadowShape;   // axis x, axis z, half width, half height
 uniform float uShadowClear;  // how far in from the caster the shadow begins
@@ -150,20 +152,33 @@ float ContactShadow(vec3 p) {
 }
 
 // 1 where the colour-blind pattern marks the surface, soft at its edges.
-float PatternMask(vec3 p, vec3 n) {
-  if (uPattern == 1) {
+// Each palette colour has its own shape, so matching works without hue.
+float PatternMask(int pattern, vec3 p, vec3 n) {
+  if (pattern == 1) {
     float s = (p.x + p.y + p.z) * 1.8;
     float t = abs(fract(s) - 0.5) * 2.0;
     float w = fwidth(s) * 2.0;
     return smoothstep(0.5 - w, 0.5 + w, t);
   }
-  if (uPattern == 2) {
-    vec3 a = abs(n);
-    vec2 q = (a.x > a.y && a.x > a.z) ? p.yz : ((a.y > a.z) ? p.xz : p.xy);
-    vec2 g = q * 3.0;
-    float d = length(fract(g) - 0.5);
-    float w = length(fwidth(g));
-    return 1.0 - smoothstep(0.24 - w, 0.24 + w, d);
+  vec3 a = abs(n);
+  vec2 q = (a.x > a.y && a.x > a.z) ? p.yz : ((a.y > a.z) ? p.xz : p.xy);
+  vec2 g = q * 3.0;
+  vec2 c = fract(g) - 0.5;
+  vec2 fw = fwidth(g);
+  float w = length(fw);
+  if (pattern == 2) return 1.0 - smoothstep(0.24 - w, 0.24 + w, length(c));
+  if (pattern == 3) {
+    // Chevrons pointing up: a zig-zag band per row.
+    float s = g.y * 0.5 + abs(fract(g.x * 0.5) - 0.5);
+    float t = abs(fract(s) - 0.5) * 2.0;
+    float ws = fwidth(s) * 2.0;
+    return smoothstep(0.5 - ws, 0.5 + ws, t);
+  }
+  if (pattern == 4) return 1.0 - smoothstep(0.07 - w, 0.07 + w, abs(length(c) - 0.3));
+  if (pattern == 5) {
+    float arm = min(abs(c.x), abs(c.y));
+    float reach = max(abs(c.x), abs(c.y));
+    return (1.0 - smoothstep(0.07 - w, 0.07 + w, arm)) * (1.0 - smoothstep(0.32 - w, 0.32 + w, reach));
   }
   return 0.0;
 }
@@ -174,10 +189,10 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = base.rgb;
-  if (uPattern != 0) {
+  if (vPattern != 0) {
     float lum = dot(albedo, vec3(0.299, 0.587, 0.114));
     vec3 mark = lum < 0.3 ? mix(albedo, vec3(1.0), 0.55) : albedo * 0.5;
-    albedo = mix(albedo, mark, PatternMask(vLocal, n));
+    albedo = mix(albedo, mark, PatternMask(vPattern, vLocal, n));
   }
   vec3 toEye = uCameraPos - vWorld;
   float dist = length(toEye);

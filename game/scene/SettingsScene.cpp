@@ -1,11 +1,13 @@
 // The settings' part of the scene: the sound desk with its sources and clips,
-// the music, the sound and vibration switches on the menu, and the shared
-// saved-state writer.
+// the music, the sound, vibration and colour-blind switches on the menu, the
+// first flight's hints, and the shared saved-state writer.
 
 #include "game/scene/SettingsScene.h"
 
 #include "engine/Audio.h"
 #include "game/menus/AudioManager.h"
+#include "game/menus/ColourAssist.h"
+#include "game/menus/FirstFlightGuide.h"
 #include "game/menus/UIManager.h"
 #include "game/scene/SceneUI.h"
 #include "game/art/Sounds.h"
@@ -23,6 +25,10 @@ constexpr const char* kAudioOnSprite = "AudioOn";
 constexpr const char* kAudioOffSprite = "AudioOff";
 constexpr const char* kVibrationOnSprite = "VibrationOn";
 constexpr const char* kVibrationOffSprite = "VibrationOff";
+constexpr const char* kPatternsOnSprite = "PatternsOn";
+constexpr const char* kPatternsOffSprite = "PatternsOff";
+constexpr const char* kContrastOnSprite = "ContrastOn";
+constexpr const char* kContrastOffSprite = "ContrastOff";
 
 constexpr Color kIconInk{0.08f, 0.12f, 0.25f, 1};
 
@@ -100,11 +106,47 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
 }
 
+// The colour-blind switches sit under the credits and help buttons, leaving
+// the space under sound and vibration to the tap-anywhere start.
+void BuildColourAssist(engine::World& world, SceneRefs& refs) {
+  engine::GameObject& o = world.CreateObject("ColourAssist");
+  ColourAssist& assist = o.AddComponent<ColourAssist>();
+  assist.PatternsOn = kPatternsOnSprite;
+  assist.PatternsOff = kPatternsOffSprite;
+  assist.ContrastOn = kContrastOnSprite;
+  assist.ContrastOff = kContrastOffSprite;
+  if (!refs.menuPanel) return;
+  ColourAssist* a = &assist;
+  engine::Button& patterns = MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
+                                        Vec2(690, -240), assist.PatternsImage);
+  assist.PatternsImage->sprite = assist.PatternsOff;
+  patterns.onClick.push_back([a] { a->PatternsToggle(); });
+  engine::Button& contrast = MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
+                                        Vec2(870, -240), assist.ContrastImage);
+  assist.ContrastImage->sprite = assist.ContrastOff;
+  contrast.onClick.push_back([a] { a->ContrastToggle(); });
+}
+
+// The first flight's hints: one line on the in-run panel, low, where the
+// thumb is not.
+void BuildGuide(engine::World& world, SceneRefs& refs) {
+  FirstFlightGuide& guide = world.CreateObject("FirstFlightGuide").AddComponent<FirstFlightGuide>();
+  if (!refs.gamePanel) return;
+  engine::Text& hint = MakeLabel(
+      world, "GuideText", *refs.gamePanel, "",
+      {.anchorMin = Vec2(0.5f, 0.3f), .anchorMax = Vec2(0.5f, 0.3f), .size = Vec2(1000, 140)},
+      {.fontSize = 80, .color = kIconInk});
+  hint.Object().SetActive(false);
+  guide.HintText = &hint;
+}
+
 }  // namespace
 
 void BuildSettingsScene(engine::World& world, SceneRefs& refs) {
   AudioManager& am = BuildAudioManager(world);
   BuildSwitches(world, refs, am);
+  BuildColourAssist(world, refs);
+  BuildGuide(world, refs);
   world.CreateObject("SaveProgress").AddComponent<SaveProgress>();
 }
 

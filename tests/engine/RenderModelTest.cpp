@@ -33,6 +33,44 @@ TEST(Colors, EqualityThresholdIsASquaredDistanceOf1e10) {
   }
 }
 
+TEST(PaletteLook, APaletteColourIsDrawnInItsShownColourWithItsOwnPattern) {
+  PaletteLook look;
+  look.count = 3;
+  for (int i = 0; i < 3; ++i) {
+    look.colors[i] = Color(0.1f * float(i + 1), 0.5f, 0.9f, 1);
+    look.shown[i] = Color(0.9f, 0.1f * float(i + 1), 0.2f, 1);
+  }
+  look.patterns = true;
+  struct Case {
+    Color in;
+    int materialPattern;
+    Color drawn;
+    int pattern;
+  };
+  const Color faded = Color(Vec3(look.colors[1]), 0.4f);
+  const Case cases[] = {
+      {look.colors[0], 0, look.shown[0], 1},
+      {look.colors[2], 0, look.shown[2], 3},
+      {faded, 0, Color(Vec3(look.shown[1]), 0.4f), 2},  // a fading burst keeps its alpha
+      {look.colors[1], 4, look.shown[1], 4},              // the material's own pattern wins
+      {Color(0.3f, 0.3f, 0.3f, 1), 0, Color(0.3f, 0.3f, 0.3f, 1), 0},  // not a palette colour
+      {look.colors[0] + Color(1e-3f, 0, 0, 0), 0, look.colors[0] + Color(1e-3f, 0, 0, 0), 0},
+  };
+  for (const Case& k : cases) {
+    const DrawnLook d = ResolvePaletteLook(look, k.in, k.materialPattern);
+    EXPECT_TRUE(ColorsEqual(d.color, k.drawn)) << k.in.x << " " << k.materialPattern;
+    EXPECT_EQ(d.pattern, k.pattern) << k.in.x << " " << k.materialPattern;
+  }
+  look.patterns = false;
+  EXPECT_EQ(ResolvePaletteLook(look, look.colors[0], 0).pattern, 0);
+  EXPECT_EQ(ResolvePaletteLook(look, look.colors[0], 2).pattern, 2);
+  // Eight colours share the five shapes in turn.
+  look.patterns = true;
+  look.count = PaletteLook::kMax;
+  look.colors[6] = Color(0, 0, 0.5f, 1);
+  EXPECT_EQ(ResolvePaletteLook(look, look.colors[6], 0).pattern, 2);
+}
+
 TEST(Materials, OnlyTheBaseColourAndBaseMapExist) {
   Material m;
   const TextureRef t = MakeTexture("Paper", 1, 1, {1, 2, 3, 4});

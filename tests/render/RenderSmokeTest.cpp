@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -283,6 +284,102 @@ TEST_F(RenderSmokeTest, PatternsMarkTheSurfaceStripesOrDots) {
   EXPECT_LT(spread(xs[0]), 12) << "no pattern: one flat colour";
   EXPECT_GT(spread(xs[1]), 60) << "stripes alternate dark and light";
   EXPECT_GT(spread(xs[2]), 60) << "dots are darker spots";
+}
+
+// The game's five palette colours, each with its own mark when patterns are on.
+class PalettePatternTest : public RenderSmokeTest {
+ protected:
+  static constexpr int kCount = 5;
+  const Color palette_[kCount] = {kRed, kYellow, Color(0.2f, 0.85f, 0.35f, 1), kBlue,
+                                  Color(0.66f, 0.25f, 0.95f, 1)};
+  const Vec3 spots_[kCount] = {{-1.3f, 3, 0}, {1.3f, 3, 0}, {-1.3f, 0, 0}, {1.3f, 0, 0}, {0, -3, 0}};
+  engine::Camera* cam_ = nullptr;
+
+  void Build(bool patterns) {
+    engine::PaletteLook& look = world_->Look().palette;
+    look.count = kCount;
+    look.patterns = patterns;
+    for (int i = 0; i < kCount; ++i) look.colors[i] = look.shown[i] = palette_[i];
+    cam_ = &AddCamera(Vec3(0, 0, -10));
+    for (int i = 0; i < kCount; ++i) AddBox(spots_[i], palette_[i], 2.0f);
+  }
+
+  // Luminance over a patch of box i's front face, row by row.
+  std::vector<std::vector<int>> Patch(int i) const {
+    const Vec2 c = Project(*cam_, spots_[i] + Vec3(0, 0, -1));
+    std::vector<std::vector<int>> rows;
+    for (int dy = -70; dy <= 70; dy += 3) {
+      rows.emplace_back();
+      for (int dx = -70; dx <= 70; ++dx) {
+        const Pixel p = At(c.x + dx, c.y + dy);
+        rows.back().push_back((p.r * 299 + p.g * 587 + p.b * 114) / 1000);
+      }
+    }
+    return rows;
+  }
+  // How often the brightest row of the patch crosses its middle: a pattern
+  // repeats, so it crosses many times; a flat face never does.
+  static int Crossings(const std::vector<std::vector<int>>& rows) {
+    int best = 0;
+    for (const auto& row : rows) {
+      const auto [lo, hi] = std::minmax_element(row.begin(), row.end());
+      if (*hi - *lo < 25) continue;
+      const int mid = (*lo + *hi) / 2;
+      int n = 0;
+      for (size_t k = 1; k < row.size(); ++k) n += (row[k - 1] < mid) != (row[k] < mid);
+      best = std::max(best, n);
+    }
+    return best;
+  }
+  // Where the patch is darker or lighter than its middle, as a bit mask.
+  static std::vector<bool> Mask(const std::vector<std::vector<int>>& rows) {
+    int lo = 255, hi = 0;
+    for (const auto& row : rows)
+      for (int v : row) lo = std::min(lo, v), hi = std::max(hi, v);
+    std::vector<bool> mask;
+    for (const auto& row : rows)
+      for (int v : row) mask.push_back(v < (lo + hi) / 2);
+    return mask;
+  }
+};
+
+TEST_F(PalettePatternTest, PlainPaletteFacesAreFlat) {
+  Build(false);
+  Render("palette-plain");
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(Crossings(Patch(i)), 0) << "colour " << i;
+}
+
+TEST_F(PalettePatternTest, EachPaletteColourRepeatsItsOwnMarkInOneDraw) {
+  Build(true);
+  Render("palette-patterns");
+  std::vector<std::vector<bool>> masks;
+  for (int i = 0; i < kCount; ++i) {
+    const auto patch = Patch(i);
+    EXPECT_GE(Crossings(patch), 4) << "colour " << i << " repeats a mark across its face";
+    masks.push_back(Mask(patch));
+  }
+  for (int i = 0; i < kCount; ++i)
+    for (int j = i + 1; j < kCount; ++j) {
+      // Of the pixels either mark covers, a good part is covered by only one.
+      int either = 0, one = 0;
+      const auto& a = masks[size_t(i)];
+      const auto& b = masks[size_t(j)];
+      for (size_t k = 0; k < a.size(); ++k) either += a[k] || b[k], one += a[k] != b[k];
+      EXPECT_GT(one, either / 3) << "marks " << i << " and " << j << " differ";
+    }
+  // Sky and one instanced draw: the mark travels per instance like the colour.
+  EXPECT_EQ(renderer_->DrawCalls(), 2);
+}
+
+TEST_F(PalettePatternTest, AShownColourReplacesThePaletteColourOnScreen) {
+  Build(false);
+  const Color shown{0.84f, 0.37f, 0.0f, 1};
+  world_->Look().palette.shown[3] = shown;  // the blue box is drawn vermilion
+  Render("palette-shown");
+  const Vec2 at = Project(*cam_, spots_[3] + Vec3(0, 0, -1));
+  ExpectHue(At(at.x, at.y), shown, "the shown colour");
+  const Vec2 other = Project(*cam_, spots_[0] + Vec3(0, 0, -1));
+  ExpectHue(At(other.x, other.y), kRed, "the others keep theirs");
 }
 
 TEST_F(RenderSmokeTest, TexturesColourMeshesImagesAndTheSky) {
