@@ -3,6 +3,7 @@
 #include "game/scene/AdsScene.h"
 #include "game/scene/HitsScene.h"
 #include "game/scene/ColorPadsScene.h"
+#include "game/menus/UINavigation.h"
 #include "game/scene/MenusScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/hits/AdsSeam.h"
@@ -52,10 +53,10 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildColorPadsScene(refs);
   BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
-  BuildShopScene(world, config, refs);
+  const ShopScene shop = BuildShopScene(world, config, refs);
   BuildAdsScene(world, config, refs);
   BuildSkyScene(world);
-  BuildMenusScene(world, config, refs);
+  if (UINavigation* nav = BuildMenusScene(world, config, refs)) ConnectShopNavigation(shop, *nav);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();
