@@ -131,8 +131,10 @@ void UINavigation::ResumeRun() {
 }
 
 void UINavigation::DisableBuyObjects() {
+  // An offer's own flag: leaving the shop hides the screen first, after
+  // which no offer is on screen, yet each must still be put away.
   for (size_t i = 0; i < BuyObjects.size(); ++i) {
-    if (!Shown(BuyObjects[i])) continue;
+    if (!BuyObjects[i] || !BuyObjects[i]->ActiveSelf()) continue;
     Show(BuyObjects[i], false);
     if (i < PlanesButtonBackgrounds.size() && PlanesButtonBackgrounds[i])
       PlanesButtonBackgrounds[i]->color = engine::Color(1, 1, 1, 1);

@@ -44,6 +44,7 @@ class DistanceEnablerTest : public ::testing::Test {
     distance = &panel->AddComponent<DistanceEnabler>();
     distance->DistanceLabel = label;
     distance->DistanceText = best;
+    best->Object().SetActive(false);  // as the scene builds it
     panel->SetActive(false);
     world->EndBuild();
     Tick();
