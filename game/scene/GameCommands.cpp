@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "game/hits/HitsCommands.h"
 #include "game/menus/MenuCommands.h"
 #include "game/player/FlightCommands.h"
 #include "game/services/AdsCommands.h"
@@ -17,6 +18,7 @@ using CommandSet = bool (*)(engine::Console&);
 constexpr CommandSet kCommandSets[] = {
     &RegisterTowerCommands,   // children, pools
     &RegisterFlightCommands,  // touch
+    &RegisterHitsCommands,    // repeats
 };
 
 }  // namespace
