@@ -228,7 +228,9 @@ TEST_F(BoostAndShieldTest, AnObstacleTouchedWhileBoostingBreaksWithoutAPulseWhen
     EXPECT_FALSE(obstacle.Object().ActiveSelf());
     EXPECT_TRUE(Played("BoostSource", "ObstacleBreak"));
     EXPECT_EQ(haptics.pulses.size(), c.pulses);
-    if (c.pulses) EXPECT_EQ(haptics.pulses[0], 5);
+    if (c.pulses) {
+      EXPECT_EQ(haptics.pulses[0], 5);
+    }
   }
 }
 
