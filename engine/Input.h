@@ -47,6 +47,13 @@ class Input {
 
   // The back key was queued before this frame (true for this one frame only).
   bool BackKeyDown() const { return backDown_; }
+  // Reads the back key and keeps the press from everyone who reads it later
+  // in the frame, so one press is handled once.
+  bool TakeBackKey() {
+    const bool down = backDown_;
+    backDown_ = false;
+    return down;
+  }
   // Screen size in pixels, for laying out the UI and hit-testing pointers.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 s) { screenSize_ = s; }

@@ -22,7 +22,7 @@ void Show(engine::GameObject* o, bool shown) {
 
 void MenuExit::OnFrame() {
   engine::World& world = GetWorld();
-  if (!world.GetInput().BackKeyDown()) return;
+  if (!world.GetInput().TakeBackKey()) return;  // one press, one handler
 
   if (Shown(MainMenuPanel) && !Shown(QuitPanel))
     Show(QuitPanel, true);

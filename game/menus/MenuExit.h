@@ -1,7 +1,8 @@
 #pragma once
 // The device back key, for the menu and the run: in the menu it opens the
 // quit panel and closes it again; in a run it pauses, and resumes a paused
-// run. The quit panel's yes calls Quit.
+// run. Our scene answers the back key with UINavigation, which does all this
+// and walks the shop too, and keeps this one switched off.
 
 #include "engine/Component.h"
 

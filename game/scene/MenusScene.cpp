@@ -15,6 +15,10 @@
 #include "game/menus/AudioManager.h"
 #include "game/menus/HelpMenu.h"
 #include "game/menus/MenuExit.h"
+#include "game/menus/UINavigation.h"
+#include "game/services/AchievementsScreen.h"
+#include "game/services/LeaderboardScreen.h"
+#include "game/services/PlayServices.h"
 #include "game/menus/MusicLinks.h"
 #include "game/menus/PauseScript.h"
 #include "game/menus/PrivacyPolicy.h"
@@ -291,11 +295,11 @@ void BuildCredits(World& world, const Config& config, GameObject& canvas, GameOb
 
 }  // namespace
 
-void BuildMenusScene(World& world, const Config& config, SceneRefs& refs) {
+UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& refs) {
   world.CreateObject("VSync").AddComponent<VSync>();
   if (!refs.canvas || !refs.menuPanel || !refs.gamePanel) {
     engine::Log::Error("the menus need the canvas, the menu panel and the game panel");
-    return;
+    return nullptr;
   }
   GameObject& canvas = refs.canvas->Object();
   GameObject& menu = *refs.menuPanel;
@@ -346,6 +350,9 @@ void BuildMenusScene(World& world, const Config& config, SceneRefs& refs) {
   Overlay quit = MakeOverlay(world, "QuitPanel", canvas, Vec2(860, 620));
   MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", At(Vec2(0.5f, 0.7f), Vec2(760, 140)),
             {.fontSize = 84, .color = kInk});
+  // One back key for the menu, the shop and the run: UINavigation. MenuExit,
+  // the menu-and-run subset, stays in the scene for the console but is off,
+  // since both would answer the same press.
   auto& exit = world.CreateObject("MenuExit").AddComponent<MenuExit>();
   exit.QuitPanel = quit.panel;
   exit.MainMenuPanel = &menu;
@@ -354,12 +361,37 @@ void BuildMenusScene(World& world, const Config& config, SceneRefs& refs) {
   exit.PausePanel = &pausePanel;
   exit.PauseButton = &pauseButton.Object();
   exit.Pauser = &pause;
-  MenuExit* me = &exit;
+  exit.SetEnabled(false);
+  auto& nav = world.CreateObject("UINavigation").AddComponent<UINavigation>();
+  nav.QuitPanel = quit.panel;
+  nav.MainMenuPanel = &menu;
+  nav.GamePanel = &inGame;
+  nav.ResumeButton = &resume.Object();
+  nav.PausePanel = &pausePanel;
+  nav.PauseButton = &pauseButton.Object();
+  nav.Pauser = &pause;
+  // The shop hides and restores the menu's panel (the screen canvas also
+  // carries the shop itself).
+  nav.GameCanvas = &menu;
+  nav.MCanvas = refs.canvas;
+  if (refs.mainCamera) {
+    nav.CameraMain = refs.mainCamera;
+    nav.MainCam = &refs.mainCamera->Object();
+    nav.EventCamera = refs.mainCamera;
+  }
+  if (GameObject* music = world.Find("MusicSource")) nav.MusicSource = music->GetComponent<engine::AudioSource>();
+  // The game-services screens read the back key themselves.
+  if (const PlayServices* services = world.FindComponent<PlayServices>()) {
+    if (services->LeaderboardUI) nav.BackKeyScreens.push_back(&services->LeaderboardUI->Object());
+    if (services->AchievementsUI) nav.BackKeyScreens.push_back(&services->AchievementsUI->Object());
+  }
+  UINavigation* navigation = &nav;
   GameObject* quitPanel = quit.panel;
   PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")
-      .onClick.push_back([me] { me->Quit(); });
+      .onClick.push_back([navigation] { navigation->Quit(); });
   PillButton(world, "NoButton", *quit.card, At(Vec2(0.73f, 0.28f), Vec2(320, 150)), "No")
       .onClick.push_back([quitPanel] { quitPanel->SetActive(false); });
+  return navigation;
 }
 
 }  // namespace game

@@ -9,8 +9,9 @@
 //   "CreditsPanel"      "ComposerButton", "LibraryButton", "PrivacyButton",
 //                       "CreditsCloseButton"
 //   "QuitPanel"         "YesButton" (leaves the app), "NoButton"
-// and the components on objects of their own names: "MenuExit" (the back
-// key), "PauseScript", "HelpMenu", "PrivacyPolicy", "MusicLinks", "VSync".
+// and the components on objects of their own names: "UINavigation" (the back
+// key; the shop's fields are joined by ConnectShopNavigation), "MenuExit"
+// (off), "PauseScript", "HelpMenu", "PrivacyPolicy", "MusicLinks", "VSync".
 // The addresses come from the configuration's "links" section.
 
 #include "engine/World.h"
@@ -19,9 +20,12 @@
 
 namespace game {
 
+class UINavigation;
+
 // Needs the canvas, the menu panel and the in-run panel of the run core
 // (refs.canvas, refs.menuPanel, refs.gamePanel); the controls that would sit
 // on a missing one are left out.
-void BuildMenusScene(engine::World& world, const Config& config, SceneRefs& refs);
+// Returns the back key's navigation, or null when the run core's panels are missing.
+UINavigation* BuildMenusScene(engine::World& world, const Config& config, SceneRefs& refs);
 
 }  // namespace game

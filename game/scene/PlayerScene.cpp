@@ -20,7 +20,7 @@
 #include "game/player/PlaneSwitch.h"
 #include "game/player/RagdollDestroyer.h"
 #include "game/player/WrightMovement.h"
-#include "game/menus/GameOverScore.h"
+#include "game/menus/DistanceEnabler.h"
 #include "game/scene/SceneUI.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
@@ -414,19 +414,27 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
       {.fontSize = 130, .color = Color(1)});
   MakeLabel(
       world, "GameOverScoreCaption", panel, "Score",
-      {.anchorMin = Vec2(0.5f, 0.61f), .anchorMax = Vec2(0.5f, 0.61f), .size = Vec2(800, 110)},
+      {.anchorMin = Vec2(0.5f, 0.63f), .anchorMax = Vec2(0.5f, 0.63f), .size = Vec2(800, 110)},
       {.fontSize = 70, .color = kCaption});
   engine::Text& score = MakeLabel(
       world, "GameOverScoreText", panel, "0",
-      {.anchorMin = Vec2(0.5f, 0.54f), .anchorMax = Vec2(0.5f, 0.54f), .size = Vec2(800, 200)},
+      {.anchorMin = Vec2(0.5f, 0.565f), .anchorMax = Vec2(0.5f, 0.565f), .size = Vec2(800, 200)},
       {.fontSize = 170, .color = Color(1)});
-  panel.AddComponent<GameOverScore>().ScoreLabel = &score;
+  engine::Text& best = MakeLabel(
+      world, "GameOverBestText", panel, "",
+      {.anchorMin = Vec2(0.5f, 0.495f), .anchorMax = Vec2(0.5f, 0.495f), .size = Vec2(800, 100)},
+      {.fontSize = 64, .color = kCaption});
+  best.Object().SetActive(false);
+  // The run's score at once, the best (kept and reported) half a second later.
+  auto& distance = panel.AddComponent<DistanceEnabler>();
+  distance.DistanceLabel = &score;
+  distance.DistanceText = &best;
   engine::Button& retry = MakeButton(
       world, "RetryButton", "Retry", panel,
-      {.anchorMin = Vec2(0.5f, 0.42f), .anchorMax = Vec2(0.5f, 0.42f), .size = Vec2(640, 180)});
+      {.anchorMin = Vec2(0.5f, 0.40f), .anchorMax = Vec2(0.5f, 0.40f), .size = Vec2(640, 180)});
   engine::Button& home = MakeButton(
       world, "HomeButton", "Home", panel,
-      {.anchorMin = Vec2(0.5f, 0.31f), .anchorMax = Vec2(0.5f, 0.31f), .size = Vec2(640, 180)});
+      {.anchorMin = Vec2(0.5f, 0.29f), .anchorMax = Vec2(0.5f, 0.29f), .size = Vec2(640, 180)});
   GameObject* panelObject = &panel;
   GameObject* gamePanel = refs.gamePanel;
   GameObject* inGame = refs.inGameCanvas;
@@ -460,6 +468,8 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   refs.gameCanvas = &layer;
   refs.gameOverPanel = &panel;
   out.gameOverScore = &score;
+  out.gameOverBest = &best;
+  out.distance = &distance;
   out.retryButton = &retry;
   out.homeButton = &home;
 }

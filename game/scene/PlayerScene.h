@@ -12,6 +12,7 @@
 
 namespace game {
 
+class DistanceEnabler;
 class Orbit;
 class PlaneMovement;
 class PlaneSwitch;
@@ -33,6 +34,8 @@ struct PlayerScene {
   engine::GameObject* gameCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
   engine::Text* gameOverScore = nullptr;
+  engine::Text* gameOverBest = nullptr;  // "Best N"
+  DistanceEnabler* distance = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Button* homeButton = nullptr;
   // Wreck templates for the collision control: copies of the paper plane's

@@ -2,6 +2,7 @@
 
 #include "game/hits/AdsSeam.h"
 #include "game/hits/HitsSeams.h"
+#include "game/menus/UINavigation.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
@@ -67,10 +68,10 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildHitsScene(world, refs, flight);
   BuildShieldScene(world, flight);
   BuildServicesScene(world, config, refs);
-  BuildShopScene(world, config, refs);
+  const ShopScene shop = BuildShopScene(world, config, refs);
   BuildAdsScene(world, config, refs);
   BuildSkyScene(world);
-  BuildMenusScene(world, config, refs);
+  if (UINavigation* nav = BuildMenusScene(world, config, refs)) ConnectShopNavigation(shop, *nav);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();

@@ -25,6 +25,7 @@
 #include "game/art/Skies.h"
 #include "game/art/Sounds.h"
 #include "game/core/GameManager.h"
+#include "game/menus/UINavigation.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/scene/SceneUI.h"
 #include "game/shop/ButtonResizer.h"
@@ -750,31 +751,6 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   GameObject& reminderObject = world.CreateObject("MarketplaceReminder");
   auto& reminder = reminderObject.AddComponent<MarketplaceReminder>();
   reminder.MarketplaceButtonAnimator = &rattle;
-  MarketplaceReminder* rem = &reminder;
-  GameObject* menu = refs.menuPanel;
-  GameObject* shopCam = &shopCamera;
-  GameObject* mainCamObject = &mainCam;
-  GameObject* planePanel = lists.planePanel;
-  GameObject* skyPanel = lists.skyPanel;
-  shopButton.onClick.push_back(
-      [rem, gm, menu, screenObject, shopCam, mainCamObject, shop, planePanel, skyPanel, rs] {
-        rem->Pressed();
-        menu->SetActive(false);
-        planePanel->SetActive(true);
-        skyPanel->SetActive(false);
-        if (shop->PlaneCustPanel) shop->PlaneCustPanel->SetActive(false);
-        if (shop->OutlineBox) shop->OutlineBox->SetActive(true);
-        if (shop->PaperPlanesButton) shop->PaperPlanesButton->SetActive(true);
-        if (shop->BackgroundsButton) shop->BackgroundsButton->SetActive(true);
-        rs->PaperPlanes();
-        screenObject->SetActive(true);
-        mainCamObject->SetActive(false);
-        shopCam->SetActive(true);
-        if (gm) {
-          gm->MarketPlace = true;
-          gm->CylinderSpeed = 0;
-        }
-      });
   screen.SetActive(false);
 
   // The flying planes wear the shop's colours and textures from launch on,
@@ -792,6 +768,54 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   out.stage = &stage;
   out.shopButton = &shopButton;
   return out;
+}
+
+void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav) {
+  MarketPlaceUI* ui = shop.shop;
+  SkyboxChanger* sc = shop.skyboxChanger;
+  if (!ui || !sc) return;
+  nav.MarketPlaceCanvas = &ui->Object();
+  // Our shop is one screen: its lists and customisation are panels on it, and
+  // the sky preview replaces it, so the screen is both canvas and panel.
+  nav.MarketPlacePanel = &ui->Object();
+  nav.PlaneScrollview = ui->PlaneScrollView;
+  nav.BackgroundsScrollview = shop.skyPanel;
+  nav.CustPanel = ui->PlaneCustPanel;
+  nav.SkyboxPreviewPanel = shop.skyPreviewPanel;
+  nav.PaperPlanesObject = ui->PaperPlanesButton;
+  nav.BackgroundsObject = ui->BackgroundsButton;
+  nav.Box = ui->OutlineBox;
+  nav.UICamera = ui->UICamera;
+  nav.CameraUI = sc->CameraUI;
+  nav.ColorEquip = ui->ApplyButton;
+  nav.TextureEquip = ui->ApplyButtonT;
+  nav.ColorBuy = ui->BuyButton;
+  nav.TextureBuy = ui->BuyButtonT;
+  // The tabs show the one on view by their size and stay pressable; a tab
+  // made non-interactable here would never be pressable again, so the four
+  // tab fields stay empty.
+  nav.BuyObjects = ui->PlaneBuyObjects;  // planes 1..5
+  nav.PlanesButtonBackgrounds.clear();
+  for (size_t n = 1; n < ui->PlanesButtonBackgrounds.size(); ++n)
+    nav.PlanesButtonBackgrounds.push_back(ui->PlanesButtonBackgrounds[n]);
+
+  // The menu's way in: the reminder stops, the shop opens on the plane list.
+  if (!shop.shopButton) return;
+  MarketplaceReminder* rem = shop.reminder;
+  ButtonResizer* rs = shop.buttonResizer;
+  GameObject* skyPanel = shop.skyPanel;
+  UINavigation* navigation = &nav;
+  shop.shopButton->onClick.push_back([rem, ui, rs, skyPanel, navigation] {
+    if (rem) rem->Pressed();
+    if (ui->PlaneScrollView) ui->PlaneScrollView->SetActive(true);
+    if (skyPanel) skyPanel->SetActive(false);
+    if (ui->PlaneCustPanel) ui->PlaneCustPanel->SetActive(false);
+    if (ui->OutlineBox) ui->OutlineBox->SetActive(true);
+    if (ui->PaperPlanesButton) ui->PaperPlanesButton->SetActive(true);
+    if (ui->BackgroundsButton) ui->BackgroundsButton->SetActive(true);
+    if (rs) rs->PaperPlanes();
+    navigation->OpenMarketplace();
+  });
 }
 
 }  // namespace game

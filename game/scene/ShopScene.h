@@ -14,6 +14,8 @@
 
 namespace game {
 
+class UINavigation;
+
 class ButtonResizer;
 class MarketPlaceUI;
 class MarketplaceReminder;
@@ -37,5 +39,10 @@ struct ShopScene {
 // after BuildPlayerScene. A bad "shop" section is reported on the error log
 // and no shop is built.
 ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& refs);
+
+// Gives the back key's navigation the shop's screens and binds the menu's
+// "ShopButton" to it (UINavigation.OpenMarketplace). The menus build the
+// navigation after the shop, so the scene calls this once both exist.
+void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav);
 
 }  // namespace game

@@ -18,7 +18,9 @@ void ServicesScreen::Close() {
 }
 
 void ServicesScreen::OnFrame() {
-  if (GetWorld().GetInput().BackKeyDown()) Close();
+  // Only an open screen gets here (the object is live), and its press must
+  // not also reach the menu's back key.
+  if (GetWorld().GetInput().TakeBackKey()) Close();
 }
 
 std::string ServicesScreen::LocalTimeText(int64_t localMs) {

@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium, the way a person on a phone
 // would: load the page, see the menu, switch the sound off, feel the
-// vibration switch, tap to play, hold and release the touch (with a second
+// vibration switch, the back key (Escape) through the menu, the shop and a
+// run, tap to play, hold and release the touch (with a second
 // finger in between), take screenshots, reload, and find the sound still off.
 // Nothing may reach the console as an error on the way.
 //
@@ -292,12 +293,44 @@ try {
   check((await page.evaluate(() => Module.skyfold.storage())).started === plantedBefore + 1,
         'a file renamed into the storage folder is copied at the end of the frame, once');
 
+  // The back key is Escape: the quit question on the menu, and a step out of
+  // the shop at a time.
+  const active = async (name) => (await command(`active ${name}`)).out[0].active[name];
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('QuitPanel') === true, 'Escape on the menu asks to quit');
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('QuitPanel') === false, 'and Escape again stays');
+  const shopButton = await centre('ShopButton');
+  await page.touchscreen.tap(shopButton.x, shopButton.y);
+  await waitFrames(5);
+  check(await active('MarketPlace') === true, 'the shop button opens the shop');
+  const planeButton = await centre('PlaneButton0');
+  await page.touchscreen.tap(planeButton.x, planeButton.y);
+  await waitFrames(5);
+  check(await active('PlaneCustPanel') === true, 'a plane opens its customisation');
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('PlanePanel') === true && await active('PlaneCustPanel') === false,
+        'Escape goes back to the plane list');
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('MarketPlace') === false && await active('MenuPanel') === true &&
+        await active('QuitPanel') === false, 'Escape again leaves the shop for the menu, and asks nothing');
+
   // Tap to play, then hold the touch control and let go.
   const play = await centre('PlayButton');
   await page.touchscreen.tap(play.x, play.y);
   await waitFrames(5);
   check(await get('GameManager.StartGame') === true, 'a tap on the play button starts the run');
   check((await command('active GamePanel')).out[0].active.GamePanel === true, 'the game panel shows');
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('PausePanel') === true, 'Escape pauses the run');
+  await page.keyboard.press('Escape');
+  await waitFrames(3);
+  check(await active('PausePanel') === false, 'and Escape again carries on');
   // The touch is under test here, not the hits: a fever keeps the plane from
   // dying while the held touch climbs it out of the view.
   await command('set GameManager.Fever true');

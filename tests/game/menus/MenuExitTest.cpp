@@ -2,11 +2,21 @@
 
 #include "MenusFixture.h"
 #include "game/menus/MenuExit.h"
+#include "game/menus/UINavigation.h"
 
 namespace game {
 namespace {
 
-using MenuExitTest = MenusFixture;
+// The scene answers the back key with UINavigation; these run it on MenuExit
+// alone, as a scene that carries only MenuExit would.
+class MenuExitTest : public MenusFixture {
+ protected:
+  void SetUp() override {
+    MenusFixture::SetUp();
+    world->FindComponent<UINavigation>()->SetEnabled(false);
+    world->FindComponent<MenuExit>()->SetEnabled(true);
+  }
+};
 
 TEST_F(MenuExitTest, BackOnTheMenuOpensTheQuitPanelAndBackAgainClosesIt) {
   ASSERT_TRUE(Shown("MenuPanel"));

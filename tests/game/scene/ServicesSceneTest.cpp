@@ -169,6 +169,23 @@ TEST_F(ServicesSceneTest, TheLeaderboardShowsTheBestScoresWithTheirDates) {
   EXPECT_FALSE(Active("LeaderboardPanel"));
 }
 
+TEST_F(ServicesSceneTest, TheBackKeyClosesAnOpenScreenAndAsksNothingMore) {
+  for (const char* button : {"LeaderboardButton", "AchievementsButton"}) {
+    SCOPED_TRACE(button);
+    Run(std::string("tap ") + button);
+    Run("frames 1");
+    Run("back");
+    Run("frames 1");
+    EXPECT_FALSE(Active("LeaderboardPanel"));
+    EXPECT_FALSE(Active("AchievementsPanel"));
+    EXPECT_FALSE(Active("QuitPanel")) << "one press closes the screen and is spent";
+    EXPECT_TRUE(Active("MenuPanel"));
+  }
+  Run("back");
+  Run("frames 1");
+  EXPECT_TRUE(Active("QuitPanel")) << "with no screen open the menu asks";
+}
+
 TEST_F(ServicesSceneTest, AnOpenScreenTakesEveryTapMeantForTheMenuBehindIt) {
   Run("tap AchievementsButton");
   Run("frames 1");

@@ -1,0 +1,31 @@
+#pragma once
+// The end-of-run score on the game-over panel: the run's score at once, the
+// best half a second later. A new best is kept under "BestDistance" and sent
+// to the score leaderboard.
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/UI.h"
+
+namespace game {
+
+class DistanceEnabler final : public engine::Component {
+  SKY_COMPONENT(DistanceEnabler)
+ public:
+  static constexpr float kBestDelay = 0.5f;
+
+  // ---- fields, in declared order; set in the scene ----
+  engine::Text* DistanceText = nullptr;   // "Best N"
+  engine::Text* DistanceLabel = nullptr;  // the run's score
+  engine::RoutineHandle DistanceRoutine;
+  float BestDistance = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  engine::Routine Display();
+};
+
+}  // namespace game
