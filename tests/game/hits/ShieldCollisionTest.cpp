@@ -38,7 +38,9 @@ TEST_F(ShieldCollisionTest, WhatTheBubbleDoesWithEachTouch) {
     EXPECT_EQ(bubble.ShieldAnimator->CurrentState() == "ShieldCollision", c.bumped);
     EXPECT_EQ(Played("ObstacleBreak"), c.bumped ? 1 : 0);
     EXPECT_EQ(int(haptics.pulses.size()), c.pulses);
-    if (c.pulses) EXPECT_EQ(haptics.pulses[0], ShieldCollision::kHitPulseMs);
+    if (c.pulses) {
+      EXPECT_EQ(haptics.pulses[0], ShieldCollision::kHitPulseMs);
+    }
     EXPECT_EQ(gm->Score, 0);  // the obstacle scores itself, not the bubble
     Rebuild();
   }

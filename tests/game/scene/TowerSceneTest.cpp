@@ -202,7 +202,9 @@ TEST_F(TowerSceneTest, ObstaclesScoreThemselvesAndTheMovingKindsAndBladesSpinWit
     const GameObject& o = *queue.At(0);
     const auto* scored = o.GetComponent<ObstacleExplosions>();
     EXPECT_EQ(scored != nullptr, o.CompareTag("Obstacle"));
-    if (scored) EXPECT_EQ(scored->ObstacleRenderer, o.GetComponent<engine::Renderer>());
+    if (scored) {
+      EXPECT_EQ(scored->ObstacleRenderer, o.GetComponent<engine::Renderer>());
+    }
     const auto* spin = o.GetComponent<ObstacleSelfRotate>();
     EXPECT_EQ(spin != nullptr, spinning.count(tag) == 1);
     if (!spin) continue;
