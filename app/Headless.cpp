@@ -27,6 +27,7 @@
 #include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/JournaledSettingsStore.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
@@ -143,10 +144,20 @@ int RunHeadless(const Options& options) {
   const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
   engine::GameServicesTap servicesTap(gameServices.get());
 
+  std::unique_ptr<engine::JournaledSettingsStore> journal;
+  if (options.journal) {
+    journal = engine::JournaledSettingsStore::Open(*startup.store, *options.journal);
+    if (!journal) {
+      std::fprintf(stderr, "skyfold: cannot write the flush journal %s\n", options.journal->c_str());
+      return kExitError;
+    }
+  }
+
   engine::World world;
   engine::Console console(world, options.fps);
   ConsoleQuit quit(console);
-  world.services.settings = startup.store.get();
+  world.services.settings = journal ? static_cast<engine::SettingsStore*>(journal.get())
+                                    : startup.store.get();
   world.services.clock = &clock;
   world.services.links = &links;
   world.services.haptics = &hapticsTap;
