@@ -2,6 +2,7 @@
 
 #include "game/config/FlightConfig.h"
 #include "game/config/ServicesConfig.h"
+#include "game/config/ShopConfig.h"
 #include "game/config/TowerConfig.h"
 
 #include <fstream>
@@ -37,6 +38,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadFlightConfig(c.raw, flight, error)) return std::nullopt;
   ServicesConfig services;
   if (!ReadServicesConfig(c.raw, services, error)) return std::nullopt;
+  ShopConfig shop;
+  if (!ReadShopConfig(c.raw, int(c.core.palette.size()), shop, error)) return std::nullopt;
   return c;
 }
 

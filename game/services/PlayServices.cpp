@@ -1,9 +1,11 @@
 #include "game/services/PlayServices.h"
 
+#include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/services/AchievementsScreen.h"
+#include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardScreen.h"
 
 namespace game {
@@ -30,6 +32,17 @@ void PlayServices::SignIn() {
 void PlayServices::AddScoreToLeaderboard(const std::string& leaderboardID, int64_t score) {
   if (engine::GameServices* client = GetWorld().services.gameServices)
     client->ReportScore(leaderboardID, score);
+}
+
+void PlayServices::UnlockNamed(const char* constantName) {
+  if (!instance || !constantName) return;
+  for (size_t i = 0; i < GameServiceIds::kCount; ++i) {
+    if (GameServiceIds::kNames[i] == constantName) {
+      instance->UnlockAchievement(GameServiceIds::Value(i));
+      return;
+    }
+  }
+  engine::Log::Error(std::string("unknown achievement constant ") + constantName);
 }
 
 void PlayServices::UnlockAchievement(const std::string& AchievementID) {

@@ -35,6 +35,9 @@ class PlayServices final : public engine::Component {
   void AddScoreToLeaderboard(const std::string& leaderboardID, int64_t score);
   // Reports progress 100, which unlocks it.
   void UnlockAchievement(const std::string& AchievementID);
+  // For the seams of parts that name an achievement by its constant's name
+  // ("achievement_big_spender"): unlocks it on the live instance, if any.
+  static void UnlockNamed(const char* constantName);
   void ShowLeaderboardUI();
   void ShowAchievementsUI();
 };

@@ -17,6 +17,7 @@
 #include "game/services/PlayServices.h"
 #include "game/services/ServicesCommands.h"
 #include "game/shop/SaveKeys.h"
+#include "game/shop/ShopSeams.h"
 
 namespace game {
 namespace {
@@ -86,6 +87,18 @@ TEST_F(ServicesSceneTest, ServicesListsEachReportOnceByTheConstantsName) {
       ["score", "leaderboard_score_leaderboard", 120]],
       "unlocked": ["achievement_collector_initiate"], "best": 480}})"));
   EXPECT_EQ(Run("services")["services"]["reported"], engine::Json::array());
+}
+
+// Parts built before the services name an achievement by its constant through
+// a seam; in the full scene it reaches the client under the configured id, and
+// a name that is no constant reaches nobody.
+TEST_F(ServicesSceneTest, AchievementsNamedThroughTheSeamsReachTheClient) {
+  ShopSeams::Unlock("achievement_big_spender");
+  ShopSeams::Unlock("achievement_no_such_thing");
+  EXPECT_EQ(Run("services"), engine::Json::parse(R"({"services": {"signedIn": true, "reported": [
+      ["achievement", "achievement_big_spender", 100]],
+      "unlocked": ["achievement_big_spender"], "best": 0}})"));
+  EXPECT_TRUE(engine::Log::HasErrors());
 }
 
 TEST_F(ServicesSceneTest, TheAchievementsScreenListsEveryAchievementAPageAtATime) {

@@ -1,0 +1,796 @@
+// The shop as the player meets it. The shop screen is drawn over the shop
+// camera's view of a little stage far from the tower, where the plane models
+// turn; the cards on the screen are see-through so the models show. Choosing a
+// background leaves the shop screen for the live game view with a small bar
+// of buy, apply and back.
+//
+// Names: objects are named after the fields that point at them, list entries
+// after their field in the singular with their index ("PlaneButton3",
+// "ColorButtonOutline2"), controls after what they do.
+
+#include "game/scene/ShopScene.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "game/art/PlaneTextures.h"
+#include "game/art/Shapes.h"
+#include "game/art/Skies.h"
+#include "game/art/Sounds.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlaneSwitch.h"
+#include "game/scene/SceneUI.h"
+#include "game/shop/ButtonResizer.h"
+#include "game/shop/MarketPlaceUI.h"
+#include "game/shop/MarketplaceReminder.h"
+#include "game/shop/ShopStage.h"
+#include "game/shop/SkyboxChanger.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr int kPlaneCount = 6;
+// Far from the tower and beyond the game camera's far clip, so the two views
+// never see each other's objects.
+constexpr Vec3 kStage{1000, 0, 0};
+constexpr float kStageFov = 40;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kHeaderShade{0.05f, 0.07f, 0.16f, 0.55f};
+constexpr Color kGold{1.0f, 0.8f, 0.25f, 1};
+constexpr Color kGoldPressed{0.9f, 0.68f, 0.15f, 1};
+constexpr Color kApply{0.35f, 0.85f, 0.5f, 1};
+constexpr Color kApplyPressed{0.25f, 0.7f, 0.4f, 1};
+constexpr Color kTab{1, 1, 1, 0.85f};
+constexpr Color kCrystal{0.45f, 0.9f, 1.0f, 1};
+constexpr Color kRefused{1.0f, 0.35f, 0.3f, 1};
+constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
+
+constexpr std::array<const char*, kPlaneCount> kPlaneNames = {
+    "Paper Plane", "Dart", "Glider", "Swift", "Stunt", "Wright Flyer"};
+
+// Top-centre anchored rect: x from the centre, y down from the top edge.
+UIRect Top(float x, float y, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1), .position = Vec2(x, -y),
+          .size = size};
+}
+// Bottom-centre anchored rect: y up from the bottom edge.
+UIRect Bottom(float x, float y, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, 0), .anchorMax = Vec2(0.5f, 0), .position = Vec2(x, y),
+          .size = size};
+}
+// Fills the parent and reaches `grow` reference pixels beyond it on every side.
+UIRect Around(float grow) {
+  return {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(grow * 2)};
+}
+
+engine::Image& Decor(engine::World& world, std::string name, GameObject& parent, const UIRect& rect,
+                     Color colour, std::string sprite = {}) {
+  engine::Image& image = MakeImage(world, std::move(name), parent, rect, colour);
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Button& MakeButton(engine::World& world, std::string name, GameObject& parent,
+                           const UIRect& rect, Color normal, Color pressed) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = normal;
+  button.pressedColor = pressed;
+  return button;
+}
+
+// A pill with a label (and a crystal icon on its right when priced).
+engine::Button& MakePill(engine::World& world, std::string name, GameObject& parent,
+                         const UIRect& rect, std::string_view label, Color normal, Color pressed,
+                         float fontSize = 60) {
+  engine::Button& button = MakeButton(world, name, parent, rect, normal, pressed);
+  MakeLabel(world, name + "Label", button.Object(), label, Stretch(),
+            {.fontSize = fontSize, .color = kInk});
+  return button;
+}
+
+// A see-through white card: a plane or a sky behind it still shows.
+engine::TextureRef CardTexture() {
+  std::vector<uint8_t> rgba(2 * 2 * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    rgba[i + 3] = 60;
+  }
+  return engine::MakeTexture("ShopCard", 2, 2, std::move(rgba));
+}
+
+// A few quick jolts sideways, then back where it was: how a refused purchase
+// and the reminder read on a phone. Made of events, since the layout follows
+// anchors rather than transforms.
+void AddShake(engine::AnimState& state, engine::UIElement* target, float amplitude) {
+  const Vec2 home = target->anchoredPosition;
+  constexpr std::array<float, 6> kSteps = {1, -1, 0.7f, -0.7f, 0.35f, 0};
+  for (size_t i = 0; i < kSteps.size(); ++i) {
+    const float dx = kSteps[i] * amplitude;
+    const float at = state.length * float(i) / float(kSteps.size() - 1);
+    state.events.push_back({at, [target, home, dx] {
+                              target->anchoredPosition = home + Vec2(dx, 0);
+                            }});
+  }
+}
+
+// Turns a label red for the length of the state, then back to its colour.
+void AddFlash(engine::AnimState& state, engine::Text* label) {
+  const Color normal = label->color;
+  state.events.push_back({0, [label] { label->color = kRefused; }});
+  state.events.push_back({state.length, [label, normal] { label->color = normal; }});
+}
+
+// The "ColorBoxFade" of a colour or texture button: its frame blinks in.
+engine::Animator& AddFade(GameObject& button, GameObject& outline) {
+  auto& anim = button.AddComponent<engine::Animator>();
+  anim.AddBool("Default", true);
+  engine::AnimState& fade = anim.AddState("ColorBoxFade", 0.3f);
+  fade.tracks.push_back(
+      {.kind = engine::AnimTrack::Kind::Alpha, .target = &outline, .keys = {{0, Vec4(0.2f)}, {0.3f, Vec4(1)}}});
+  return anim;
+}
+
+engine::Image& CrystalIcon(engine::World& world, std::string name, GameObject& parent,
+                           const UIRect& rect) {
+  return Decor(world, std::move(name), parent, rect, kCrystal, "Crystal");
+}
+
+// A price label with its crystal icon just right of the number.
+engine::Text& PriceLabel(engine::World& world, std::string name, GameObject& parent,
+                         const UIRect& rect, int price, float fontSize, Color colour) {
+  engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
+                                  {.fontSize = fontSize, .color = colour});
+  CrystalIcon(world, name + "Crystal", label.Object(),
+              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .pivot = Vec2(0, 0.5f),
+               .size = Vec2(fontSize, fontSize)});
+  return label;
+}
+
+engine::MaterialRef CopyMaterial(const engine::Material& m, std::string name) {
+  auto copy = std::make_shared<engine::Material>(m);
+  copy->name = std::move(name);
+  return copy;
+}
+
+// A model of plane n on the shop stage: its shape, or the Wright Flyer's parts.
+GameObject& PlaneModel(engine::World& world, std::string name, int n,
+                       const std::vector<engine::MeshRef>& shapes, engine::MaterialRef colour,
+                       engine::MaterialRef wood, engine::Renderer*& main) {
+  GameObject& o = world.CreateObject(std::move(name));
+  o.SetPosition(kStage);
+  main = &o.AddComponent<engine::Renderer>();
+  main->sharedMaterial = std::move(colour);
+  if (n < kPaperPlaneShapes) {
+    main->mesh = shapes[size_t(n)];
+    return o;
+  }
+  bool first = true;
+  for (const MeshPart& part : WrightFlyerParts()) {
+    if (first && part.offset == Vec3(0)) {
+      main->mesh = part.mesh;
+      first = false;
+      continue;
+    }
+    GameObject& piece = world.CreateObject(o.Name() + part.name, &o);
+    piece.SetLocalPosition(part.offset);
+    auto& r = piece.AddComponent<engine::Renderer>();
+    r.mesh = part.mesh;
+    r.sharedMaterial = wood;
+  }
+  return o;
+}
+
+float SpanOf(int n, const std::vector<engine::MeshRef>& shapes) {
+  const engine::Bounds b =
+      n < kPaperPlaneShapes ? shapes[size_t(n)]->bounds : WrightFlyerBounds(WrightFlyerParts());
+  const Vec3 size = b.max - b.min;
+  return std::max(size.x, size.z);
+}
+
+struct Tables {
+  std::vector<engine::MaterialRef> colours;        // the palette: flying and preview planes
+  std::vector<engine::MaterialRef> marketColours;  // their twins for the list models
+  std::vector<engine::TextureRef> textures;
+  std::vector<engine::MaterialRef> skies;
+};
+
+Tables MakeTables(engine::World& world, const GameManager* gm) {
+  Tables t;
+  if (gm) t.colours = gm->Colors;
+  if (t.colours.empty()) {
+    auto paper = std::make_shared<engine::Material>();
+    paper->name = "PlanePaper";
+    t.colours.push_back(paper);
+  }
+  for (const engine::MaterialRef& c : t.colours)
+    t.marketColours.push_back(CopyMaterial(*c, "Market" + c->name));
+  for (int i = 0; i < kPlaneTextureCount; ++i) t.textures.push_back(PlaneTexture(i));
+  for (int i = 0; i < kSkyCount; ++i) t.skies.push_back(SkyMaterial(i, world.Look().skybox));
+  return t;
+}
+
+// The shop camera and its stage.
+GameObject& BuildShopCamera(engine::World& world) {
+  GameObject& o = world.CreateObject("UICamera");
+  o.SetPositionAndRotation(kStage + Vec3(0, 0, -ShopStage::kDistance), engine::EulerDeg(0, 0, 0));
+  auto& camera = o.AddComponent<engine::Camera>();
+  camera.fieldOfView = kStageFov;
+  camera.farClip = 60;
+  o.SetActive(false);
+  return o;
+}
+
+void BuildHeader(engine::World& world, GameObject& screen, MarketPlaceUI& ui) {
+  engine::Image& header = Decor(world, "ShopHeader", screen,
+                                {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(1, 1),
+                                 .pivot = Vec2(0.5f, 1), .size = Vec2(0, 200)},
+                                kHeaderShade);
+  GameObject& bar = header.Object();
+  MakeLabel(world, "ShopTitle", bar, "Shop", Stretch(), {.fontSize = 84});
+  engine::Button& back = MakeButton(world, "BackButton", bar,
+                                    {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
+                                     .position = Vec2(110, 0), .size = Vec2(140, 140)},
+                                    kWhite, Color(0.8f, 0.8f, 0.8f, 1));
+  Decor(world, "BackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
+  back.onClick.push_back([&ui] { ui.Back(); });
+  ui.CrystalText = &MakeLabel(world, "MarketPlaceCrystalsText", bar, "0",
+                              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f),
+                               .pivot = Vec2(1, 0.5f), .position = Vec2(-150, 0),
+                               .size = Vec2(320, 100)},
+                              {.fontSize = 64, .align = engine::Text::Align::Right});
+  CrystalIcon(world, "ShopCrystalIcon", bar,
+              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .position = Vec2(-90, 0),
+               .size = Vec2(80, 80)});
+}
+
+struct Lists {
+  GameObject* planePanel = nullptr;
+  GameObject* skyPanel = nullptr;
+  std::vector<engine::Button*> skyButtons;
+  engine::Button* skyBack = nullptr;  // on the preview
+};
+
+void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
+                    const ShopConfig& prices, Lists& lists) {
+  GameObject& panel = MakePanel(world, "PlanePanel", screen);
+  ui.PlanePanel = &panel;
+  ui.PlaneScrollView = &panel;  // the list is the panel: Back shows what choosing hid
+  lists.planePanel = &panel;
+  const Vec2 card(460, 400);
+  const engine::TextureRef cardTexture = CardTexture();
+  for (int n = 0; n < kPlaneCount; ++n) {
+    const float x = n % 2 == 0 ? -250.0f : 250.0f;
+    const float y = 590.0f + float(n / 2) * 420.0f;
+    const std::string i = std::to_string(n);
+    engine::Button& button = MakeButton(world, "PlaneButton" + i, panel, Top(x, y, card),
+                                        Color(1, 1, 1, 0), Color(1, 1, 1, 0.15f));
+    GameObject& b = button.Object();
+    engine::Image& background = Decor(world, "PlaneButtonBackground" + i, b, Stretch(), kWhite);
+    background.texture = cardTexture;
+    background.cornerRadius = 40;
+    ui.PlanesButtonBackgrounds.push_back(&background);
+    ui.PlanesButtonOutline.push_back(&Decor(world, "PlaneButtonOutline" + i, b, Stretch(), kWhite,
+                                            n == 0 ? "BoughtBox" : "Box"));
+    MakeLabel(world, "PlaneName" + i, b, kPlaneNames[size_t(n)],
+              {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+               .position = Vec2(0, 16), .size = Vec2(0, 70)},
+              {.fontSize = 46, .color = kWhite});
+    ui.PlaneButtons.push_back(&button);
+    if (n == 0) continue;
+
+    engine::Text& tag = PriceLabel(world, "ExternalPlanePriceText" + i, b,
+                                   {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1),
+                                    .pivot = Vec2(0, 1), .position = Vec2(30, -20),
+                                    .size = Vec2(160, 70)},
+                                   prices.planePrices[size_t(n)], 50, kWhite);
+    tag.align = engine::Text::Align::Left;
+    ui.ExternalPlanePriceText.push_back(&tag.Object());
+
+    GameObject& offer = MakePanel(world, "PlaneBuyObject" + i, b);
+    Decor(world, "PlaneBuyObjectShade" + i, offer,
+          {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+           .position = Vec2(0, 90), .size = Vec2(-40, 90)},
+          Color(0.05f, 0.07f, 0.16f, 0.7f));
+    engine::Text& hint = MakeLabel(world, "PlaneBuyObjectText" + i, offer, "Tap again to buy",
+                                   {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0),
+                                    .pivot = Vec2(0.5f, 0), .position = Vec2(0, 90),
+                                    .size = Vec2(-40, 90)},
+                                   {.fontSize = 42, .color = kGold});
+    auto& anim = offer.AddComponent<engine::Animator>();
+    engine::AnimState& refused = anim.AddState("InsufficientFunds", 0.4f);
+    AddShake(refused, &hint, 24);
+    AddFlash(refused, &hint);
+    offer.SetActive(false);
+    ui.PlaneBuyObjects.push_back(&offer);
+    ui.BUYAnimators.push_back(&anim);
+  }
+
+  // The buy button under the list repeats the second press on the plane on view.
+  engine::Button& buy = MakePill(world, "PlaneBuyButton", panel, Bottom(-60, 150, Vec2(520, 150)),
+                                 "Buy", kGold, kGoldPressed, 64);
+  ui.PlaneBuyButton = &buy.Object();
+  ui.BuyButtonPUI = &buy;
+  ui.PlanePriceText =
+      &PriceLabel(world, "PlanePriceText", panel, Bottom(330, 150, Vec2(200, 100)), 0, 60, kWhite);
+  ui.PlanePriceText->align = engine::Text::Align::Left;
+  buy.Object().SetActive(false);
+  ui.PlanePriceText->Object().SetActive(false);
+  MarketPlaceUI* shop = &ui;
+  buy.onClick.push_back([shop] {
+    if (engine::Button* plane =
+            shop->PlaneNumber >= 0 && size_t(shop->PlaneNumber) < shop->PlaneButtons.size()
+                ? shop->PlaneButtons[size_t(shop->PlaneNumber)]
+                : nullptr)
+      plane->Click();
+  });
+}
+
+// One row (or two) of swatches with frames and the fade animator each.
+void BuildSwatches(engine::World& world, GameObject& view, const std::string& entry, int count,
+                   int perRow, float top, std::vector<engine::Image*>& outlines,
+                   std::vector<engine::Animator*>& animators, std::vector<engine::Button*>& buttons) {
+  const float step = 200;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / perRow;
+    const int inRow = std::min(perRow, count - row * perRow);
+    const float x = (float(i % perRow) - float(inRow - 1) * 0.5f) * step;
+    const std::string n = std::to_string(i);
+    engine::Button& button = MakeButton(world, entry + "Button" + n, view,
+                                        Top(x, top + float(row) * step, Vec2(150, 150)), kWhite,
+                                        Color(0.85f, 0.85f, 0.85f, 1));
+    // The swatch shares the button's object, so it takes the button's rect.
+    auto& swatch = button.Object().AddComponent<engine::Image>();
+    Place(swatch, Top(x, top + float(row) * step, Vec2(150, 150)));
+    swatch.cornerRadius = 30;
+    engine::Image& outline = Decor(world, entry + "ButtonOutline" + n, button.Object(), Around(14),
+                                   kWhite, i == 0 ? "BoughtBox" : "Box");
+    outlines.push_back(&outline);
+    animators.push_back(&AddFade(button.Object(), outline.Object()));
+    buttons.push_back(&button);
+  }
+}
+
+// The buy and apply pair of a view; the buy side shakes when refused.
+void BuildBuyPair(engine::World& world, GameObject& view, const std::string& suffix,
+                  GameObject*& buyOut, GameObject*& applyOut, engine::Button*& buyUI,
+                  engine::Animator*& animator, engine::Text* price) {
+  engine::Button& buy = MakePill(world, "BuyButton" + suffix, view, Bottom(0, 240, Vec2(480, 150)),
+                                 "Buy", kGold, kGoldPressed, 64);
+  engine::Button& apply = MakePill(world, "ApplyButton" + suffix, view,
+                                   Bottom(0, 240, Vec2(480, 150)), "Apply", kApply, kApplyPressed, 64);
+  buy.Object().SetActive(false);
+  apply.Object().SetActive(false);
+  buyOut = &buy.Object();
+  applyOut = &apply.Object();
+  buyUI = &buy;
+  animator = &view.AddComponent<engine::Animator>();
+  engine::AnimState& refused = animator->AddState("InsufficientFundsColors", 0.4f);
+  AddShake(refused, &buy, 30);
+  if (price) AddFlash(refused, price);
+}
+
+void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
+                        ButtonResizer& resizer, const ShopConfig& prices, const Tables& tables,
+                        engine::UIElement*& previewArea) {
+  GameObject& panel = MakePanel(world, "PlaneCustPanel", screen);
+  ui.PlaneCustPanel = &panel;
+  ui.PlaneCustomPanel = &panel;
+  previewArea = &Decor(world, "PlanePreviewArea", panel, Top(0, 620, Vec2(760, 560)), Color(0));
+
+  engine::Button& colours = MakePill(world, "ColorsButton", panel, Top(-180, 990, Vec2(220, 40)),
+                                     "Colours", kTab, kWhite, 38);
+  engine::Button& textures = MakePill(world, "TexturesButton", panel,
+                                      Top(180, 990, Vec2(325, 55)), "Textures", kTab, kWhite, 38);
+  ui.ColorsButton = &colours.Object();
+  ui.TexturesButton = &textures.Object();
+  resizer.ColorsButton = &colours;
+  resizer.TexturesButton = &textures;
+
+  ui.PriceText = &PriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(260, 100)), 0, 64,
+                             kWhite);
+  ui.PriceText->Object().SetActive(false);
+
+  GameObject& colourList = MakePanel(world, "ColorsScrollView", panel);
+  GameObject& colourBuy = MakePanel(world, "ColorViewBuy", panel);
+  GameObject& textureList = MakePanel(world, "TexturesScrollView", panel);
+  GameObject& textureBuy = MakePanel(world, "TextureViewBuy", panel);
+  ui.ColorsScrollView = &colourList;
+  ui.ColorViewBuy = &colourBuy;
+  ui.TexturesScrollView = &textureList;
+  ui.TextureViewBuy = &textureBuy;
+
+  MarketPlaceUI* shop = &ui;
+  std::vector<engine::Button*> colourButtons;
+  BuildSwatches(world, colourList, "Color", int(tables.colours.size()), 5, 1130,
+                ui.ColorsButtonOutline, ui.ColorAnimators, colourButtons);
+  for (size_t i = 0; i < colourButtons.size(); ++i) {
+    colourButtons[i]->Object().GetComponent<engine::Image>()->color =
+        tables.colours[i]->GetColor("_BaseColor");
+    const int index = int(i);
+    const int price = prices.colorPrices[i];
+    colourButtons[i]->onClick.push_back([shop, index, price] {
+      shop->ChangePlaneColor(index);
+      shop->CheckColorAvailability();
+      shop->CheckFundsC(price);
+    });
+  }
+  std::vector<engine::Button*> textureButtons;
+  BuildSwatches(world, textureList, "Texture", int(tables.textures.size()), 4, 1110,
+                ui.TexturesButtonOutline, ui.TextureAnimators, textureButtons);
+  for (size_t i = 0; i < textureButtons.size(); ++i) {
+    textureButtons[i]->Object().GetComponent<engine::Image>()->texture = tables.textures[i];
+    const int index = int(i);
+    const int price = prices.texturePrices[i];
+    textureButtons[i]->onClick.push_back([shop, index, price] {
+      shop->ChangePlaneTexture(index);
+      shop->CheckTextureAvailability();
+      shop->CheckFundsT(price);
+    });
+  }
+
+  BuildBuyPair(world, colourBuy, "", ui.BuyButton, ui.ApplyButton, ui.BuyButtonCUI,
+               ui.ColorBuyAnimator, ui.PriceText);
+  BuildBuyPair(world, textureBuy, "T", ui.BuyButtonT, ui.ApplyButtonT, ui.BuyButtonTUI,
+               ui.TextureBuyAnimator, ui.PriceText);
+  ui.BuyButton->GetComponent<engine::Button>()->onClick.push_back([shop] { shop->BuyColor(); });
+  ui.ApplyButton->GetComponent<engine::Button>()->onClick.push_back([shop] { shop->ApplyColor(); });
+  ui.BuyButtonT->GetComponent<engine::Button>()->onClick.push_back([shop] { shop->BuyTexture(); });
+  ui.ApplyButtonT->GetComponent<engine::Button>()->onClick.push_back(
+      [shop] { shop->ApplyTexture(); });
+
+  // The tabs swap the two views; the texture view is up when a plane is chosen.
+  GameObject* cl = &colourList;
+  GameObject* cb = &colourBuy;
+  GameObject* tl = &textureList;
+  GameObject* tb = &textureBuy;
+  ButtonResizer* rs = &resizer;
+  colours.onClick.push_back([shop, rs, cl, cb, tl, tb] {
+    cl->SetActive(true);
+    cb->SetActive(true);
+    tl->SetActive(false);
+    tb->SetActive(false);
+    shop->ColorTexturePanelSwitch();
+    rs->Colors();
+  });
+  textures.onClick.push_back([shop, rs, cl, cb, tl, tb] {
+    cl->SetActive(false);
+    cb->SetActive(false);
+    tl->SetActive(true);
+    tb->SetActive(true);
+    shop->ColorTexturePanelSwitch();
+    rs->Textures();
+  });
+  colourList.SetActive(false);
+  colourBuy.SetActive(false);
+  panel.SetActive(false);
+}
+
+void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, ButtonResizer& resizer,
+               Lists& lists) {
+  ui.OutlineBox = &Decor(world, "OutlineBox", screen, Top(0, 285, Vec2(760, 110)), kWhite, "Box")
+                       .Object();
+  engine::Button& planes = MakePill(world, "PaperPlanesButton", screen,
+                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTab, kWhite, 38);
+  engine::Button& skies = MakePill(world, "BackgroundsButton", screen,
+                                   Top(180, 285, Vec2(270, 40)), "Skies", kTab, kWhite, 38);
+  ui.PaperPlanesButton = &planes.Object();
+  ui.BackgroundsButton = &skies.Object();
+  resizer.PaperPlanesButton = &planes;
+  resizer.BackgorundsButton = &skies;
+  ButtonResizer* rs = &resizer;
+  GameObject* planePanel = lists.planePanel;
+  GameObject* skyPanel = lists.skyPanel;
+  planes.onClick.push_back([rs, planePanel, skyPanel] {
+    planePanel->SetActive(true);
+    skyPanel->SetActive(false);
+    rs->PaperPlanes();
+  });
+  skies.onClick.push_back([rs, planePanel, skyPanel] {
+    planePanel->SetActive(false);
+    skyPanel->SetActive(true);
+    rs->Backgrounds();
+  });
+}
+
+void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
+                  const ShopConfig& prices, const Tables& tables, Lists& lists) {
+  GameObject& panel = MakePanel(world, "SkyPanel", screen);
+  lists.skyPanel = &panel;
+  const Vec2 card(300, 520);
+  for (int i = 0; i < kSkyCount; ++i) {
+    const float x = float(i % 3 - 1) * 340.0f;
+    const float y = 700.0f + float(i / 3) * 580.0f;
+    const std::string n = std::to_string(i);
+    engine::Button& button = MakeButton(world, "SkyButton" + n, panel, Top(x, y, card),
+                                        Color(1, 1, 1, 0), Color(1, 1, 1, 0.2f));
+    lists.skyButtons.push_back(&button);
+    GameObject& b = button.Object();
+    engine::Image& picture = Decor(world, "SkyButtonImage" + n, b, Stretch(), kWhite);
+    picture.cornerRadius = 30;
+    if (tables.skies[size_t(i)]->baseMap)
+      picture.texture = tables.skies[size_t(i)]->baseMap;
+    else
+      picture.color = tables.skies[size_t(i)]->baseColor;
+    sc.BackgroundsOutline.push_back(
+        &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "BoughtBox" : "Box"));
+    MakeLabel(world, "SkyName" + n, b, SkyName(i),
+              {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+               .position = Vec2(0, 20), .size = Vec2(0, 70)},
+              {.fontSize = 42, .color = kWhite});
+    if (i > 0) {
+      engine::Text& tag = PriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
+                                     {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
+                                      .pivot = Vec2(0.5f, 1), .position = Vec2(-20, -24),
+                                      .size = Vec2(160, 70)},
+                                     prices.skyboxPrices[size_t(i)], 50, kWhite);
+      sc.ExternalBackgroundsPriceText.push_back(&tag.Object());
+    }
+  }
+  panel.SetActive(false);
+}
+
+// The bar over the live game view while a background is previewed.
+GameObject& BuildSkyPreview(engine::World& world, GameObject& canvas, SkyboxChanger& sc,
+                            Lists& lists) {
+  GameObject& panel = MakePanel(world, "SkyPreviewPanel", canvas);
+  Decor(world, "SkyPreviewShade", panel,
+        {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+         .size = Vec2(0, 420)},
+        kHeaderShade);
+  sc.CrystalText = &MakeLabel(world, "CrystalText", panel, "0",
+                              {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1),
+                               .pivot = Vec2(1, 1), .position = Vec2(-150, -60),
+                               .size = Vec2(320, 100)},
+                              {.fontSize = 64, .align = engine::Text::Align::Right});
+  CrystalIcon(world, "PreviewCrystalIcon", panel,
+              {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(0.5f, 1),
+               .position = Vec2(-90, -70), .size = Vec2(80, 80)});
+  sc.PriceText = &MakeLabel(world, "SkyboxPriceText", panel, "0", Bottom(-40, 300, Vec2(240, 100)),
+                            {.fontSize = 64});
+  sc.Crystal = &CrystalIcon(world, "Crystal", panel, Bottom(110, 300, Vec2(80, 80))).Object();
+  sc.BuyButton = &MakePill(world, "SkyboxBuyButton", panel, Bottom(120, 140, Vec2(480, 150)), "Buy",
+                           kGold, kGoldPressed, 64);
+  sc.ApplyButton = &MakePill(world, "SkyboxApplyButton", panel, Bottom(120, 140, Vec2(480, 150)),
+                             "Apply", kApply, kApplyPressed, 64);
+  engine::Button& back = MakeButton(world, "SkyboxBackButton", panel,
+                                    Bottom(-330, 140, Vec2(150, 150)), kWhite,
+                                    Color(0.8f, 0.8f, 0.8f, 1));
+  Decor(world, "SkyboxBackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
+  lists.skyBack = &back;
+  sc.BuyAnimator = &panel.AddComponent<engine::Animator>();
+  engine::AnimState& refused = sc.BuyAnimator->AddState("InsufficientFundsBackgrounds", 0.4f);
+  AddShake(refused, sc.BuyButton, 30);
+  AddFlash(refused, sc.PriceText);
+  panel.SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& refs) {
+  ShopScene out;
+  GameManager* gm = refs.gameManager;
+  std::string error;
+  const int paletteSize = gm ? int(gm->Colors.size()) : 0;
+  if (!ReadShopConfig(config.raw, paletteSize, out.prices, error)) {
+    engine::Log::Error(error + "; the shop is left out");
+    return out;
+  }
+  if (!refs.canvas || !refs.menuPanel || !refs.mainCamera) {
+    engine::Log::Error("shop: the run core's canvas, menu and camera are needed; the shop is left out");
+    return out;
+  }
+  GameObject* switchObject = world.Find("PlaneSwitch");
+  PlaneSwitch* ps = switchObject ? switchObject->GetComponent<PlaneSwitch>() : nullptr;
+  const Tables tables = MakeTables(world, gm);
+  std::vector<engine::MeshRef> shapes;
+  for (int i = 0; i < kPaperPlaneShapes; ++i) shapes.push_back(PaperPlane(i));
+
+  GameObject& canvas = refs.canvas->Object();
+  GameObject& mainCam = refs.mainCamera->Object();
+  GameObject& shopCamera = BuildShopCamera(world);
+
+  GameObject& screen = MakePanel(world, "MarketPlace", canvas);
+  auto& ui = screen.AddComponent<MarketPlaceUI>();
+  GameObject& resizerObject = world.CreateObject("ButtonResizer", &screen);
+  auto& resizer = resizerObject.AddComponent<ButtonResizer>();
+  GameObject& skyObject = world.CreateObject("SkyboxChanger");
+  auto& sc = skyObject.AddComponent<SkyboxChanger>();
+
+  ui.GameCanvas = refs.menuPanel;
+  ui.MainCam = &mainCam;
+  ui.UICamera = &shopCamera;
+  ui.PlaneObject = refs.player;
+  ui.WrightFlyer = refs.wright;
+  ui.Shake = refs.mainCamera;
+  ui.PlaneColors = tables.colours;
+  ui.MarketColors = tables.marketColours;
+  ui.PlaneTextures = tables.textures;
+  ui.CheckBox = "CheckBox";
+  ui.Box = "Box";
+  ui.ColorCheckBox = "CheckBox";
+  ui.ColorBox = "Box";
+  ui.BoughtBoxPlanes = "BoughtBox";
+  ui.BoughtBoxCustomisation = "BoughtBox";
+  if (ps) {
+    ui.PlaneMeshes = ps->PlaneMeshes;
+    ui.PlaneCollider = ps->PlaneCollider;
+    ui.PlaneMesh = ps->PlaneMesh;
+    ui.PlaneObjectRenderer = ps->PlaneRenderer;
+    ui.WrightInGameRenderer = ps->WrightRenderer;
+  }
+  GameObject& sfx = world.CreateObject("ShopSFXSource", &screen);
+  ui.SFXSource = &sfx.AddComponent<engine::AudioSource>();
+  ui.SFXSource->group = "SFX";
+  ui.Rejection = MakeSound("Rejection");
+
+  Lists lists;
+  BuildHeader(world, screen, ui);
+  BuildPlaneList(world, screen, ui, out.prices, lists);
+  BuildSkyList(world, screen, sc, out.prices, tables, lists);
+  engine::UIElement* previewArea = nullptr;
+  BuildCustomisation(world, screen, ui, resizer, out.prices, tables, previewArea);
+  BuildTabs(world, screen, ui, resizer, lists);
+
+  // The stage: the list models and the customisation previews.
+  auto& stage = screen.AddComponent<ShopStage>();
+  stage.Camera = shopCamera.GetComponent<engine::Camera>();
+  stage.Shop = &ui;
+  const engine::MaterialRef wood = std::make_shared<engine::Material>();
+  wood->name = "WrightWood";
+  wood->baseColor = kWrightWood;
+  for (int n = 0; n < kPlaneCount; ++n) {
+    const std::string i = std::to_string(n);
+    engine::Renderer* model = nullptr;
+    GameObject& listModel = PlaneModel(world, "MarketScrollViewPlane" + i, n, shapes,
+                                       tables.marketColours[0], wood, model);
+    ui.MarketScrollViewPlanes.push_back(model);
+    stage.ListModels.push_back(&listModel);
+    stage.ListAnchors.push_back(ui.PlaneButtons[size_t(n)]);
+    engine::Renderer* preview = nullptr;
+    GameObject& previewModel =
+        PlaneModel(world, "Plane" + i, n, shapes, tables.colours[0], wood, preview);
+    previewModel.SetActive(false);
+    ui.Planes.push_back(&previewModel);
+    stage.Previews.push_back(&previewModel);
+    stage.Spans.push_back(SpanOf(n, shapes));
+  }
+  stage.PreviewAnchor = previewArea;
+  // Until a plane is put on view the preview is the free plane's.
+  ui.PlaneRenderer = ui.Planes[0]->GetComponent<engine::Renderer>();
+
+  // Plane buttons: put the plane on view, offer its buy button if it is for
+  // sale, then choose, offer or buy; a chosen plane opens on its textures.
+  MarketPlaceUI* shop = &ui;
+  ButtonResizer* rs = &resizer;
+  for (int n = 0; n < kPlaneCount; ++n) {
+    const int price = out.prices.planePrices[size_t(n)];
+    ui.PlaneButtons[size_t(n)]->onClick.push_back([shop, rs, n, price] {
+      shop->GetPlaneMaterial(n);
+      const bool forSale = price > 0 && std::find(shop->PlaneList.begin(), shop->PlaneList.end(),
+                                                  n) == shop->PlaneList.end();
+      if (shop->PlaneBuyButton) shop->PlaneBuyButton->SetActive(forSale);
+      if (shop->PlanePriceText) shop->PlanePriceText->Object().SetActive(forSale);
+      shop->CheckFundsP(price);
+      if (shop->PlaneCustPanel && shop->PlaneCustPanel->ActiveSelf()) {
+        if (shop->ColorsScrollView) shop->ColorsScrollView->SetActive(false);
+        if (shop->ColorViewBuy) shop->ColorViewBuy->SetActive(false);
+        rs->Textures();
+      }
+    });
+  }
+
+  // The background shop.
+  sc.Skyboxes = tables.skies;
+  sc.Box = "Box";
+  sc.CheckBox = "CheckBox";
+  sc.BoughtBox = "BoughtBox";
+  sc.MainCam = &mainCam;
+  sc.UICamera = &shopCamera;
+  sc.MarketPlaceCrystalsText = ui.CrystalText;
+  sc.CameraMain = refs.mainCamera;
+  sc.CameraUI = shopCamera.GetComponent<engine::Camera>();
+  sc.MCanvas = refs.canvas;
+  GameObject& preview = BuildSkyPreview(world, canvas, sc, lists);
+  out.skyPreviewPanel = &preview;
+  out.skyPanel = lists.skyPanel;
+  GameObject* screenObject = &screen;
+  GameObject* previewPanel = &preview;
+  SkyboxChanger* changer = &sc;
+  for (int i = 0; i < int(lists.skyButtons.size()); ++i) {
+    const int price = out.prices.skyboxPrices[size_t(i)];
+    lists.skyButtons[size_t(i)]->onClick.push_back([changer, screenObject, previewPanel, i, price] {
+      screenObject->SetActive(false);
+      previewPanel->SetActive(true);
+      changer->ChangeSkybox(i);
+      changer->CheckSkyboxPrice(price);
+    });
+  }
+  auto backToShop = [screenObject, previewPanel] {
+    previewPanel->SetActive(false);
+    screenObject->SetActive(true);
+  };
+  sc.BuyButton->onClick.push_back([changer] { changer->Buy(); });
+  sc.ApplyButton->onClick.push_back([changer, backToShop] {
+    changer->Apply();
+    backToShop();
+  });
+  lists.skyBack->onClick.push_back([changer, backToShop] {
+    changer->RevertSkybox();
+    backToShop();
+  });
+
+  // The menu's way in, with the reminder that rattles it every third launch.
+  engine::Button& shopButton = MakePill(world, "ShopButton", *refs.menuPanel,
+                                        {.anchorMin = Vec2(0.5f, 0.1f), .anchorMax = Vec2(0.5f, 0.1f),
+                                         .size = Vec2(440, 150)},
+                                        "Shop", Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f), 70);
+  auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
+  AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);
+  GameObject& reminderObject = world.CreateObject("MarketplaceReminder");
+  auto& reminder = reminderObject.AddComponent<MarketplaceReminder>();
+  reminder.MarketplaceButtonAnimator = &rattle;
+  MarketplaceReminder* rem = &reminder;
+  GameObject* menu = refs.menuPanel;
+  GameObject* shopCam = &shopCamera;
+  GameObject* mainCamObject = &mainCam;
+  GameObject* planePanel = lists.planePanel;
+  GameObject* skyPanel = lists.skyPanel;
+  shopButton.onClick.push_back(
+      [rem, gm, menu, screenObject, shopCam, mainCamObject, shop, planePanel, skyPanel, rs] {
+        rem->Pressed();
+        menu->SetActive(false);
+        planePanel->SetActive(true);
+        skyPanel->SetActive(false);
+        if (shop->PlaneCustPanel) shop->PlaneCustPanel->SetActive(false);
+        if (shop->OutlineBox) shop->OutlineBox->SetActive(true);
+        if (shop->PaperPlanesButton) shop->PaperPlanesButton->SetActive(true);
+        if (shop->BackgroundsButton) shop->BackgroundsButton->SetActive(true);
+        rs->PaperPlanes();
+        screenObject->SetActive(true);
+        mainCamObject->SetActive(false);
+        shopCam->SetActive(true);
+        if (gm) {
+          gm->MarketPlace = true;
+          gm->CylinderSpeed = 0;
+        }
+      });
+  screen.SetActive(false);
+
+  // The flying planes wear the shop's colours and textures from launch on,
+  // and the plane list's frames show the choice.
+  if (ps) {
+    ps->PlaneColors = tables.colours;
+    ps->PlaneTextures = tables.textures;
+    ps->PlanesButtonOutline = ui.PlanesButtonOutline;
+  }
+
+  out.shop = &ui;
+  out.skyboxChanger = &sc;
+  out.buttonResizer = &resizer;
+  out.reminder = &reminder;
+  out.stage = &stage;
+  out.shopButton = &shopButton;
+  return out;
+}
+
+}  // namespace game

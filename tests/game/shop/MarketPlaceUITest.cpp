@@ -1,0 +1,268 @@
+// Colours and textures bought, previewed and applied through the real shop
+// screen: every press is a tap on the scene's own buttons, so the bindings
+// (ChangePlaneColor, CheckColorAvailability, CheckFundsC, ...) run as wired.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ShopFixture.h"
+#include "game/shop/PlayerPrefsX.h"
+#include "game/shop/SaveKeys.h"
+
+namespace game {
+namespace {
+
+class MarketPlaceUITest : public ShopFixture {
+ protected:
+  // Opens the shop on the free plane's colour view.
+  void OpenColours(int balance) {
+    Launch();
+    SetBalance(balance);
+    OpenShop();
+    Tap("PlaneButton0");
+    Tap("ColorsButton");
+  }
+  const engine::Material* InGame() const {
+    return shop->PlaneObjectRenderer->EffectiveMaterial();
+  }
+  int Stored(std::string_view key) const { return store.GetInt(key, -1); }
+};
+
+struct FundsCase {
+  int offset;  // balance minus the price
+  bool buys;
+};
+
+class MarketPlaceUIFundsTest : public MarketPlaceUITest,
+                               public ::testing::WithParamInterface<FundsCase> {};
+
+TEST_P(MarketPlaceUIFundsTest, ABalanceEqualToThePriceIsEnoughAndOneLessChangesNothing) {
+  const int price = Prices().colorPrices[2];
+  ASSERT_GT(price, 0);
+  OpenColours(price + GetParam().offset);
+  Tap("ColorButton2");
+  ASSERT_TRUE(Live("BuyButton"));
+  EXPECT_EQ(shop->Price, price);
+  EXPECT_EQ(TextOf("PriceText"), std::to_string(price));
+  const int fades = shop->ColorBuyAnimator->PlayCount();
+  Tap("BuyButton");
+
+  if (GetParam().buys) {
+    EXPECT_EQ(gm->TotalCrystalsCollected, GetParam().offset);
+    EXPECT_EQ(Stored(SaveKeys::kCrystals), GetParam().offset);
+    EXPECT_EQ(Stored(SaveKeys::kCrystalsSpent), price);
+    EXPECT_EQ(shop->PlaneColorDictionary.at(0), std::vector<int>{2});
+    EXPECT_EQ(shop->LastColorDictionary.at(0), 2);
+    EXPECT_EQ(Stored(SaveKeys::kLastColor), 2);
+    EXPECT_FALSE(Live("BuyButton"));
+    EXPECT_FALSE(Live("PriceText"));
+    EXPECT_TRUE(Live("ApplyButton"));
+    EXPECT_TRUE(engine::ColorsEqual(InGame()->baseColor, gm->Colors[2]->baseColor));
+    EXPECT_EQ(shop->ColorsButtonOutline[2]->sprite, "CheckBox");
+    EXPECT_EQ(Unlocks("achievement_first_in_a_spectrum"), 1);
+    EXPECT_EQ(TextOf("MarketPlaceCrystalsText"), std::to_string(GetParam().offset));
+    EXPECT_EQ(shop->ColorBuyAnimator->PlayCount(), fades);
+  } else {
+    EXPECT_EQ(shop->ColorBuyAnimator->CurrentState(), "InsufficientFundsColors");
+    EXPECT_EQ(shop->ColorBuyAnimator->PlayCount(), fades + 1);
+    EXPECT_EQ(gm->TotalCrystalsCollected, price - 1);
+    EXPECT_TRUE(shop->PlaneColorDictionary.empty());
+    EXPECT_TRUE(shop->LastColorDictionary.empty());
+    EXPECT_FALSE(store.HasKey(SaveKeys::kCrystals));
+    EXPECT_EQ(Stored(SaveKeys::kLastColor), 0);  // as choosing the plane stored it
+    EXPECT_TRUE(Live("BuyButton"));
+    EXPECT_TRUE(unlocked.empty());
+    EXPECT_TRUE(FileBytes(SaveFiles::kColorDictionary).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, MarketPlaceUIFundsTest,
+                         ::testing::Values(FundsCase{0, true}, FundsCase{-1, false},
+                                           FundsCase{5, true}));
+
+TEST_F(MarketPlaceUITest, APriceOfZeroHidesThePriceAndTheBuyButton) {
+  OpenColours(1000);
+  ASSERT_EQ(Prices().colorPrices[0], 0);
+  Tap("ColorButton0");
+  EXPECT_FALSE(Live("PriceText"));
+  EXPECT_FALSE(Live("BuyButton"));
+  EXPECT_FALSE(Live("ApplyButton"));
+  EXPECT_EQ(shop->Price, 0);
+}
+
+TEST_F(MarketPlaceUITest, CheckingFundsOnAnOwnedColourKeepsThePriceArmed) {
+  const int price = Prices().colorPrices[1];
+  OpenColours(1000);
+  Tap("ColorButton1");
+  Tap("BuyButton");
+  Tap("ColorButton3");  // arms colour 3's price
+  const int armed = shop->Price;
+  Tap("ColorButton1");  // owned: apply shows, the armed price stays
+  EXPECT_TRUE(Live("ApplyButton"));
+  EXPECT_FALSE(Live("BuyButton"));
+  EXPECT_EQ(shop->Price, armed);
+  EXPECT_NE(armed, price);
+}
+
+TEST_F(MarketPlaceUITest, PreviewingATextureStoresItAtOnceWithoutBuyingIt) {
+  PlayerPrefsX::SetIntArray(store, SaveKeys::kPlanesBought, std::vector<int32_t>{2});
+  Launch();
+  SetBalance(0);
+  OpenShop();
+  Tap("PlaneButton2");
+  ASSERT_TRUE(Live("PlaneCustPanel"));
+  ASSERT_EQ(Stored(SaveKeys::kLastTexture), 0);
+  const int saves = store.Saves();
+  Tap("TextureButton3");
+  EXPECT_EQ(Stored(SaveKeys::kLastTexture), 3);
+  EXPECT_GT(store.Saves(), saves);
+  EXPECT_EQ(shop->TempPlaneNumber, 2);
+  EXPECT_EQ(shop->PlaneRenderer->EffectiveMaterial()->baseMap, shop->PlaneTextures[3]);
+  EXPECT_TRUE(shop->PlaneTextureDictionary.empty());
+  EXPECT_TRUE(Live("BuyButtonT"));
+}
+
+TEST_F(MarketPlaceUITest, APurchaseWritesOneRecordIntoBothColourFilesAndAnApplyOnlyTheSecond) {
+  OpenColours(10000);
+  Tap("ColorButton2");
+  Tap("BuyButton");
+  const auto colours = FileBytes(SaveFiles::kColorDictionary);
+  ASSERT_FALSE(colours.empty());
+  EXPECT_EQ(FileBytes(SaveFiles::kLastColorDictionary), colours);
+
+  Tap("ColorButton4");
+  Tap("BuyButton");
+  const auto bought = FileBytes(SaveFiles::kColorDictionary);
+  EXPECT_NE(bought, colours);
+  EXPECT_EQ(FileBytes(SaveFiles::kLastColorDictionary), bought);
+
+  Tap("ColorButton2");
+  ASSERT_TRUE(Live("ApplyButton"));
+  Tap("ApplyButton");
+  EXPECT_EQ(FileBytes(SaveFiles::kColorDictionary), bought);
+  EXPECT_NE(FileBytes(SaveFiles::kLastColorDictionary), bought);
+  EXPECT_EQ(Stored(SaveKeys::kLastColor), 2);
+  EXPECT_TRUE(engine::ColorsEqual(InGame()->baseColor, gm->Colors[2]->baseColor));
+
+  // The next launch loads both maps from their own files.
+  Launch();
+  OpenShop();
+  EXPECT_EQ(shop->PlaneColorDictionary.at(0), (std::vector<int>{2, 4}));
+  EXPECT_EQ(shop->LastColorDictionary.at(0), 2);
+  EXPECT_EQ(Stored(SaveKeys::kLastColor), 2);
+  // The flying plane wears it from the first frame on.
+  EXPECT_TRUE(engine::ColorsEqual(InGame()->baseColor, gm->Colors[2]->baseColor));
+}
+
+TEST_F(MarketPlaceUITest, ATexturePurchaseDressesTheFlyingPlaneAndWritesBothTextureFiles) {
+  const int price = Prices().texturePrices[5];
+  OpenColours(price);
+  Tap("TexturesButton");
+  Tap("TextureButton5");
+  Tap("BuyButtonT");
+  EXPECT_EQ(gm->TotalCrystalsCollected, 0);
+  EXPECT_EQ(shop->PlaneTextureDictionary.at(0), std::vector<int>{5});
+  EXPECT_EQ(InGame()->baseMap, shop->PlaneTextures[5]);
+  EXPECT_EQ(shop->MarketScrollViewPlanes[0]->EffectiveMaterial()->baseMap, shop->PlaneTextures[5]);
+  EXPECT_EQ(shop->TexturesButtonOutline[5]->sprite, "CheckBox");
+  EXPECT_EQ(Unlocks("achievement_making_it_yours"), 1);
+  EXPECT_EQ(FileBytes(SaveFiles::kTextureDictionary), FileBytes(SaveFiles::kLastTextureDictionary));
+  EXPECT_FALSE(FileBytes(SaveFiles::kTextureDictionary).empty());
+  EXPECT_TRUE(FileBytes(SaveFiles::kColorDictionary).empty());
+
+  // A plain texture costs nothing and is worn by apply; only its file changes.
+  const auto bought = FileBytes(SaveFiles::kTextureDictionary);
+  const auto textures = shop->PlaneTextureDictionary;
+  shop->PlaneTexture = 0;
+  shop->ApplyTexture();
+  EXPECT_EQ(InGame()->baseMap, nullptr);
+  EXPECT_EQ(FileBytes(SaveFiles::kTextureDictionary), bought);
+  EXPECT_NE(FileBytes(SaveFiles::kLastTextureDictionary), bought);
+  EXPECT_EQ(shop->PlaneTextureDictionary, textures);
+}
+
+TEST_F(MarketPlaceUITest, FromTenThousandSpentEveryPurchaseIsBigSpending) {
+  const int price = Prices().colorPrices[1];
+  store.SetInt(SaveKeys::kCrystalsSpent, 10000 - price - 1);
+  OpenColours(100000);
+  ASSERT_EQ(gm->TotalCrystalsSpent, 10000 - price - 1);
+  Tap("ColorButton1");
+  Tap("BuyButton");
+  EXPECT_EQ(Unlocks("achievement_big_spender"), 0);  // one short
+  Tap("ColorButton2");
+  Tap("BuyButton");
+  EXPECT_EQ(Unlocks("achievement_big_spender"), 1);
+  Tap("ColorButton3");
+  Tap("BuyButton");
+  EXPECT_EQ(Unlocks("achievement_big_spender"), 2);
+  EXPECT_EQ(Unlocks("achievement_first_in_a_spectrum"), 3);
+}
+
+TEST_F(MarketPlaceUITest, OnAFreshInstallOnlyTheFirstColourAndTextureAreFramedAsOwned) {
+  OpenColours(1000);
+  for (size_t i = 0; i < shop->ColorsButtonOutline.size(); ++i)
+    EXPECT_EQ(shop->ColorsButtonOutline[i]->sprite, i == 0 ? "CheckBox" : "Box") << i;
+  for (size_t i = 0; i < shop->TexturesButtonOutline.size(); ++i)
+    EXPECT_EQ(shop->TexturesButtonOutline[i]->sprite, i == 0 ? "CheckBox" : "Box") << i;
+  Tap("ColorButton3");
+  Tap("BuyButton");
+  EXPECT_EQ(shop->ColorsButtonOutline[0]->sprite, "BoughtBox");
+  EXPECT_EQ(shop->ColorsButtonOutline[3]->sprite, "CheckBox");
+  EXPECT_EQ(shop->ColorsButtonOutline[1]->sprite, "Box");
+}
+
+TEST_F(MarketPlaceUITest, ADamagedIndexInTheSaveFilesIsSkippedNotTrusted) {
+  DictList bad;
+  bad.PlaneColorDictionary = {{0, {1, 99}}};
+  bad.LastColorDictionary = {{0, 99}, {1, -4}};
+  bad.LastTextureDictionary = {{0, 1000}};
+  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastTextureDictionary, bad));
+  Launch();
+  OpenShop();
+  Tap("PlaneButton0");
+  EXPECT_TRUE(Live("PlaneCustPanel"));
+  EXPECT_EQ(shop->ColorsButtonOutline[1]->sprite, "BoughtBox");
+  bool logged = false;
+  for (const auto& line : engine::Log::All()) logged |= line.error;
+  EXPECT_TRUE(logged);
+}
+
+// A purchase killed at any moment leaves every save file whole: the old
+// record or the new one, never a broken one. A child process buys colour
+// after colour; the parent kills it at random moments and reads the files.
+TEST_F(MarketPlaceUITest, AKillDuringAPurchaseLeavesTheSaveFilesReadable) {
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      OpenColours(1 << 30);
+      for (int i = 0;; ++i) {
+        shop->PlaneColor = 1 + i % 4;
+        shop->Price = 1;
+        shop->BuyColor();
+        shop->ApplyColor();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 37 * round % 150));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
+      engine::Log::Clear();
+      if (FileBytes(name).empty()) continue;  // killed before the first write
+      const auto record = SaveFiles::ReadDictList(folder.string(), name);
+      ASSERT_TRUE(record) << name << " broken after round " << round;
+      EXPECT_TRUE(record->LastColorDictionary.count(0)) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
