@@ -137,6 +137,9 @@ Result Run(const Options& options) {
   const float dt = 1.0f / float(options.fps);
   double clockMs = double(phone.clock.now);
   bool wasPlaying = false;
+  bool wasShopping = false;
+  int lastSpent = 0;
+  bool firstFrame = true;
 
   for (int64_t f = 1; f <= options.frames; ++f) {
     currentFrame = f;
@@ -174,6 +177,12 @@ Result Run(const Options& options) {
     if (const game::GameManager* gm = game::GameManager::ManagerInstance) {
       if (gm->StartGame && !wasPlaying) ++result.runsStarted;
       wasPlaying = gm->StartGame;
+      if (gm->MarketPlace && !wasShopping) ++result.shopVisits;
+      wasShopping = gm->MarketPlace;
+      // The first frame after a launch loads the stored total; that is no purchase.
+      if (gm->TotalCrystalsSpent > lastSpent && !firstFrame) ++result.purchases;
+      lastSpent = gm->TotalCrystalsSpent;
+      firstFrame = false;
       if (f % 60 == 0)
         result.digest = Mix(Mix(result.digest, uint64_t(gm->Score)), uint64_t(gm->TotalCrystalsCollected));
     }
@@ -185,7 +194,8 @@ Result Run(const Options& options) {
       ForgetLaunch(c);
       world = Launch(phone, quit);
       c.world = world.get();
-      wasPlaying = false;
+      wasPlaying = wasShopping = false;
+      firstFrame = true;
       ++result.relaunches;
     }
     if (options.progressEvery > 0 && f % options.progressEvery == 0)

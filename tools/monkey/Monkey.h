@@ -57,6 +57,8 @@ struct Result {
   int64_t relaunches = 0;  // quits followed by a fresh start on the same data
   int64_t events = 0;      // events other than "nothing"
   int64_t runsStarted = 0;
+  int64_t shopVisits = 0;  // times MarketPlace rose
+  int64_t purchases = 0;   // frames in which the crystals spent rose
   int64_t errorLines = 0;  // error lines on the game's log
   uint64_t digest = 0;     // hash of the events drawn and the state seen; equal for a replay
   // Set when an invariant failed: its name, the frame (1-based, the frame

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     const monkey::Result r = monkey::Run(options);
     engine::Json line = {{"seed", options.seed},         {"frames", r.frames},
                          {"relaunches", r.relaunches},   {"runs", r.runsStarted},
+                         {"shopVisits", r.shopVisits},   {"purchases", r.purchases},
                          {"events", r.events},           {"errorLines", r.errorLines},
                          {"digest", std::to_string(r.digest)}, {"failed", nullptr}};
     if (r.failed) {
