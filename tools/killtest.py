@@ -28,6 +28,7 @@ Prints one line per failure and a summary; exits 1 on any failure.
 import argparse
 import json
 import os
+import queue
 import random
 import shutil
 import signal
@@ -93,12 +94,82 @@ def save_file_whole(path):
     return zlib.crc32(data[:-4]) & 0xFFFFFFFF == struct.unpack("<I", data[-4:])[0]
 
 
+def read_dictlist(path):
+    """The four maps of a whole save file (docs/savefiles.md), or None."""
+    if not os.path.exists(path) or not save_file_whole(path):
+        return None
+    data, at = open(path, "rb").read()[:-4], 6
+
+    def u32():
+        nonlocal at
+        at += 4
+        return struct.unpack("<I", data[at - 4:at])[0]
+
+    def i32():
+        nonlocal at
+        at += 4
+        return struct.unpack("<i", data[at - 4:at])[0]
+
+    maps = []
+    for kind in ("list", "list", "value", "value"):
+        m = {}
+        for _ in range(u32()):
+            key = i32()
+            m[key] = [i32() for _ in range(u32())] if kind == "list" else i32()
+        maps.append(m)
+    return maps
+
+
+# Which file keeps which list of purchases, and its index among the four maps.
+BOUGHT = [("ColorDictionary.bin", 0), ("TextureDictionary.bin", 1)]
+
+
 class Player:
     """Writes an endless script into the game's standard input."""
 
-    def __init__(self, proc, rng, pref_keys):
-        self.proc, self.rng, self.pref_keys = proc, rng, pref_keys
+    def __init__(self, proc, rng, pref_keys, answers):
+        self.proc, self.rng, self.pref_keys, self.answers = proc, rng, pref_keys, answers
         self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+
+    def live(self, name):
+        """Asks the game whether NAME is live, so a tap never names a hidden button."""
+        self.send("active " + name)
+        while True:
+            obj = self.answers.get(timeout=30)
+            if "active" in obj and name in obj["active"]:
+                return obj["active"][name]
+
+    def tap(self, name):
+        if self.live(name):
+            self.send("tap " + name)
+            self.send("frames 1")
+            return True
+        return False
+
+    def shop(self):
+        """Buys and applies planes, colours and textures by their buttons."""
+        self.send("pref Crystals int 1000000")
+        self.send("frames 2")
+        if not self.tap("ShopButton"):
+            return
+        while True:
+            plane = self.rng.randint(0, 5)
+            self.tap("PlaneButton%d" % plane)
+            self.tap("PlaneButton%d" % plane)  # the second press buys a plane on sale
+            for view, item, count, buy, apply in (
+                    ("ColorsButton", "ColorButton", 5, "BuyButton", "ApplyButton"),
+                    ("TexturesButton", "TextureButton", 8, "BuyButtonT", "ApplyButtonT")):
+                self.tap(view)
+                if self.tap("%s%d" % (item, self.rng.randint(0, count - 1))):
+                    if not self.tap(buy):
+                        self.tap(apply)
+            key = self.rng.choice(self.pref_keys)
+            self.send("pref %s int %d" % (key, self.rng.randint(-2**31, 2**31 - 1)))
+            self.tap("BackButton")
 
     def lines(self):
         yield "tap PlayButton"
@@ -125,9 +196,11 @@ class Player:
 
     def run(self):
         try:
+            if self.rng.random() < 0.4:
+                self.shop()
             for line in self.lines():
                 self.proc.stdin.write((line + "\n").encode())
-        except (BrokenPipeError, OSError, ValueError):
+        except (BrokenPipeError, OSError, ValueError, queue.Empty):
             pass
 
 
@@ -174,6 +247,7 @@ def main():
     os.makedirs(folder)
     pref_keys = ["KillTest%d" % i for i in range(8)]
     failures, checked, inside_flush, flushes_seen = [], 0, 0, 0
+    bought, purchases = {}, 0  # the purchase lists the save files held after the last round
 
     def fail(kill, what):
         failures.append("kill %d: %s" % (kill, what))
@@ -192,12 +266,18 @@ def main():
                                  "--seed", str(rng.randrange(2**32)), "--journal", journal],
                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=errfile)
-        out_lines = []
-        reader = threading.Thread(
-            target=lambda: out_lines.extend(
-                l.decode("utf-8", "replace") for l in proc.stdout), daemon=True)
+        out_lines, answers = [], queue.Queue()
+
+        def read():
+            for raw in proc.stdout:
+                line = raw.decode("utf-8", "replace")
+                out_lines.append(line)
+                if line.startswith('{"active"'):
+                    answers.put(json.loads(line))
+
+        reader = threading.Thread(target=read, daemon=True)
         reader.start()
-        player = Player(proc, random.Random(rng.randrange(2**32)), pref_keys)
+        player = Player(proc, random.Random(rng.randrange(2**32)), pref_keys, answers)
         player.thread.start()
         time.sleep(rng.uniform(0.02, args.max_seconds))
         proc.send_signal(signal.SIGKILL)
@@ -251,11 +331,23 @@ def main():
                 checked += 1
                 if not save_file_whole(path):
                     fail(kill, "%s is damaged" % name)
+        for name, index in BOUGHT:
+            maps = read_dictlist(os.path.join(folder, name))
+            now = maps[index] if maps else {}
+            before = bought.get(name, {})
+            lost = {plane: sorted(set(items) - set(now.get(plane, [])))
+                    for plane, items in before.items() if set(items) - set(now.get(plane, []))}
+            checked += sum(len(v) for v in before.values())
+            if lost:
+                fail(kill, "%s lost purchases: %s" % (name, lost))
+            bought[name] = now
+            purchases = max(purchases, sum(len(v) for v in now.values()))
         vb = journal_state(vjournal)[0]
         baseline = vb[-1][1] if vb else prefs_as_journal(prefs)
 
     print(json.dumps({"killtest": {"seed": seed, "kills": args.kills, "flushes": flushes_seen,
                                    "killedInsideFlush": inside_flush, "valuesChecked": checked,
+                                   "purchasesKept": purchases,
                                    "failures": len(failures)}}))
     if failures or args.keep:
         print("killtest: data kept in %s" % root, file=sys.stderr)
