@@ -80,6 +80,7 @@ void ForgetLaunch(Context& c) {
 }  // namespace
 
 volatile int64_t currentFrame = 0;
+const char* const kRelaunchLine = "monkey: relaunch";
 
 Result Run(const Options& options) {
   Result result;
@@ -125,7 +126,15 @@ Result Run(const Options& options) {
     phone.store.SetInt("Crystals", balance);
     phone.store.Save();
   }
-  c.lastBalance = balance;
+  for (const auto& [key, value] : options.stored) {
+    if (const auto* i = std::get_if<int32_t>(&value)) phone.store.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value)) phone.store.SetFloat(key, *f);
+    else phone.store.SetString(key, std::get<std::string>(value));
+  }
+  phone.store.Save();
+  // The balance the game will load: whatever "Crystals" holds as an int.
+  c.lastBalance = phone.store.GetInt("Crystals", 0);
+  c.lastSpent = phone.store.GetInt("CrystalsSpent", 0);
 
   QuitFlag quit(c.quitRequested);
   std::unique_ptr<engine::World> world = Launch(phone, quit);
@@ -168,7 +177,10 @@ Result Run(const Options& options) {
         break;
       }
     }
-    for (const engine::LogLine& line : engine::Log::All()) result.errorLines += line.error;
+    for (const engine::LogLine& line : engine::Log::All()) {
+      result.errorLines += line.error;
+      if (options.keepLog) result.log.push_back((line.error ? "error: " : "") + line.text);
+    }
     engine::Log::Clear();
     phone.haptics.pulses.clear();
     phone.links.opened.clear();
@@ -194,6 +206,7 @@ Result Run(const Options& options) {
       ForgetLaunch(c);
       world = Launch(phone, quit);
       c.world = world.get();
+      if (options.keepLog) result.log.push_back(kRelaunchLine);
       wasPlaying = wasShopping = false;
       firstFrame = true;
       ++result.relaunches;

@@ -15,6 +15,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/SettingsStore.h"
 
 namespace monkey {
 
@@ -44,6 +48,11 @@ struct Options {
   int fps = 60;
   // Folder for the save files; empty: a fresh temporary folder, removed after.
   std::string data;
+  // Stored before the first launch, over the starting balance: what a player's
+  // store might hold after a bad update or a hand-edited file.
+  std::vector<std::pair<std::string, engine::SettingValue>> stored;
+  // Keep every line of the game's log in Result::log (for short runs).
+  bool keepLog = false;
   // Progress on stderr every this many frames (0: none).
   int64_t progressEvery = 0;
   // Tests only: called before the frame numbered `plantFrame` ticks, to plant
@@ -60,6 +69,9 @@ struct Result {
   int64_t shopVisits = 0;  // times MarketPlace rose
   int64_t purchases = 0;   // frames in which the crystals spent rose
   int64_t errorLines = 0;  // error lines on the game's log
+  // With keepLog: every line, errors as "error: ...", and kRelaunchLine
+  // where a launch ends and the next begins.
+  std::vector<std::string> log;
   uint64_t digest = 0;     // hash of the events drawn and the state seen; equal for a replay
   // Set when an invariant failed: its name, the frame (1-based, the frame
   // after which it was checked) and what was seen.
@@ -69,6 +81,7 @@ struct Result {
 };
 
 Result Run(const Options& options);
+extern const char* const kRelaunchLine;
 
 // "monkey: seed S frame F: invariant NAME failed: DETAIL" and how to replay it.
 std::string FailureReport(const Options& options, const Result& result);
