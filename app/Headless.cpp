@@ -12,26 +12,26 @@
 #include "engine/Audio.h"
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
-#include "engine/DeviceCommands.h"
 #include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
-#include "game/player/FlightCommands.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/EraserScene.h"
+#include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
-#include "game/services/ServicesCommands.h"
-#include "game/tower/TowerCommands.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/JournaledSettingsStore.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
 #if SKYFOLD_HAS_WINDOW
-#include "app/WindowMain.h"
+#include "app/OffscreenCommands.h"
 #endif
 
 namespace app {
@@ -111,6 +111,7 @@ int EraseSettings(const std::string& folder) {
     engine::Console console(world, 60);
     world.services.settings = store.get();
     world.services.dataFolder = folder;
+    world.services.files = &engine::OsFileStore::Shared();
     game::BuildEraserScene(world);
     console.RunFrames(3);
     console.Finish();
@@ -134,7 +135,9 @@ int RunHeadless(const Options& options) {
   // the devices below: components may still play sounds while the world is torn down.
   Startup startup;
   if (const int status = Start(options, startup)) return status;
-  engine::SystemClock clock;
+  engine::SystemClock systemClock;
+  engine::ClockShift clock(&systemClock);  // the console's `clock` moves it
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
@@ -164,14 +167,14 @@ int RunHeadless(const Options& options) {
   world.services.app = &quit;
   world.services.audio = &audioTap;
   world.services.gameServices = &servicesTap;
+  world.services.ads = &ads;
   world.services.dataFolder = startup.folder;
+  world.services.files = &engine::OsFileStore::Shared();
+  ads.Attach(world);
 
-  engine::AddDeviceCommands(console, audioTap, hapticsTap);
-  game::RegisterServicesCommands(console, servicesTap);  // services
-  game::RegisterTowerCommands(console);   // children, pools
-  game::RegisterFlightCommands(console);  // touch
+  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock});
 #if SKYFOLD_HAS_WINDOW
-  AddHeadlessRenderCommands(console);  // screenshot (off screen) and stats
+  AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
   game::BuildScene(world, startup.config);
 

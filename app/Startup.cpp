@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -19,9 +21,25 @@ int Start(const Options& options, Startup& out) {
   out.folder = *folder;
 
   if (options.script) {
+    const char* name = options.script->c_str();
+    // A folder opens and then reads as an empty script, and a device such as
+    // /dev/zero never ends a line: both would pass for a script that did
+    // nothing. Files and pipes (`--script <(...)`) are scripts.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(*options.script, ec).type();
+    if (type == std::filesystem::file_type::directory) {
+      std::fprintf(stderr, "skyfold: cannot read the script %s: it is a folder\n", name);
+      return kExitError;
+    }
+    if (!ec && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::fifo) {
+      std::fprintf(stderr, "skyfold: cannot read the script %s: it is not a file or a pipe\n",
+                   name);
+      return kExitError;
+    }
     out.script.open(*options.script);
     if (!out.script) {
-      std::fprintf(stderr, "skyfold: cannot read the script %s\n", options.script->c_str());
+      std::fprintf(stderr, "skyfold: cannot read the script %s\n", name);
       return kExitError;
     }
   }

@@ -18,20 +18,21 @@
 #include <thread>
 #include <vector>
 
-#include "app/Headless.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
-#include "engine/DeviceCommands.h"
 #include "engine/GameServicesTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
+#include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
-#include "game/services/ServicesCommands.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -39,7 +40,7 @@
 #include "render/BakedFont.h"
 #include "render/FrameStats.h"
 #include "render/GlRenderer.h"
-#include "render/PngWriter.h"
+#include "render/RenderCommands.h"
 
 namespace app {
 namespace {
@@ -53,27 +54,6 @@ constexpr int kExitError = 2;
 
 double Seconds(Clock::time_point t) {
   return std::chrono::duration<double>(t - kProcessStart).count();
-}
-
-void PrintJson(std::ostream& out, const engine::Json& line) {
-  out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n' << std::flush;
-}
-
-double Round2(double v) {
-  return std::round(v * 100.0) / 100.0;
-}
-
-// Draws the world once more and writes it out; the frame is not shown.
-std::string Screenshot(render::GlRenderer& renderer, engine::World& world, int w, int h,
-                       const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 1 || args[0].empty()) return "usage: screenshot FILE";
-  renderer.Draw(world, w, h);
-  std::vector<uint8_t> rgba;
-  int rw = 0, rh = 0;
-  if (!renderer.ReadPixels(rgba, rw, rh)) return "screenshot: the frame could not be read back";
-  if (!render::WritePng(args[0], rgba, rw, rh)) return "screenshot: cannot write " + args[0];
-  PrintJson(out, {{"screenshot", {{"file", args[0]}, {"width", rw}, {"height", rh}}}});
-  return "";
 }
 
 // What the game asks of the app: its quit (the back key in the menu) closes
@@ -90,7 +70,9 @@ class WindowApp final : public engine::AppControl {
   engine::Window& window_;
 };
 
-// A console script played against real frames.
+// A console script played against real frames. Lines are read and checked
+// by the console itself, so a script means the same here as headless; only
+// `wait` and `frames` let real time or real frames pass.
 class WindowScript {
  public:
   WindowScript(std::istream& in, engine::Console& console) : in_(in), console_(console) {}
@@ -108,48 +90,36 @@ class WindowScript {
       secondsLeft_ = 0;
     }
     std::string raw;
-    while (!console_.QuitRequested() && std::getline(in_, raw)) {
-      ++lineNo_;
-      std::string_view line(raw);
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.remove_suffix(1);
-      if (line.empty() || line.front() == '#') continue;
-      if (TakeTime(line)) return true;
-      const std::string error = console_.Execute(line, std::cout);
-      if (!error.empty()) {
-        std::cout.flush();
-        std::cerr << "skyfold: line " << lineNo_ << ": " << error << '\n' << std::flush;
-        status_ = kExitError;
-        return false;
+    std::string_view line;
+    std::string error;
+    while (!console_.QuitRequested() &&
+           engine::Console::NextLine(in_, raw, line, lineNo_, error)) {
+      engine::Console::TimeRequest time;
+      error = console_.ReadTimeRequest(line, time);
+      if (error.empty()) {
+        using Kind = engine::Console::TimeRequest::Kind;
+        if (time.kind == Kind::Frames && time.frames > 0) {
+          framesLeft_ = time.frames - 1;
+          return true;
+        }
+        if (time.kind == Kind::Seconds && time.seconds > 0) {
+          secondsLeft_ = time.seconds;
+          return true;
+        }
+        if (time.kind != Kind::None) continue;  // no time at all passes
+        error = console_.Execute(line, std::cout);
       }
+      if (!error.empty()) break;
+    }
+    if (!error.empty()) {
+      engine::Console::ReportError(std::cout, std::cerr, lineNo_, error);
+      status_ = kExitError;
     }
     return false;
   }
   int Status() const { return status_; }
 
  private:
-  // `wait S` and `frames N` with a valid count: real time or real frames pass.
-  bool TakeTime(std::string_view line) {
-    const size_t space = line.find(' ');
-    if (space == std::string_view::npos) return false;
-    const std::string_view cmd = line.substr(0, space);
-    const std::string arg(line.substr(line.find_first_not_of(' ', space)));
-    char* end = nullptr;
-    const double v = std::strtod(arg.c_str(), &end);
-    if (end != arg.c_str() + arg.size() || !std::isfinite(v) || v < 0) return false;
-    if (cmd == "wait") {
-      if (v == 0) return false;
-      secondsLeft_ = v;
-      return true;
-    }
-    if (cmd == "frames" && v == std::floor(v)) {
-      framesLeft_ = int64_t(v) - 1;
-      return v >= 1;
-    }
-    return false;
-  }
-
   std::istream& in_;
   engine::Console& console_;
   int64_t lineNo_ = 0;
@@ -192,11 +162,7 @@ int RunWindow(const Options& options) {
   if (!noWindow.empty()) {
     // Asked for by name, a window that cannot open is an error; as the mere
     // default it gives way to the attract mode.
-    if (options.mode != Options::Mode::Window) {
-      // The attract mode opens the store itself; this one must not write over it later.
-      startup.store.reset();
-      return RunHeadless(options);
-    }
+    if (options.mode != Options::Mode::Window) return kNoWindow;
     std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", noWindow.c_str());
     return kExitError;
   }
@@ -216,6 +182,8 @@ int RunWindow(const Options& options) {
   // Declared before the world, so they outlive it: components may still play
   // sounds while the world is torn down.
   engine::DesktopServices services;
+  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);
   const auto gameServices =
       engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
@@ -228,8 +196,11 @@ int RunWindow(const Options& options) {
   world.services.app = &app;
   world.services.gameServices = &servicesTap;
   world.services.dataFolder = startup.folder;
-  engine::AddDeviceCommands(console, services.sounds, services.pulses);
-  game::RegisterServicesCommands(console, servicesTap);
+  world.services.files = &engine::OsFileStore::Shared();
+  world.services.ads = &ads;
+  ads.Attach(world);
+  world.services.clock = &clock;
+  game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock});
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());
@@ -238,18 +209,10 @@ int RunWindow(const Options& options) {
   render::FrameStats stats;
   int drawW = 0, drawH = 0;
   console.AddCommand("screenshot", [&](const std::vector<std::string>& args, std::ostream& out) {
-    return Screenshot(renderer, world, drawW, drawH, args, out);
+    if (args.size() != 1 || args[0].empty()) return std::string("usage: screenshot FILE");
+    return render::Screenshot(renderer, world, drawW, drawH, args[0], out);
   });
-  console.AddCommand("stats",
-                     [&](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-                       if (!args.empty()) return "usage: stats";
-                       PrintJson(out, {{"stats",
-                                        {{"fps", Round2(stats.Fps())},
-                                         {"frame_ms_p50", Round2(stats.PercentileMs(50))},
-                                         {"frame_ms_p99", Round2(stats.PercentileMs(99))},
-                                         {"draw_calls", renderer.DrawCalls()}}}});
-                       return "";
-                     });
+  render::AddStatsCommand(console, stats, renderer);
   // Raw events become game input; what the loop must do comes back as signals.
   // The backquote console sees them first and keeps its own keys from the game.
   engine::SdlInputMap inputMap;
@@ -319,81 +282,6 @@ int RunWindow(const Options& options) {
   console.Finish();
   renderer.Shutdown();
   return status;
-}
-
-void AddHeadlessRenderCommands(engine::Console& console) {
-  // Made on the first screenshot (and again for another size); shared by the
-  // commands, freed with the console.
-  struct Offscreen {
-    std::string failure;
-    engine::Window window;
-    render::GlRenderer renderer;
-    int width = 0, height = 0;
-    ~Offscreen() {
-      if (renderer.Ready()) renderer.Shutdown();
-    }
-    bool Ready(int w, int h) {
-      if (!failure.empty()) return false;
-      if (window.IsOpen() && w == width && h == height) return true;
-      if (renderer.Ready()) renderer.Shutdown();
-      window.Destroy();
-      // Never a window on somebody's desktop: SDL's offscreen driver needs no display.
-      if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-      engine::WindowOptions o;
-      o.hidden = true;
-      o.vsync = false;
-      o.width = w;
-      o.height = h;
-      if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es")
-        o.preferEs = true;
-      if (!window.Create(o)) {
-        failure = std::string("no GL context for off-screen drawing (") + SDL_GetError() + ")";
-        return false;
-      }
-      if (!renderer.Init(window.IsEs(), &engine::Window::GetProcAddress)) {
-        failure = "the renderer could not start on the off-screen context";
-        return false;
-      }
-      // The atlas survives a new context: the renderer uploads it again.
-      if (!renderer.Font()) renderer.SetFont(render::LoadBakedFont());
-      width = w;
-      height = h;
-      return true;
-    }
-  };
-  auto offscreen = std::make_shared<Offscreen>();
-  engine::Console* c = &console;
-  console.AddCommand(
-      "screenshot", [offscreen, c](const std::vector<std::string>& args, std::ostream& out) {
-        if (args.empty() || args.size() > 2 || args[0].empty())
-          return std::string("usage: screenshot FILE [WIDTHxHEIGHT]");
-        engine::World& world = c->GetWorld();
-        engine::Input& input = world.GetInput();
-        const engine::Vec2 screen = input.ScreenSize();
-        int w = std::max(1, int(screen.x)), h = std::max(1, int(screen.y));
-        if (args.size() == 2) {
-          // Another screen: the UI is laid out for it while the frame is drawn.
-          char rest = 0;
-          if (std::sscanf(args[1].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
-              w > 8192 || h > 8192)
-            return "screenshot: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + args[1];
-        }
-        if (!offscreen->Ready(w, h)) return "screenshot: " + offscreen->failure;
-        int dw = 0, dh = 0;
-        offscreen->window.DrawableSize(dw, dh);
-        input.SetScreenSize(engine::Vec2(float(dw), float(dh)));
-        std::vector<float> aspects;
-        for (engine::Camera* cam : world.cameras) aspects.push_back(cam->aspect);
-        for (engine::Camera* cam : world.cameras) cam->aspect = float(dw) / float(dh);
-        const std::string error = Screenshot(offscreen->renderer, world, dw, dh, {args[0]}, out);
-        input.SetScreenSize(screen);
-        for (size_t i = 0; i < world.cameras.size() && i < aspects.size(); ++i)
-          world.cameras[i]->aspect = aspects[i];
-        return error;
-      });
-  console.AddCommand("stats", [](const std::vector<std::string>&, std::ostream&) {
-    return std::string("stats: frame timing needs the window (skyfold --window)");
-  });
 }
 
 }  // namespace app

@@ -25,10 +25,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 #if SKYFOLD_HAS_WINDOW
-  if (options->mode == app::Options::Mode::Window || (args.empty() && app::DisplayAvailable()))
-    return app::RunWindow(*options);
-  if (args.empty())
+  if (options->mode == app::Options::Mode::Window || (args.empty() && app::DisplayAvailable())) {
+    // A window that was only the default and cannot open gives way to the
+    // attract mode; the window's start-up is over by then, its store closed.
+    const int status = app::RunWindow(*options);
+    if (status != app::kNoWindow) return status;
+  } else if (args.empty()) {
     std::fprintf(stderr, "skyfold: no display; playing the headless attract mode instead\n");
+  }
 #else
   if (options->mode == app::Options::Mode::Window) {
     std::fprintf(stderr, "skyfold: this build has no window client\n");

@@ -30,7 +30,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::string Quote(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return "'" + Console::Echo(s) + "'";
 }
 
 // How a value reads in an error: "an int", "a string"...
@@ -71,15 +71,15 @@ std::string Usage(std::string_view shape) {
 Console::Console(World& world, int fps)
     : world_(world), fps_(fps > 0 ? fps : 60), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
   builtins_ = {
-      {"frames", {&Console::Frames}}, {"wait", {&Console::Wait}},
-      {"press", {&Console::Press}},   {"release", {&Console::Release}},
-      {"tap", {&Console::Tap}},       {"back", {&Console::Back}},
-      {"app", {&Console::App}},       {"call", {&Console::Call}},
-      {"set", {&Console::Set, 2}},    {"get", {&Console::Get}},
-      {"dump", {&Console::Dump}},     {"active", {&Console::Active}},
-      {"text", {&Console::TextOf}},   {"prefs", {&Console::Prefs}},
-      {"pref", {&Console::Pref, 3}},  {"log", {&Console::LogLines}},
-      {"seed", {&Console::Seed}},     {"quit", {&Console::Quit}},
+      {"frames", {&Console::Time}},  {"wait", {&Console::Time}},
+      {"press", {&Console::Press}},  {"release", {&Console::Release}},
+      {"tap", {&Console::Tap}},      {"back", {&Console::Back}},
+      {"app", {&Console::App}},      {"call", {&Console::Call}},
+      {"set", {&Console::Set, 2}},   {"get", {&Console::Get}},
+      {"dump", {&Console::Dump}},    {"active", {&Console::Active}},
+      {"text", {&Console::TextOf}},  {"prefs", {&Console::Prefs}},
+      {"pref", {&Console::Pref, 3}}, {"log", {&Console::LogLines}},
+      {"seed", {&Console::Seed}},    {"quit", {&Console::Quit}},
   };
 }
 
@@ -94,23 +94,64 @@ bool Console::AddCommand(std::string name, Handler handler) {
 
 int Console::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   std::string raw;
+  std::string_view line;
   int64_t lineNo = 0;
-  while (!quitRequested_ && std::getline(in, raw)) {
-    ++lineNo;
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') continue;
-    const std::string error = Execute(line, out);
-    if (!error.empty()) {
-      out.flush();
-      err << "skyfold: line " << lineNo << ": " << error << '\n';
-      err.flush();
-      return kExitError;
-    }
+  std::string error;
+  while (!quitRequested_ && NextLine(in, raw, line, lineNo, error)) {
+    error = Execute(line, out);
+    if (!error.empty()) break;
+  }
+  if (!error.empty()) {
+    ReportError(out, err, lineNo, error);
+    return kExitError;
   }
   // Running out of commands ends the run the way quitting the app does.
   Finish();
   out.flush();
   return kExitOk;
+}
+
+bool Console::NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo,
+                       std::string& error) {
+  error.clear();
+  // Whatever was printed is out before the next line is waited for.
+  if (in.tie()) in.tie()->flush();
+  std::streambuf* buf = in.rdbuf();
+  while (in.good() && buf) {
+    raw.clear();
+    bool ended = false;  // by a newline
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      if (raw.size() == kLineLimit) {
+        error = "the line is longer than " + std::to_string(kLineLimit >> 20) + " MiB";
+        ++lineNo;
+        return false;
+      }
+      raw.push_back(char(c));
+    }
+    if (!ended) {
+      in.setstate(std::ios::eofbit);
+      if (raw.empty()) return false;
+    }
+    ++lineNo;
+    line = Trim(raw);
+    if (!line.empty() && line.front() != '#') return true;
+  }
+  return false;
+}
+
+void Console::ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
+                          std::string_view error) {
+  out.flush();
+  err << "skyfold: line " << lineNo << ": " << error << '\n';
+  err.flush();
+}
+
+std::string Console::Echo(std::string_view word) {
+  return CutForEcho(word, kEchoLimit);
 }
 
 size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<std::string>& words,
@@ -129,17 +170,17 @@ size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<st
     size_t close = i + 1;
     while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
     if (close >= text.size()) {
-      error = "unterminated quoted word " + std::string(text.substr(i));
+      error = "unterminated quoted word " + Echo(text.substr(i));
       return std::string_view::npos;
     }
     const Json quoted = Json::parse(text.substr(i, close + 1 - i), nullptr, false);
     if (!quoted.is_string()) {
-      error = "bad quoted word " + std::string(text.substr(i, close + 1 - i));
+      error = "bad quoted word " + Echo(text.substr(i, close + 1 - i));
       return std::string_view::npos;
     }
     i = close + 1;
     if (i < text.size() && !IsBlank(text[i])) {
-      error = "a quoted word must end at a blank: " + std::string(text.substr(0, i + 1)) + "...";
+      error = "a quoted word must end at a blank: " + Echo(text.substr(0, i + 1)) + "...";
       return std::string_view::npos;
     }
     words.push_back(quoted.get<std::string>());
@@ -148,6 +189,10 @@ size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<st
 }
 
 std::string Console::Execute(std::string_view text, std::ostream& out) {
+  return Cut(ExecuteLine(text, out));
+}
+
+std::string Console::ExecuteLine(std::string_view text, std::ostream& out) {
   text = Trim(text);
   Line line;
   std::string error;
@@ -171,6 +216,10 @@ std::string Console::Execute(std::string_view text, std::ostream& out) {
     return c->second(args, out);
   }
   return "unknown command " + Quote(name);
+}
+
+std::string Console::Cut(std::string error) {
+  return error.size() > kErrorLimit ? CutForEcho(error, kErrorLimit) : error;
 }
 
 void Console::RunFrames(int64_t n) {
@@ -212,8 +261,8 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
     }
     for (const auto& c : o->Components())
       if (c->ClassName() == className) return c.get();
-    error = "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " +
-            std::string(className);
+    error =
+        "unknown target " + Quote(target) + ": " + Quote(objectName) + " has no " + Echo(className);
     return nullptr;
   }
 
@@ -229,10 +278,10 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
   }
   if (count == 1) return found;
   if (count == 0)
-    error = "unknown target " + Quote(target) + ": no live object carries a " + std::string(target);
+    error = "unknown target " + Quote(target) + ": no live object carries a " + Echo(target);
   else
     error = "target " + Quote(target) + " is ambiguous: " + std::to_string(count) +
-            " live instances (name one as OBJECT/" + std::string(target) + ")";
+            " live instances (name one as OBJECT/" + Echo(target) + ")";
   return nullptr;
 }
 
@@ -252,23 +301,45 @@ Component* Console::ResolveMember(std::string_view word, std::string& target, st
 
 // ---- frames and input ----
 
-std::string Console::Frames(const Line& line, std::ostream&) {
-  int64_t n = 0;
-  if (line.words.size() != 2 || !ParseCount(line.words[1], n))
-    return Usage("frames N (N a whole number of frames, 0 or more)");
-  RunFrames(n);
-  return {};
-}
-
-std::string Console::Wait(const Line& line, std::ostream&) {
+std::string Console::ReadTime(const Line& line, TimeRequest& request) const {
+  request = {};
+  if (line.words[0] == "frames") {
+    int64_t n = 0;
+    if (line.words.size() != 2 || !ParseCount(line.words[1], n))
+      return Usage("frames N (N a whole number of frames, 0 or more)");
+    request.kind = TimeRequest::Kind::Frames;
+    request.frames = n;
+    return {};
+  }
   double seconds = 0;
   if (line.words.size() != 2 || !ParseDouble(line.words[1], seconds) || seconds < 0)
     return Usage("wait S (S seconds, 0 or more)");
   const double exact = seconds * double(fps_);
-  if (exact > 1e15) return "wait " + line.words[1] + " is too long";
+  if (exact > 1e15) return "wait " + Echo(line.words[1]) + " is too long";
+  request.kind = TimeRequest::Kind::Seconds;
+  request.seconds = seconds;
   // The tolerance keeps decimal seconds from gaining a frame through rounding
   // (0.1 s at 60 fps is 6 frames, not 7).
-  RunFrames(int64_t(std::ceil(exact - 1e-9)));
+  request.frames = int64_t(std::ceil(exact - 1e-9));
+  return {};
+}
+
+std::string Console::ReadTimeRequest(std::string_view text, TimeRequest& request) const {
+  request = {};
+  Line line;
+  std::string error;
+  const bool read = ReadWords(Trim(text), std::numeric_limits<size_t>::max(), line.words, error) !=
+                    std::string_view::npos;
+  // Any other command is Execute's business, its malformed words too.
+  if (line.words.empty() || (line.words[0] != "frames" && line.words[0] != "wait")) return {};
+  if (!read) return Cut(error);
+  return Cut(ReadTime(line, request));
+}
+
+std::string Console::Time(const Line& line, std::ostream&) {
+  TimeRequest request;
+  if (std::string error = ReadTime(line, request); !error.empty()) return error;
+  RunFrames(request.frames);
   return {};
 }
 
@@ -329,10 +400,10 @@ std::string Console::Call(const Line& line, std::ostream&) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const OpAccess* op = table.FindOp(name);
-  if (!op) return target + " has no operation " + Quote(name);
+  if (!op) return Echo(target) + " has no operation " + Quote(name);
   const std::vector<std::string> args(line.words.begin() + 2, line.words.end());
   error = op->call(args);
-  if (!error.empty()) return "call " + line.words[1] + ": " + error;
+  if (!error.empty()) return "call " + Echo(line.words[1]) + ": " + error;
   return {};
 }
 
@@ -342,29 +413,22 @@ std::string Console::Set(const Line& line, std::ostream&) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const FieldAccess* field = table.FindField(name);
-  if (!field) return target + " has no field " + Quote(name);
+  if (!field) return Echo(target) + " has no field " + Quote(name);
 
   // JSON when it reads as JSON, otherwise the bare text as a string.
   Json value = Json::parse(line.rest, nullptr, false);
   if (value.is_discarded()) value = Json(std::string(line.rest));
+  // A number the field cannot hold (also inside a list or a vector) would be
+  // cut to another whole number or overflow without a word; refuse it first.
+  if (field->inRange && !field->inRange(value))
+    return Echo(line.rest) + " is out of range for " + Echo(line.words[1]);
   const Json before = field->get();
   if (!field->set(value)) {
     // An unset reference prints null and says nothing of its kind.
     if (!before.is_null() && std::string(KindOf(before)) != KindOf(value))
-      return line.words[1] + " holds " + KindOf(before) + ", not " + KindOf(value) + " (" +
-             std::string(line.rest) + ")";
-    return line.words[1] + " cannot be set to " + std::string(line.rest);
-  }
-  // A number the field cannot hold would be cut to another whole number or
-  // overflow to infinity without a word; refuse it and keep the old value.
-  if (value.is_number()) {
-    const Json after = field->get();
-    const bool cut = value.is_number_integer() && after.is_number_integer() && after != value;
-    const bool overflowed = after.is_number_float() && !std::isfinite(after.get<double>());
-    if (cut || overflowed) {
-      field->set(before);
-      return std::string(line.rest) + " is out of range for " + line.words[1];
-    }
+      return Echo(line.words[1]) + " holds " + KindOf(before) + ", not " + KindOf(value) + " (" +
+             Echo(line.rest) + ")";
+    return Echo(line.words[1]) + " cannot be set to " + Echo(line.rest);
   }
   return {};
 }
@@ -375,7 +439,7 @@ std::string Console::Get(const Line& line, std::ostream& out) {
   FieldTable table;
   if (!ResolveMember(line.words[1], target, name, table, error)) return error;
   const FieldAccess* field = table.FindField(name);
-  if (!field) return target + " has no field " + Quote(name);
+  if (!field) return Echo(target) + " has no field " + Quote(name);
   Json j = Json::object();
   j[line.words[1]] = field->get();
   Print(out, j);
@@ -451,24 +515,25 @@ std::string Console::Pref(const Line& line, std::ostream&) {
   const std::string_view text = line.rest;
   if (type == "int") {
     int v = 0;
-    if (!ParseArg(text, v)) return "pref " + key + ": " + Quote(text) + " is not a 32-bit int";
+    if (!ParseArg(text, v))
+      return "pref " + Echo(key) + ": " + Quote(text) + " is not a 32-bit int";
     store->SetInt(key, v);
   } else if (type == "float") {
     float v = 0;
     if (!ParseArg(text, v) || !std::isfinite(v))
-      return "pref " + key + ": " + Quote(text) + " is not a finite float";
+      return "pref " + Echo(key) + ": " + Quote(text) + " is not a finite float";
     store->SetFloat(key, v);
   } else if (type == "string") {
     // Quotes are optional; with them a value may be empty or keep outer blanks.
     std::string v(text);
     if (!text.empty() && text.front() == '"') {
       const Json quoted = Json::parse(text, nullptr, false);
-      if (!quoted.is_string()) return "pref " + key + ": bad quoted string " + std::string(text);
+      if (!quoted.is_string()) return "pref " + Echo(key) + ": bad quoted string " + Echo(text);
       v = quoted.get<std::string>();
     }
     store->SetString(key, v);
   } else {
-    return "pref " + key + ": the type must be int, float or string, not " + Quote(type);
+    return "pref " + Echo(key) + ": the type must be int, float or string, not " + Quote(type);
   }
   store->Save();
   return {};

@@ -46,6 +46,35 @@ class Console {
   // Runs one line (no comment or blank-line handling); returns the error text.
   std::string Execute(std::string_view line, std::ostream& out);
 
+  // `frames N` and `wait S` as read by the built-ins, for a front end that
+  // lets real frames or real seconds pass instead (the window's scripts).
+  struct TimeRequest {
+    enum class Kind { None, Frames, Seconds } kind = Kind::None;  // None: another command
+    int64_t frames = 0;
+    double seconds = 0;
+  };
+  // Fills request from a line; the built-in's own error text for a bad one.
+  std::string ReadTimeRequest(std::string_view line, TimeRequest& request) const;
+
+  // Reads the next command line of a script as Run does: blank and comment
+  // lines are skipped, every line counts in lineNo, the line comes back
+  // trimmed. False at the end of the input, or with error set for a line
+  // longer than kLineLimit (input that never ends a line, such as /dev/zero,
+  // must not fill the memory).
+  static bool NextLine(std::istream& in, std::string& raw, std::string_view& line, int64_t& lineNo,
+                       std::string& error);
+  static constexpr size_t kLineLimit = size_t(64) << 20;
+  // The one error line of a failed script line, on err.
+  static void ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
+                          std::string_view error);
+
+  // A word of the input as an error echoes it: cut to kEchoLimit bytes (at a
+  // character boundary) with "...", so a huge word cannot make a huge line.
+  static std::string Echo(std::string_view word);
+  static constexpr size_t kEchoLimit = engine::kEchoLimit;
+  // No error line is longer than this (whatever a command put in it).
+  static constexpr size_t kErrorLimit = 1024;
+
   // Ticks n frames, stopping early once a quit was requested.
   void RunFrames(int64_t n);
   // Ends the run after the current frame, as `quit` does; for the platform's
@@ -83,8 +112,13 @@ class Console {
     size_t wordsBeforeRest = 0;
   };
 
-  std::string Frames(const Line& line, std::ostream& out);
-  std::string Wait(const Line& line, std::ostream& out);
+  // Reads `frames N` / `wait S` into request; the usage error when malformed.
+  std::string ReadTime(const Line& line, TimeRequest& request) const;
+  std::string ExecuteLine(std::string_view line, std::ostream& out);
+  // An error text held to kErrorLimit bytes.
+  static std::string Cut(std::string error);
+  // `frames N` and `wait S`: the frames they ask for pass.
+  std::string Time(const Line& line, std::ostream& out);
   std::string Press(const Line& line, std::ostream& out);
   std::string Release(const Line& line, std::ostream& out);
   std::string Tap(const Line& line, std::ostream& out);

@@ -5,6 +5,7 @@
 // platform flips its window coordinates before queueing).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ class Input {
   // Whether the touch control is held (by a pointer or the console).
   bool TouchHeld() const { return touchHeld_; }
 
+  // While an overlay covers the app (an advertisement) it takes every input:
+  // taps on buttons outside the object `rootId` are dropped, and the back key
+  // calls onBack instead of reaching the game. Pointers and the touch control
+  // need no rule: the overlay is the topmost UI and carries a touch control.
+  void BeginModal(uint32_t rootId, std::function<void()> onBack) {
+    modalRoot_ = rootId;
+    modalBack_ = std::move(onBack);
+  }
+  // The handler is kept until the next BeginModal: it may be the one running.
+  void EndModal() { modalRoot_ = 0; }
+  bool Modal() const { return modalRoot_ != 0; }
+
  private:
   friend class World;
   friend struct InputDispatch;  // ProcessInput's helpers, in UI.cpp
@@ -64,6 +77,8 @@ class Input {
   uint32_t pressedButton_ = 0;  // object id of the button a pointer went down on
   int pressedPointer_ = -1;
   uint32_t touchObject_ = 0;           // object id of the held touch control
+  uint32_t modalRoot_ = 0;             // object id of the overlay taking all input
+  std::function<void()> modalBack_;
   std::vector<UIElement*> drawOrder_;  // scratch for hit tests
   Vec2 screenSize_{540, 960};
 };

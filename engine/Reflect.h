@@ -4,7 +4,10 @@
 // Values travel as JSON: numbers, bools, strings, object names, arrays.
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,19 +82,73 @@ inline Json ToJson(const std::vector<bool>& v) {
   return a;
 }
 
-// ---- JSON to values; false when the kind is wrong ----
+// How much of a word of the input an error echoes, in bytes.
+inline constexpr size_t kEchoLimit = 64;
+
+// Text from the input as an error shows it: at most limit bytes, then "...",
+// never cut inside a UTF-8 character.
+inline std::string CutForEcho(std::string_view text, size_t limit = kEchoLimit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+// The largest element a vector takes from the console. Vectors are positions
+// and velocities: a float beyond this has steps coarser than a tenth of a
+// unit, and squared in a distance test it leaves the float range, so the
+// physics turns it into infinities and NaNs.
+inline constexpr float kMaxVectorElement = 1e6f;
+
+// ---- whether a JSON number fits the value; true for other kinds ----
+// (The kind is FromJson's business; this tells a wrong kind from a number too big.)
+template <class T>
+bool InRange(const Json&, const T&) {
+  return true;
+}
+inline bool InRange(const Json& j, const int&) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+  if (j.is_number_integer()) {
+    const int64_t n = j.get<int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+  }
+  return true;
+}
+inline bool InRange(const Json& j, const float&) {
+  // Compared as a double: converting a double beyond the float range is undefined.
+  return !j.is_number() || std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+inline bool InRange(const Json& j, const double&) {
+  return !j.is_number() || std::isfinite(j.get<double>());
+}
+inline bool InRange(const Json& j, const Vec3&) {
+  if (!j.is_array()) return true;
+  for (const Json& e : j)
+    if (e.is_number() && !(std::fabs(e.get<double>()) <= double(kMaxVectorElement))) return false;
+  return true;
+}
+template <class T>
+bool InRange(const Json& j, const std::vector<T>&) {
+  if (!j.is_array()) return true;
+  const T element{};
+  for (const Json& e : j)
+    if (!InRange(e, element)) return false;
+  return true;
+}
+
+// ---- JSON to values; false when the kind is wrong or the number does not fit ----
 inline bool FromJson(const Json& j, int& v) {
-  if (!j.is_number_integer()) return false;
+  if (!j.is_number_integer() || !InRange(j, v)) return false;
   v = j.get<int>();
   return true;
 }
 inline bool FromJson(const Json& j, float& v) {
-  if (!j.is_number()) return false;
+  if (!j.is_number() || !InRange(j, v)) return false;
   v = j.get<float>();
   return true;
 }
 inline bool FromJson(const Json& j, double& v) {
-  if (!j.is_number()) return false;
+  if (!j.is_number() || !InRange(j, v)) return false;
   v = j.get<double>();
   return true;
 }
@@ -106,7 +163,7 @@ inline bool FromJson(const Json& j, std::string& v) {
   return true;
 }
 inline bool FromJson(const Json& j, Vec3& v) {
-  if (!j.is_array() || j.size() != 3) return false;
+  if (!j.is_array() || j.size() != 3 || !InRange(j, v)) return false;
   for (int i = 0; i < 3; ++i)
     if (!j[size_t(i)].is_number()) return false;
   v = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
@@ -160,7 +217,9 @@ inline bool ParseArg(std::string_view s, std::string& v) {
 
 struct FieldAccess {
   std::function<Json()> get;
-  std::function<bool(const Json&)> set;  // false: wrong kind or not settable
+  std::function<bool(const Json&)> set;  // false: wrong kind, out of range or not settable
+  // False when a number in the value does not fit the field; empty: any fits.
+  std::function<bool(const Json&)> inRange;
 };
 
 struct OpAccess {
@@ -178,6 +237,7 @@ class Reflector {
     FieldAccess a;
     a.get = [&value] { return ToJson(value); };
     a.set = [&value](const Json& j) { return FromJson(j, value); };
+    a.inRange = [&value](const Json& j) { return InRange(j, value); };
     OnField(name, a);
   }
   // A read-only value computed on demand.
@@ -209,7 +269,7 @@ class Reflector {
     std::string bad;
     ((ok = ok && ParseArg(args[I], std::get<I>(values)), (!ok && bad.empty()) ? (void)(bad = args[I]) : (void)0),
      ...);
-    if (!ok) return "bad argument '" + bad + "'";
+    if (!ok) return "bad argument '" + CutForEcho(bad) + "'";
     (self->*fn)(std::get<I>(values)...);
     return {};
   }

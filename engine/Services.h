@@ -3,6 +3,8 @@
 // implements them; tests use the null or recording versions below.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +13,35 @@ namespace engine {
 
 class SettingsStore;
 class AudioDevice;
+class FileStore;
 
 class Clock {
  public:
   virtual ~Clock() = default;
   // The device's local wall-clock time in milliseconds since the Unix epoch.
   virtual int64_t NowLocalMs() const = 0;
+
+  // Seconds from 0001-01-01 00:00 to 1970-01-01 00:00 (proleptic Gregorian).
+  static constexpr double kUnixEpochFromYearOne = 62135596800.0;
+  // The same local time as seconds (with the milliseconds as fraction) since
+  // the start of year 1: the reading the game stores for its cooldowns.
+  double SecondsSinceYearOne() const {
+    return double(NowLocalMs()) / 1000.0 + kUnixEpochFromYearOne;
+  }
+};
+
+// Another clock moved by a settable amount: the console's `clock` command puts
+// the device's clock forward or back without touching the machine's.
+class ClockShift final : public Clock {
+ public:
+  explicit ClockShift(const Clock* inner) : inner_(inner) {}
+  int64_t NowLocalMs() const override { return (inner_ ? inner_->NowLocalMs() : 0) + shiftMs_; }
+  void Shift(int64_t ms) { shiftMs_ += ms; }
+  int64_t ShiftMs() const { return shiftMs_; }
+
+ private:
+  const Clock* inner_;
+  int64_t shiftMs_ = 0;
 };
 
 class Links {
@@ -127,6 +152,53 @@ class AppControl {
   virtual void SetVSync(int count) { (void)count; }
 };
 
+// ---- advertising ----
+// The advertising SDK as the game sees it: one interstitial and one rewarded
+// advertisement at a time, each created for an ad unit, loaded, shown once.
+// Every event is delivered on the main loop, never inside the call that
+// caused it.
+
+enum class AdState { None, Loading, Loaded, Showing };
+
+class Advertisement {
+ public:
+  virtual ~Advertisement() = default;
+  // Subscribed by the game before LoadAd; an empty slot ignores the event.
+  std::function<void()> onAdLoaded;
+  std::function<void(const std::string& message)> onAdFailedToLoad;
+  std::function<void()> onAdOpening;
+  std::function<void()> onAdClosed;
+
+  // Loads with a default request; the outcome comes as loaded or failed-to-load.
+  virtual void LoadAd() = 0;
+  virtual bool IsLoaded() const = 0;
+  // Covers the app with the advertisement. An advertisement is shown once.
+  virtual void Show() = 0;
+  // None before loading, after a failed load, once closed or destroyed.
+  virtual AdState State() const = 0;
+};
+
+class InterstitialAd : public Advertisement {
+ public:
+  // No event arrives after this; the object may then be let go.
+  virtual void Destroy() = 0;
+};
+
+class RewardedAd : public Advertisement {
+ public:
+  std::function<void(const std::string& message)> onAdFailedToShow;
+  // Watched to the end: the reward's type and amount, before the closed event.
+  std::function<void(const std::string& type, double amount)> onUserEarnedReward;
+};
+
+class AdNetwork {
+ public:
+  virtual ~AdNetwork() = default;
+  virtual void Initialize(std::function<void()> onComplete) = 0;
+  virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
+  virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+};
+
 // Recording doubles, used headless and in tests.
 class FixedClock final : public Clock {
  public:
@@ -168,7 +240,9 @@ struct Services {
   AppControl* app = nullptr;
   AudioDevice* audio = nullptr;
   GameServices* gameServices = nullptr;
-  std::string dataFolder;  // where save files live; empty means "no files"
+  AdNetwork* ads = nullptr;
+  FileStore* files = nullptr;  // how save files are read and written; null means "no files"
+  std::string dataFolder;      // where save files live; empty means "no files"
 };
 
 }  // namespace engine

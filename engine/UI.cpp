@@ -269,6 +269,14 @@ struct InputDispatch {
     if (in.touchHeld_ && in.touchPointer_ == e.pointerId) ReleaseTouch(world, in);
   }
 
+  // No overlay, or the object is the overlay or inside it.
+  static bool InModal(const Input& in, const GameObject& o) {
+    if (in.modalRoot_ == 0) return true;
+    for (const GameObject* p = &o; p; p = p->Parent())
+      if (p->Id() == in.modalRoot_) return true;
+    return false;
+  }
+
   static void Run(World& world) {
     Input& in = world.GetInput();
     // Events queued while these run (by a click handler) wait for the next frame.
@@ -279,7 +287,10 @@ struct InputDispatch {
       const InputEvent e = in.frame_[i];
       switch (e.kind) {
         case InputEvent::Kind::Back:
-          in.backDown_ = true;
+          if (in.modalRoot_ == 0)
+            in.backDown_ = true;
+          else if (in.modalBack_)
+            in.modalBack_();
           break;
         case InputEvent::Kind::TouchPress:
           if (!in.touchHeld_)
@@ -290,7 +301,7 @@ struct InputDispatch {
           if (in.touchHeld_) ReleaseTouch(world, in);
           break;
         case InputEvent::Kind::TapObject:
-          if (GameObject* o = FindObject(world, e.objectId); o && o->IsLive())
+          if (GameObject* o = FindObject(world, e.objectId); o && o->IsLive() && InModal(in, *o))
             if (Button* b = o->GetComponent<Button>(); b && b->IsLive() && b->interactable)
               b->Click();
           break;

@@ -1,5 +1,6 @@
 #include "game/config/Config.h"
 
+#include "game/config/AdsConfig.h"
 #include "game/config/FlightConfig.h"
 #include "game/config/ServicesConfig.h"
 #include "game/config/ShopConfig.h"
@@ -40,6 +41,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadServicesConfig(c.raw, services, error)) return std::nullopt;
   ShopConfig shop;
   if (!ReadShopConfig(c.raw, int(c.core.palette.size()), shop, error)) return std::nullopt;
+  AdsConfig ads;
+  if (!ReadAdsConfig(c.raw, ads, error)) return std::nullopt;
   return c;
 }
 

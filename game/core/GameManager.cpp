@@ -1,5 +1,8 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
+#include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -25,10 +28,21 @@ void GameManager::OnDestroy() {
 void GameManager::LoadData() {
   const engine::SettingsStore* store = GetWorld().services.settings;
   if (!store) return;
+  // A stored restraint outside 0..13 is damage (no stage writes one); held
+  // in range here so that at least one obstacle kind of each family remains.
   if (store->HasKey(SaveKeys::kObstacleRestraint))
-    ObstacleRestraint = store->GetInt(SaveKeys::kObstacleRestraint);
-  if (store->HasKey(SaveKeys::kCrystals))
+    ObstacleRestraint =
+        std::clamp(store->GetInt(SaveKeys::kObstacleRestraint), 0, kMaxObstacleRestraint);
+  if (store->HasKey(SaveKeys::kCrystals)) {
     TotalCrystalsCollected = store->GetInt(SaveKeys::kCrystals);
+    // Nothing takes the balance below 0, so a negative one is damage: it would
+    // show as a debt and never buy anything again.
+    if (TotalCrystalsCollected < 0) {
+      engine::Log::Error("GameManager: the stored balance " + std::to_string(TotalCrystalsCollected) +
+                         " is below 0; starting from 0");
+      TotalCrystalsCollected = 0;
+    }
+  }
 }
 
 void GameManager::Reflect(engine::Reflector& r) {

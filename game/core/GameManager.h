@@ -37,6 +37,7 @@ class GameManager final : public engine::Component {
   int CrystalsCollected = 0;
   int TotalCrystalsCollected = 0;
   int ObstacleRestraint = 13;
+  static constexpr int kMaxObstacleRestraint = 13;  // leaves one kind of each family
   int LossCounter = 0;
   int StageCounter = 0;
   int ColorIndex = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "engine/SaturatingInt.h"
 #include "game/core/FeverSeam.h"
 #include "game/core/GameManager.h"
 
@@ -62,7 +63,7 @@ void GameManager::Streak() {
 
   if (band) {
     if (band->multiplier != 0) ScoreMultiplier = band->multiplier;
-    Score += band->bonus;
+    Score = engine::SaturatingAdd(Score, band->bonus);  // a score set near INT_MAX stays there
     const bool showWord = !band->word.empty() && (band->startsFever || c == band->first);
     if (showWord && InGameText) {
       InGameText->Object().SetActive(true);

@@ -2,9 +2,14 @@
 
 #include <charconv>
 
+#include "engine/World.h"
+#include "game/player/Autopilot.h"
+
 namespace game {
 
 namespace {
+
+constexpr const char* kAutopilotObject = "Autopilot";
 
 // A tap longer than this is a typo, not a touch (about three hours at 60 fps).
 constexpr long long kMaxTouchFrames = 1'000'000;
@@ -13,7 +18,21 @@ constexpr long long kMaxTouchFrames = 1'000'000;
 
 bool RegisterFlightCommands(engine::Console& console) {
   engine::Console* c = &console;
-  return console.AddCommand(
+  const bool autopilot = console.AddCommand(
+      "autopilot", [c](const std::vector<std::string>& args, std::ostream&) -> std::string {
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+          return "usage: autopilot on|off";
+        engine::World& world = c->GetWorld();
+        engine::GameObject* o = world.Find(kAutopilotObject);
+        if (!o && args[0] == "off") return "";
+        // Made on first use, so a scene never carries the pilot.
+        if (!o) o = &world.CreateObject(kAutopilotObject);
+        Autopilot* pilot = o->GetComponent<Autopilot>();
+        if (!pilot) pilot = &o->AddComponent<Autopilot>();
+        pilot->SetEnabled(args[0] == "on");
+        return "";
+      });
+  return autopilot && console.AddCommand(
       "touch", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
         long long frames = -1;
         if (args.size() == 1) {

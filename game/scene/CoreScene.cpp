@@ -96,7 +96,11 @@ void BindPlayButton(SceneRefs& refs) {
 }
 
 void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
-  engine::GameObject& panel = MakePanel(world, "GamePanel", canvas);
+  // The in-run interface: a death hides it whole, while the run flow shows and
+  // hides the game panel inside it.
+  engine::GameObject& inGame = MakePanel(world, "InGameCanvas", canvas);
+  refs.inGameCanvas = &inGame;
+  engine::GameObject& panel = MakePanel(world, "GamePanel", inGame);
   panel.SetActive(false);
 
   refs.scoreText = &MakeLabel(world, "ScoreText", panel, "0",

@@ -20,6 +20,7 @@
 #include "game/player/PlaneSwitch.h"
 #include "game/player/RagdollDestroyer.h"
 #include "game/player/WrightMovement.h"
+#include "game/menus/GameOverScore.h"
 #include "game/scene/SceneUI.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
@@ -64,6 +65,8 @@ constexpr Color kBurstColour{1.0f, 0.95f, 0.7f, 1};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
 constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
 constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kCard{0.1f, 0.14f, 0.3f, 0.85f};
+constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
 
 // The camera's downward tilt that puts the plane's start in the middle of the view.
 float CameraPitch() {
@@ -382,6 +385,75 @@ engine::Button& MakeButton(engine::World& world, std::string name, std::string_v
   return button;
 }
 
+// The end of a run: the layer "GameCanvas" with "GameOverPanel" (the score,
+// Retry, Home), hidden until the collision control shows it.
+void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerScene& out) {
+  GameManager* gm = refs.gameManager;
+  PlaneMovement* pm = out.planeMovement;
+  WrightMovement* wm = out.wrightMovement;
+  GameObject& layer = MakePanel(world, "GameCanvas", refs.canvas->Object());
+  GameObject& panel = MakePanel(world, "GameOverPanel", layer);
+  MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
+  MakeImage(world, "GameOverCard", panel,
+            {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
+             .position = Vec2(0, 60), .size = Vec2(900, 1200)},
+            kCard);
+  MakeLabel(
+      world, "GameOverText", panel, "Game Over",
+      {.anchorMin = Vec2(0.5f, 0.7f), .anchorMax = Vec2(0.5f, 0.7f), .size = Vec2(1000, 200)},
+      {.fontSize = 130, .color = Color(1)});
+  MakeLabel(
+      world, "GameOverScoreCaption", panel, "Score",
+      {.anchorMin = Vec2(0.5f, 0.61f), .anchorMax = Vec2(0.5f, 0.61f), .size = Vec2(800, 110)},
+      {.fontSize = 70, .color = kCaption});
+  engine::Text& score = MakeLabel(
+      world, "GameOverScoreText", panel, "0",
+      {.anchorMin = Vec2(0.5f, 0.54f), .anchorMax = Vec2(0.5f, 0.54f), .size = Vec2(800, 200)},
+      {.fontSize = 170, .color = Color(1)});
+  panel.AddComponent<GameOverScore>().ScoreLabel = &score;
+  engine::Button& retry = MakeButton(
+      world, "RetryButton", "Retry", panel,
+      {.anchorMin = Vec2(0.5f, 0.42f), .anchorMax = Vec2(0.5f, 0.42f), .size = Vec2(640, 180)});
+  engine::Button& home = MakeButton(
+      world, "HomeButton", "Home", panel,
+      {.anchorMin = Vec2(0.5f, 0.31f), .anchorMax = Vec2(0.5f, 0.31f), .size = Vec2(640, 180)});
+  GameObject* panelObject = &panel;
+  GameObject* gamePanel = refs.gamePanel;
+  GameObject* inGame = refs.inGameCanvas;
+  Orbit* orbitPtr = &orbit;
+  // A retry needs the run flow's respawn and the plane's; the rig and the
+  // planes snap back too, so a plane lost below the view comes back in it.
+  // The in-run interface a death hid comes back; the run flow shows its panel.
+  retry.onClick.push_back([gm, pm, wm, orbitPtr, panelObject, inGame] {
+    panelObject->SetActive(false);
+    if (gm) gm->GameRestart();
+    if (inGame) inGame->SetActive(true);
+    pm->Retry();
+    wm->Retry();
+    orbitPtr->Reorient();
+  });
+  // Home pairs the run flow's return with the plane's; the rig goes back to
+  // its start. The in-run interface is ready again, its panel hidden until Play.
+  home.onClick.push_back([gm, pm, wm, orbitPtr, panelObject, gamePanel, inGame] {
+    panelObject->SetActive(false);
+    if (gamePanel) gamePanel->SetActive(false);
+    if (inGame) inGame->SetActive(true);
+    if (gm) gm->GameStop();
+    pm->Home();
+    wm->Home();
+    orbitPtr->ReorientFromDeath();
+  });
+  // The layer stays up; the collision control shows it again at each end of a run.
+  panel.SetActive(false);
+  out.gameCanvas = &layer;
+  out.gameOverPanel = &panel;
+  refs.gameCanvas = &layer;
+  refs.gameOverPanel = &panel;
+  out.gameOverScore = &score;
+  out.retryButton = &retry;
+  out.homeButton = &home;
+}
+
 }  // namespace
 
 PlayerScene BuildPlayerScene(engine::World& world, const Config& config, SceneRefs& refs) {
@@ -468,45 +540,7 @@ PlayerScene BuildPlayerScene(engine::World& world, const Config& config, SceneRe
       wm->StartGame();
     });
 
-  if (refs.canvas) {
-    GameObject& panel = MakePanel(world, "GameOverPanel", refs.canvas->Object());
-    MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
-    MakeLabel(
-        world, "GameOverText", panel, "Game Over",
-        {.anchorMin = Vec2(0.5f, 0.66f), .anchorMax = Vec2(0.5f, 0.66f), .size = Vec2(1000, 200)},
-        {.fontSize = 130, .color = Color(1)});
-    engine::Button& retry = MakeButton(
-        world, "RetryButton", "Retry", panel,
-        {.anchorMin = Vec2(0.5f, 0.42f), .anchorMax = Vec2(0.5f, 0.42f), .size = Vec2(640, 180)});
-    engine::Button& home = MakeButton(
-        world, "HomeButton", "Home", panel,
-        {.anchorMin = Vec2(0.5f, 0.28f), .anchorMax = Vec2(0.5f, 0.28f), .size = Vec2(640, 180)});
-    GameObject* panelObject = &panel;
-    GameObject* gamePanel = refs.gamePanel;
-    Orbit* orbitPtr = &orbit;
-    // A retry needs the run flow's respawn and the plane's; the rig and the
-    // planes snap back too, so a plane lost below the view comes back in it.
-    retry.onClick.push_back([gm, pm, wm, orbitPtr, panelObject] {
-      panelObject->SetActive(false);
-      if (gm) gm->GameRestart();
-      pm->Retry();
-      wm->Retry();
-      orbitPtr->Reorient();
-    });
-    // Home pairs the run flow's return with the plane's; the rig goes back to its start.
-    home.onClick.push_back([gm, pm, wm, orbitPtr, panelObject, gamePanel] {
-      panelObject->SetActive(false);
-      if (gamePanel) gamePanel->SetActive(false);
-      if (gm) gm->GameStop();
-      pm->Home();
-      wm->Home();
-      orbitPtr->ReorientFromDeath();
-    });
-    panel.SetActive(false);
-    out.gameOverPanel = &panel;
-    out.retryButton = &retry;
-    out.homeButton = &home;
-  }
+  if (refs.canvas) BuildGameOver(world, refs, orbit, out);
   return out;
 }
 

@@ -2,7 +2,7 @@
 // The player flight's part of the scene: the orbit rig around the tower with
 // both planes and the main camera on it, the planes' sensors, trails, halos,
 // sounds, respawn effects and wrecks, the plane choice, the in-game touch
-// control, and the retry and home controls of the game-over panel.
+// control, and the game-over panel with its retry and home controls.
 
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -28,8 +28,11 @@ struct PlayerScene {
   WrightMovement* wrightMovement = nullptr;
   PlaneSwitch* planeSwitch = nullptr;
   engine::TouchControl* touchControl = nullptr;  // in-game, on the GamePanel
-  // A stand-in for the game-over panel, inactive until a death shows it.
+  // The end of a run: the layer "GameCanvas" holding "GameOverPanel" (the
+  // run's score, Retry, Home); the panel is inactive until a death shows it.
+  engine::GameObject* gameCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
+  engine::Text* gameOverScore = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Button* homeButton = nullptr;
   // Wreck templates for the collision control: copies of the paper plane's

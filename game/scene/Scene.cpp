@@ -1,6 +1,11 @@
 #include "game/scene/Scene.h"
 
+#include "game/scene/AdsScene.h"
+#include "game/scene/HitsScene.h"
 #include "game/scene/PlayerScene.h"
+#include "game/hits/AdsSeam.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
 #include "game/shop/ShopSeams.h"
 #include "game/scene/ServicesScene.h"
@@ -15,6 +20,20 @@ namespace {
 // function pointers, null in unit tests); the full scene joins them here.
 void ConnectSeams() {
   ShopSeams::unlockAchievement = &PlayServices::UnlockNamed;
+  AdsSeams::unlockAchievement = &PlayServices::UnlockNamed;
+  // A death asks the advertisement manager; with none live nothing is loaded.
+  AdsSeam::rewardedLoaded = [] {
+    return AdsManager::AdManagerInstance && AdsManager::AdManagerInstance->RewardedAdLoaded();
+  };
+  AdsSeam::interstitialLoaded = [] {
+    return AdsManager::AdManagerInstance && AdsManager::AdManagerInstance->InterstitialLoaded();
+  };
+  AdsSeam::requestInterstitial = [] {
+    if (AdsManager::AdManagerInstance) AdsManager::AdManagerInstance->RequestInterstitial();
+  };
+  AdsSeam::showInterstitial = [] {
+    if (AdsManager::AdManagerInstance) AdsManager::AdManagerInstance->ShowInterstitial();
+  };
 }
 
 }  // namespace
@@ -26,9 +45,11 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildCoreScene(world, config, refs);
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
-  BuildPlayerScene(world, config, refs);
+  const PlayerScene flight = BuildPlayerScene(world, config, refs);
+  BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
+  BuildAdsScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();

@@ -26,6 +26,8 @@ struct SceneRefs {
   // under it. The fade panel is added last so that it covers all of them.
   engine::Canvas* canvas = nullptr;
   engine::GameObject* menuPanel = nullptr;
+  // The in-run interface, holding the game panel; hidden at a death.
+  engine::GameObject* inGameCanvas = nullptr;
   engine::GameObject* gamePanel = nullptr;
   // The menu's start control; subsystems that start with the run (the planes)
   // append their own call to its onClick.
@@ -46,6 +48,12 @@ struct SceneRefs {
   engine::GameObject* player = nullptr;         // the paper plane
   engine::GameObject* wright = nullptr;         // the second plane
   engine::GameObject* lightningAura = nullptr;  // shown in lightning mode
+  // The end of a run: the layer and its panel (the planes' builder), and the
+  // continue offer a death shows (the hits' builder makes it empty, the
+  // advertisements' builder fills it, or makes it where no hits were built).
+  engine::GameObject* gameCanvas = nullptr;
+  engine::GameObject* gameOverPanel = nullptr;
+  engine::GameObject* continueCanvas = nullptr;
 };
 
 // The run state, the main camera, the screen canvas with the menu and in-game

@@ -144,10 +144,10 @@ void MarketPlaceUI::WriteTextureFiles(bool both) const {
 
 void MarketPlaceUI::WriteFiles(std::string_view boughtFile, std::string_view lastFile,
                                const DictList& record) const {
-  const std::string& folder = GetWorld().services.dataFolder;
-  if (folder.empty()) return;
-  if (!boughtFile.empty()) SaveFiles::WriteDictList(folder, boughtFile, record);
-  SaveFiles::WriteDictList(folder, lastFile, record);
+  const engine::Services& services = GetWorld().services;
+  if (!services.files || services.dataFolder.empty()) return;
+  if (!boughtFile.empty()) SaveFiles::WriteDictList(*services.files, services.dataFolder, boughtFile, record);
+  SaveFiles::WriteDictList(*services.files, services.dataFolder, lastFile, record);
 }
 
 // Buy and price for an entry on offer, apply for an owned one.
@@ -172,8 +172,8 @@ void MarketPlaceUI::ArmPrice(int price, engine::GameObject* buy, engine::GameObj
 
 void MarketPlaceUI::OnStart() {
   engine::World& world = GetWorld();
-  if (!world.services.dataFolder.empty()) {
-    DictList saved = SaveFiles::LoadAll(world.services.dataFolder);
+  if (world.services.files && !world.services.dataFolder.empty()) {
+    DictList saved = SaveFiles::LoadAll(*world.services.files, world.services.dataFolder);
     PlaneColorDictionary = std::move(saved.PlaneColorDictionary);
     LastColorDictionary = std::move(saved.LastColorDictionary);
     PlaneTextureDictionary = std::move(saved.PlaneTextureDictionary);

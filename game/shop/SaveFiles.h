@@ -1,9 +1,10 @@
 #pragma once
 // The four save files of per-plane colour and texture purchases, kept in the
-// app's data folder. A write goes to a temporary file that is flushed to disk
-// and renamed over the old one, so a crash mid-write leaves the previous file
-// whole. A read that finds the file missing, unreadable or damaged reports it
-// as absent; the shop then starts that map empty.
+// app's data folder and reached through the platform's file store: a write
+// goes to a fresh temporary file that is flushed to disk and renamed over the
+// old one, so a crash mid-write leaves the previous file whole. A read that
+// finds the file missing, unreadable, not a file or damaged reports it as
+// absent; the shop then starts that map empty.
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +12,10 @@
 #include <string_view>
 
 #include "game/shop/DictList.h"
+
+namespace engine {
+class FileStore;
+}
 
 namespace game {
 
@@ -30,19 +35,19 @@ class SaveFiles {
 
   // Replaces the file with one record. False (and an error line) when any step
   // fails; the old file is then untouched.
-  static bool WriteDictList(std::string_view dataFolder, std::string_view fileName,
-                            const DictList& record);
+  static bool WriteDictList(engine::FileStore& files, std::string_view dataFolder,
+                            std::string_view fileName, const DictList& record);
 
   // The record in the file; nullopt when it is absent, unreadable, larger than
   // kMaxFileSize or damaged (all but absent also write an error line).
-  static std::optional<DictList> ReadDictList(std::string_view dataFolder,
+  static std::optional<DictList> ReadDictList(engine::FileStore& files, std::string_view dataFolder,
                                               std::string_view fileName);
 
   // The shop's maps as the files hold them, each file read in turn
   // (colour, last colour, texture, last texture) and contributing only its own
   // map. A file that is absent or damaged leaves its map empty and does not
   // stop the others.
-  static DictList LoadAll(std::string_view dataFolder);
+  static DictList LoadAll(engine::FileStore& files, std::string_view dataFolder);
 };
 
 }  // namespace game

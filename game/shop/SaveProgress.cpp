@@ -1,5 +1,8 @@
 #include "game/shop/SaveProgress.h"
 
+#include <cmath>
+
+#include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -17,6 +20,13 @@ void SaveProgress::OnDestroy() {
 }
 
 void SaveProgress::SaveFloat(const std::string& key, float value) {
+  // The store reads back exactly what was written, and no setting means
+  // anything as NaN or infinity; `pref` refuses them the same way.
+  if (!std::isfinite(value)) {
+    engine::Log::Error("SaveFloat: " + key + " is not saved: " + std::to_string(value) +
+                       " is not a finite float");
+    return;
+  }
   if (engine::SettingsStore* store = GetWorld().services.settings) store->SetFloat(key, value);
 }
 

@@ -18,7 +18,8 @@ class SaveProgress final : public engine::Component {
   void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
 
-  // Each stores the value under the key, without a flush.
+  // Each stores the value under the key, without a flush. A float that is
+  // not finite is refused with an error line and nothing is stored.
   void SaveFloat(const std::string& key, float value);
   void SaveInt(const std::string& key, int value);
   void SaveString(const std::string& key, const std::string& value);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Random.h"
+#include "engine/SaturatingInt.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
 #include "game/tower/CylinderMove.h"
@@ -84,7 +85,10 @@ void CylinderMove::Spawn() {
     case pl::ObstaclePass::Seats: {
       const int count =
           recipe.seatObstacles == pl::kMaxObstacles ? GMI->MaxObstacles : recipe.seatObstacles;
-      for (int i = 0; i < count; ++i) PlaceSeatObstacle(recipe.dynamicAllowed);
+      // A draw from a full grid places nothing and draws nothing, so stopping
+      // there changes no outcome; it keeps a huge count from spinning for seconds.
+      for (int i = 0; i < count && !SeatList_.empty(); ++i)
+        PlaceSeatObstacle(recipe.dynamicAllowed);
       break;
     }
     case pl::ObstaclePass::Blades:
@@ -147,7 +151,8 @@ void CylinderMove::WeightedDraw(int roll) {
   // them becomes the empty marker. A roll that matches nothing keeps the
   // kind drawn last.
   for (size_t j = 0; j < CollectibleChances.size(); ++j) {
-    const int sum = CollectibleWeight_ + CollectibleChances[j];
+    // Weights set from the console may sum past the int range; the sum stops there.
+    const int sum = engine::SaturatingAdd(CollectibleWeight_, CollectibleChances[j]);
     if (CollectibleWeight_ < roll && roll <= sum) {
       if (sum == pl::kShieldSum) {
         ItemIndex_ = ShieldSpawned_ ? pl::kEmptyItem : pl::kShieldItem;
@@ -198,8 +203,10 @@ void CylinderMove::PlaceSeatObstacle(bool dynamicAllowed) {
     DonutSpawned_ = true;
   } else {
     // The restraint withholds kinds from the end of the lists; kept within
-    // the list so a bad value cannot index outside it.
-    const int eligible = std::clamp(pl::kKindCount - GMI->ObstacleRestraint, 0, pl::kKindCount);
+    // the list so a bad value cannot index outside it (clamped before the
+    // subtraction, which INT_MIN would overflow).
+    const int restraint = std::clamp(GMI->ObstacleRestraint, 0, pl::kKindCount);
+    const int eligible = pl::kKindCount - restraint;
     if (eligible > 0) {
       const auto& kinds = isStatic ? StaticObjects_ : DynamicObjects_;
       tag = kinds[size_t(Random::RandomInt(0, eligible - 1))];

@@ -21,7 +21,7 @@ std::string Children(engine::World& world, const std::vector<std::string>& args,
                      std::ostream& out) {
   if (args.size() != 1) return "usage: children NAME";
   const engine::GameObject* o = world.Find(args[0]);
-  if (!o) return "children: no live object named \"" + args[0] + "\"";
+  if (!o) return "children: no live object named \"" + engine::Console::Echo(args[0]) + "\"";
   engine::Json list = engine::Json::array();
   for (const engine::GameObject* c : o->Children()) {
     engine::Json e = engine::Json::object();

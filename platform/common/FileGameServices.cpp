@@ -126,7 +126,6 @@ std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text
 
 void FileGameServices::Activate(bool debugLog) {
   debugLog_ = debugLog;
-  if (debugLog_) Log::Line("game services: local client, records in " + path_);
 }
 
 bool FileGameServices::Authenticate() {

@@ -24,8 +24,29 @@ constexpr int kKindString = 2;
 // journal would be replayed into it.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
-// Another copy of the game holding the file gets this long before we give up.
+// Another copy of the game holding the file gets this long before we give up,
+// where waiting costs no frame: at open and at the last flush on the way out.
 constexpr int kBusyTimeoutMs = 1000;
+// A flush runs on the main loop; a store locked by another process must not
+// hold a frame, so it does not wait at all: the writes stay dirty for the next
+// flush (or the last one, at close).
+constexpr int kFlushBusyTimeoutMs = 0;
+
+// The one layout this store writes. Another table of that name (another app's,
+// or one edited by hand) would take our writes and lose them: a table without
+// the primary key keeps every old row beside the new one, a column we do not
+// fill refuses every insert, and a view or a trigger swallows them.
+struct Column {
+  const char* name;
+  const char* type;
+  bool notNull;
+  int primaryKey;  // position in the primary key, 0 when not part of it
+};
+constexpr Column kColumns[] = {
+    {"key", "TEXT", true, 1},
+    {"kind", "INTEGER", true, 0},
+    {"value", "", false, 0},
+};
 
 // Floats are kept as their int bits: SQLite turns a NaN into NULL, and bits
 // read back exactly whatever was written.
@@ -66,6 +87,57 @@ bool MoveAside(const std::string& path, std::string& broken, std::string& why) {
   return true;
 }
 
+// Why the settings table is not the store's own, or empty when it is.
+// Reads only the schema, so a foreign file is kept as found.
+std::string ForeignLayout(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string why;
+  auto sqlError = [&] {
+    why = sqlite3_errmsg(db);
+    return why;
+  };
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlError();
+  size_t n = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && why.empty()) {
+    auto text = [&](int col) {
+      const unsigned char* t = sqlite3_column_text(stmt, col);
+      return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    const std::string name = text(1);
+    if (n >= std::size(kColumns)) {
+      why = "its settings table has a column of its own (" + name + ")";
+      break;
+    }
+    const Column& want = kColumns[n++];
+    if (sqlite3_stricmp(name.c_str(), want.name) != 0 ||
+        sqlite3_stricmp(text(2).c_str(), want.type) != 0 ||
+        (sqlite3_column_int(stmt, 3) != 0) != want.notNull ||
+        sqlite3_column_int(stmt, 5) != want.primaryKey)
+      why = "its settings table has another layout (column " + name + ")";
+  }
+  if (why.empty() && rc != SQLITE_ROW && rc != SQLITE_DONE) sqlError();
+  sqlite3_finalize(stmt);
+  if (why.empty() && n < std::size(kColumns)) why = "its settings table lacks columns";
+  if (!why.empty()) return why;
+
+  if (sqlite3_prepare_v2(db,
+                         "SELECT type, name FROM sqlite_master WHERE tbl_name = 'settings' "
+                         "AND type NOT IN ('table', 'index')",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlError();
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    why = "its settings table has a ";
+    why += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  } else if (rc != SQLITE_DONE) {
+    sqlError();
+  }
+  sqlite3_finalize(stmt);
+  return why;
+}
+
 // One step of a cached statement, reset for the next use.
 bool StepDone(sqlite3* db, sqlite3_stmt* stmt, std::string& why) {
   int rc = sqlite3_step(stmt);
@@ -104,6 +176,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  // The last chance to keep the writes: worth the full wait for a lock.
+  if (db_) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   Save();
   Close();
 }
@@ -148,29 +222,26 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& why) {
   sqlite3_finalize(check);
   if (rc != SQLITE_DONE) return failure(rc);
 
-  // A sound database whose settings table has other columns is not ours; it
-  // is told apart before the journal switch below rewrites its header.
+  // A sound database whose settings table is not laid out as ours (or is not
+  // a table at all) is not ours; it is told apart before the journal switch
+  // below rewrites its header, and then treated like a damaged file.
   sqlite3_stmt* select = nullptr;
-  bool haveTable = false;
-  rc = sqlite3_prepare_v2(db_,
-                          "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
-                          -1, &select, nullptr);
+  std::string type;
+  rc = sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'settings'", -1,
+                          &select, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
   rc = sqlite3_step(select);
-  haveTable = rc == SQLITE_ROW;
+  if (rc == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
   sqlite3_finalize(select);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
-  constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings";
-  if (haveTable) {
-    rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-      OpenStatus status = failure(rc);
-      if ((rc & 0xff) != SQLITE_ERROR) return status;
-      why = "not a settings store: " + why;
+  if (!type.empty()) {
+    std::string foreign = type == "table" ? ForeignLayout(db_) : "its settings are a " + type;
+    if (!foreign.empty()) {
+      why = "not a settings store: " + foreign;
       return OpenStatus::kDamaged;
     }
-    sqlite3_finalize(select);
   }
+  constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings";
 
   // WAL: a commit appends to the log instead of rewriting pages, and a commit
   // is one write. synchronous=NORMAL: in WAL mode a committed transaction is in
@@ -232,6 +303,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& why) {
     if (rc != SQLITE_OK) return failure(rc);
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
   return OpenStatus::kOk;
 }
 
@@ -309,19 +381,36 @@ void SqliteSettingsStore::DeleteAll() {
 void SqliteSettingsStore::Save() {
   if (!db_ || (dirty_.empty() && !clearAll_)) return;
   std::string why;
-  if (!WriteDirty(why)) {
+  bool busy = false;
+  if (!WriteDirty(why, busy)) {
     // The writes stay dirty, so the next flush tries them again.
+    if (busy) {
+      if (!saveBusy_)
+        Log::Line("settings store " + path_ +
+                  " is in use by another program; changes are kept for the next save");
+      saveBusy_ = true;
+      return;
+    }
     if (!saveFailing_) Log::Error("settings store " + path_ + " could not be saved: " + why);
     saveFailing_ = true;
     return;
   }
   saveFailing_ = false;
+  saveBusy_ = false;
   dirty_.clear();
   clearAll_ = false;
 }
 
-bool SqliteSettingsStore::WriteDirty(std::string& why) {
-  if (!StepDone(db_, begin_, why)) return false;
+bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
+  const int rc = sqlite3_step(begin_);
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db_);
+    sqlite3_reset(begin_);
+    // The write lock is another connection's: nothing was started, nothing to undo.
+    busy = (rc & 0xff) == SQLITE_BUSY;
+    return false;
+  }
+  sqlite3_reset(begin_);
   bool ok = !clearAll_ || StepDone(db_, deleteAll_, why);
   for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
     auto it = values_.find(*key);

@@ -40,7 +40,9 @@ class SqliteSettingsStore final : public SettingsStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   // Commits every write so far; a failed commit logs an error and is retried by
-  // the next Save.
+  // the next Save. A store another process has locked is not waited for (a
+  // frame must not stall): the writes are kept for the next Save, with one
+  // log line while the lock lasts.
   void Save() override;
   std::map<std::string, SettingValue> Snapshot() const override;
 
@@ -54,7 +56,8 @@ class SqliteSettingsStore final : public SettingsStore {
   explicit SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
   OpenStatus TryOpen(std::string& why);
   void Close();
-  bool WriteDirty(std::string& why);
+  // busy: the write lock is held elsewhere (nothing was written).
+  bool WriteDirty(std::string& why, bool& busy);
   // The value slot for key, created if missing, with the key marked dirty.
   SettingValue& Slot(std::string_view key);
 
@@ -75,6 +78,8 @@ class SqliteSettingsStore final : public SettingsStore {
   bool clearAll_ = false;
   // A failing disk would otherwise log on every flush; one line per failure streak.
   bool saveFailing_ = false;
+  // Another process holds the write lock; said once per streak, not per flush.
+  bool saveBusy_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 #include <AL/alc.h>
 #include <stdlib.h>
 
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,6 +18,41 @@ namespace engine {
 
 namespace {
 constexpr const char* kSilentLine = "no sound device: the game runs silent";
+
+// ALSA's own error handler, quiet while OpenAL looks for a device: with no
+// sound card libasound prints a dozen lines about its configuration, and the
+// one line above says all the player needs. OpenAL loads libasound itself, so
+// it is reached through the loader: loading it first gives the same copy that
+// OpenAL then uses. Where there is no libasound there is nothing to quieten;
+// in the browser there is no loader to ask at all.
+class QuietAlsa {
+ public:
+#if defined(__EMSCRIPTEN__)
+  QuietAlsa() = default;
+#else
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&Ignore);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's default again, for errors in play
+    if (lib_) dlclose(lib_);
+  }
+#endif
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+#if !defined(__EMSCRIPTEN__)
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+  void* lib_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+#endif
+};
 
 int16_t ToPcm16(float s) {
   if (!(s == s)) return 0;  // NaN
@@ -29,12 +68,15 @@ OpenAlAudioDevice::OpenAlAudioDevice() {
   voices_.reserve(kVoices);
   buffers_.reserve(64);
 
-  device_ = alcOpenDevice(nullptr);
-  if (device_) {
-    context_ = alcCreateContext(device_, nullptr);
-    if (context_ && !alcMakeContextCurrent(context_)) {
-      alcDestroyContext(context_);
-      context_ = nullptr;
+  {
+    [[maybe_unused]] QuietAlsa quiet;  // only its lifetime matters
+    device_ = alcOpenDevice(nullptr);
+    if (device_) {
+      context_ = alcCreateContext(device_, nullptr);
+      if (context_ && !alcMakeContextCurrent(context_)) {
+        alcDestroyContext(context_);
+        context_ = nullptr;
+      }
     }
   }
   if (context_) {

@@ -2,9 +2,67 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "engine/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <vector>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Sanitizer builds only. The GL driver and the X libraries that SDL loads
+// keep some memory for the life of the process, and SDL unloads them before
+// the leak check runs: that memory then looks leaked, from frames with no
+// name that no suppression could match. Pinned, they stay loaded, what they
+// hold stays reachable, and any real leak in them is reported by name.
+void KeepLibrariesForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // Opened after the walk: the loader's lock is held during it.
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+// Where Wayland cannot be reached at all, SDL's probe of it only prints
+// libwayland's complaint about XDG_RUNTIME_DIR, so the probe goes without it:
+// the video driver hint (unless the user gave one) lists SDL's drivers in their
+// own order minus Wayland, for this one start-up. Without XDG_RUNTIME_DIR the
+// client finds a compositor only through an absolute WAYLAND_DISPLAY; the
+// variable itself is left alone, since the user's programs read it too. True
+// when the hint was set (and must be reset once the driver is chosen).
+bool SkipWaylandProbe() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;  // the user's choice, or the caller's
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && *runtime) || (wayland && wayland[0] == '/')) return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::string_view(name) == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return !drivers.empty() && SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
 
 bool Window::TryCreate(const WindowOptions& o, bool es, int samples) {
   SDL_GL_ResetAttributes();
@@ -42,7 +100,10 @@ bool Window::TryCreate(const WindowOptions& o, bool es, int samples) {
 bool Window::Create(const WindowOptions& o) {
   Destroy();
   quit_ = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool skipWayland = SkipWaylandProbe();
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (skipWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (started != 0) {
     Log::Error(std::string("window: no video driver: ") + SDL_GetError());
     return false;
   }
@@ -77,6 +138,7 @@ bool Window::Create(const WindowOptions& o) {
 }
 
 void Window::Destroy() {
+  if (window_) KeepLibrariesForLeakReports();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;

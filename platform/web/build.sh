@@ -36,4 +36,5 @@ if [[ ! -f $OUT/build.ninja ]] || ! cached CMAKE_BUILD_TYPE $BUILD_TYPE || ! cac
     -DSKYFOLD_WEB_CLOSURE=$closure >"$OUT/configure.log" 2>&1 ||
     { cat "$OUT/configure.log" >&2; say "configure failed"; exit 1; }
 fi
-cmake --build "$OUT" -j "$(nproc)"
+# SKYFOLD_JOBS (set by `./run -j N`) shares the machine; else one job per core.
+cmake --build "$OUT" -j "${SKYFOLD_JOBS:-$(nproc)}"

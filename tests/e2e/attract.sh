@@ -40,13 +40,14 @@ for second, text in enumerate(raw, 1):
 PY
 }
 
-# Unpaced: three simulated seconds take far less than three real ones.
+# Unpaced: twelve simulated seconds take far less than twelve real ones (long
+# enough that a slow start, as in the sanitizer build, does not count).
 start=$(date +%s.%N)
-"$BIN" --attract --fast --seconds 3 --seed 5 --data "$TMP/data" >"$TMP/fast.out" 2>"$TMP/fast.err" ||
+"$BIN" --attract --fast --seconds 12 --seed 5 --data "$TMP/data" >"$TMP/fast.out" 2>"$TMP/fast.err" ||
   fail "--fast run failed: $(cat "$TMP/fast.err")"
 end=$(date +%s.%N)
-status_lines "$TMP/fast.out" 3 || fail "--fast status lines"
-python3 -c "import sys; sys.exit(0 if $end - $start < 2.5 else 1)" || fail "--fast still paced"
+status_lines "$TMP/fast.out" 12 || fail "--fast status lines"
+python3 -c "import sys; sys.exit(0 if $end - $start < 6 else 1)" || fail "--fast still paced"
 
 # No arguments but the folder means attract too; at 30 fps a second is 30 frames.
 "$BIN" --fast --seconds 2 --fps 30 --data "$TMP/data" >"$TMP/default.out" 2>/dev/null ||

@@ -217,6 +217,15 @@ try {
   // The menu, before anything was touched.
   await waitFrames(30);
   check((await command('active MenuPanel')).out[0].active.MenuPanel === true, 'the menu shows');
+  // The same console as headless and in the window: the game's commands are
+  // there, and the parser refuses what the others refuse.
+  const pools = (await command('pools')).out[0];
+  check(pools && Object.keys(pools.pools).length > 0, `pools lists the pools: ${JSON.stringify(pools)}`);
+  const children = (await command('children Canvas')).out[0];
+  check(children && Array.isArray(children.children.Canvas), `children lists the canvas: ${JSON.stringify(children)}`);
+  check((await command('touch 0')).error === '', 'touch works in the browser');
+  check((await command('frames 1e2')).error === 'usage: frames N (N a whole number of frames, 0 or more)',
+        'frames 1e2 is refused as headless');
   check(await get('UIManager.Audio') === true, 'a fresh page starts with the sound on');
   check(await page.evaluate(() => Module.skyfold.audio()) === 'none', 'no sound before the first touch');
   const menuShot = path.join(shotsDir, 'menu.png');
@@ -289,6 +298,9 @@ try {
   await waitFrames(5);
   check(await get('GameManager.StartGame') === true, 'a tap on the play button starts the run');
   check((await command('active GamePanel')).out[0].active.GamePanel === true, 'the game panel shows');
+  // The touch is under test here, not the hits: a fever keeps the plane from
+  // dying while the held touch climbs it out of the view.
+  await command('set GameManager.Fever true');
 
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });

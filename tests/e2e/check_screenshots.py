@@ -111,8 +111,6 @@ def check(path, palette):
                     counts[name] += 1
     seen = sorted(name for name, n in counts.items() if n >= 40)
     facts["palette_seen"] = seen
-    if len(seen) < 3:
-        problems.append(f"only {len(seen)} palette colours show ({counts})")
     return (w, h, rows), problems, facts
 
 
@@ -121,13 +119,20 @@ def main():
     palette = [(c["name"], colorsys.rgb_to_hsv(*c["rgb"])[0]) for c in json.load(open(config))["palette"]]
     failed = False
     images = []
+    seen = set()
     for path in (first, second):
         image, problems, facts = check(path, palette)
         images.append(image)
+        seen.update(facts["palette_seen"])
         print(f"{path}: {json.dumps(facts)}")
         for p in problems:
             print(f"FAIL {path}: {p}")
             failed = True
+    # The start of a run repaints the obstacles towards the plane's colour, so
+    # one frame may show few; the two together must show the palette at work.
+    if len(seen) < 3:
+        print(f"FAIL: only {len(seen)} palette colours show in the two ({sorted(seen)})")
+        failed = True
     (w1, h1, a), (w2, h2, b) = images
     if (w1, h1) != (w2, h2):
         print(f"FAIL: sizes differ: {w1}x{h1} and {w2}x{h2}")

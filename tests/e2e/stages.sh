@@ -39,6 +39,7 @@ PY
 cat >"$TMP/first.txt" <<'SCRIPT'
 frames 1
 tap PlayButton
+autopilot on
 frames 1
 slider StageSlider
 wait 14.8

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Console.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
@@ -63,6 +65,20 @@ class Gadget final : public Component {
   }
   void OnAppPause(bool paused) override { pauses.push_back(paused); }
   void OnAppQuit() override { ++quits; }
+};
+
+// The other kinds of list and a vector, for the range checks.
+class Rack final : public Component {
+  SKY_COMPONENT(Rack)
+ public:
+  std::vector<int> Numbers{5};
+  std::vector<float> Weights{0.25f};
+  Vec3 Velocity{1, 2, 3};
+  void Reflect(Reflector& r) override {
+    r.Field("Numbers", Numbers);
+    r.Field("Weights", Weights);
+    r.Field("Velocity", Velocity);
+  }
 };
 
 struct Result {
@@ -130,6 +146,7 @@ TEST_F(ConsoleTest, SetThenGetRoundTripsEveryKind) {
       {"Label", "[1, 2", "[1, 2"},  // not JSON: kept as text
       {"Numbers", "[1, 2, 3]", Json::array({1, 2, 3})},
       {"Numbers", "[]", Json::array()},
+      {"Numbers", "[2147483647, -2147483648]", Json::array({2147483647, -2147483648LL})},
   };
   for (const Case& c : cases) {
     Result r = Run("set Gadget." + c.field + " " + c.value + "\nget Gadget." + c.field + "\n");
@@ -471,6 +488,162 @@ TEST_F(ConsoleTest, AddedCommandsGetTheirWordsAndMayFail) {
   ASSERT_GE(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0], (Json{{"echo", {"a", "b c"}}}));
   EXPECT_EQ(r.err, "skyfold: line 2: echo needs words\n");
+}
+
+TEST_F(ConsoleTest, ListAndVectorElementsThatDoNotFitAreRefused) {
+  Rack& rack = world.CreateObject("Shelf").AddComponent<Rack>();
+  struct Case {
+    std::string field, value;
+  };
+  const std::vector<Case> refused = {
+      {"Numbers", "[4294967297]"},      // would be cut to 1
+      {"Numbers", "[1, -2147483649]"},  // below 32 bits
+      {"Weights", "[1e39]"},            // would be infinity
+      {"Weights", "[0, -3.5e38]"},      // so would this
+      {"Velocity", "[1e39, 0, 0]"},     // beyond the float range
+      {"Velocity", "[0, 3.5e38, 0]"},   // finite, but the physics would make NaNs of it
+      {"Velocity", "[0, 0, -1000001]"},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(Exec("set Rack." + c.field + " " + c.value),
+              c.value + " is out of range for Rack." + c.field);
+  EXPECT_EQ(rack.Numbers, std::vector<int>{5});
+  EXPECT_EQ(rack.Weights, std::vector<float>{0.25f});
+  EXPECT_EQ(rack.Velocity, Vec3(1, 2, 3));
+
+  const std::vector<Case> taken = {
+      {"Numbers", "[2147483647, -2147483648]"},
+      {"Weights", "[0.5, 3.4e+38]"},
+      {"Velocity", "[1000000, -1000000, 0.5]"},
+  };
+  for (const Case& c : taken) {
+    ASSERT_EQ(Exec("set Rack." + c.field + " " + c.value), "") << c.value;
+    std::string printed;
+    ASSERT_EQ(Exec("get Rack." + c.field, &printed), "");
+    EXPECT_EQ(Json::parse(printed)["Rack." + c.field], Json::parse(c.value)) << c.value;
+  }
+}
+
+TEST_F(ConsoleTest, ABodyKeepsAFinitePositionWhateverVelocityTheConsoleTries) {
+  GameObject& o = world.CreateObject("Dart");
+  Rigidbody& body = o.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  EXPECT_NE(Exec("set Dart/Rigidbody.velocity [3.5e38, 3.5e38, 3.5e38]"), "");
+  ASSERT_EQ(Exec("set Dart/Rigidbody.velocity [1000000, -1000000, 1000000]"), "");
+  ASSERT_EQ(Exec("wait 1"), "");  // 50 steps
+  const Vec3 p = o.Position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_NEAR(p.x, 1e6f, 1.0f);
+}
+
+TEST_F(ConsoleTest, ErrorsEchoAHugeWordCutShort) {
+  const std::string huge(1 << 20, 'x');
+  const std::string cut = std::string(Console::kEchoLimit, 'x') + "...";
+  EXPECT_EQ(Exec(huge), "unknown command '" + cut + "'");
+  EXPECT_EQ(Exec("tap " + huge), "tap: no live object named '" + cut + "'");
+  EXPECT_EQ(Exec("set Box/Gadget.Count " + huge),
+            "Box/Gadget.Count holds an int, not a string (" + cut + ")");
+  EXPECT_EQ(Exec("call Box/Gadget.Add " + huge), "call Box/Gadget.Add: bad argument '" + cut + "'");
+  EXPECT_LT(Exec("get " + huge + ".Count").size(), 3 * cut.size());
+  // Cut at a character, never inside one: 'a' and then two-byte letters.
+  std::string accents = "a";
+  for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+  const std::string error = Exec(accents);
+  EXPECT_EQ(error, "unknown command '" + accents.substr(0, Console::kEchoLimit - 1) + "...'");
+  // Whatever an added command says, no error line is longer than the limit (and its "...").
+  console->AddCommand("loud",
+                      [&huge](const std::vector<std::string>&, std::ostream&) { return huge; });
+  EXPECT_EQ(Exec("loud").size(), Console::kErrorLimit + 3);
+}
+
+TEST_F(ConsoleTest, TimeRequestsReadFramesAndWaitAsTheBuiltinsDo) {
+  using Kind = Console::TimeRequest::Kind;
+  struct Case {
+    std::string line;
+    std::string error;  // empty: read as kind, frames, seconds
+    Kind kind = Kind::None;
+    int64_t frames = 0;
+    double seconds = 0;
+  };
+  const std::string framesUsage = "usage: frames N (N a whole number of frames, 0 or more)";
+  const std::string waitUsage = "usage: wait S (S seconds, 0 or more)";
+  const std::vector<Case> cases = {
+      {"frames 3", "", Kind::Frames, 3},
+      {"frames 0", "", Kind::Frames, 0},
+      {"frames \"4\"", "", Kind::Frames, 4},
+      {"wait 0.1", "", Kind::Seconds, 6, 0.1},
+      {"wait 0", "", Kind::Seconds, 0, 0},
+      {"tap PlayButton", "", Kind::None},
+      {"framesx 3", "", Kind::None},
+      {"frames 1e2", framesUsage},
+      {"frames 1e30", framesUsage},
+      {"frames 99999999999999999999", framesUsage},
+      {"frames 2.0", framesUsage},
+      {"frames", framesUsage},
+      {"frames 1 2", framesUsage},
+      {"wait nan", waitUsage},
+      {"wait -1", waitUsage},
+      {"wait 1e30", "wait 1e30 is too long"},
+      {"frames \"4", "unterminated quoted word \"4"},
+  };
+  console = std::make_unique<Console>(world, 60);
+  for (const Case& c : cases) {
+    Console::TimeRequest t;
+    EXPECT_EQ(console->ReadTimeRequest(c.line, t), c.error) << c.line;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(t.kind, c.kind) << c.line;
+    EXPECT_EQ(t.frames, c.frames) << c.line;
+    EXPECT_EQ(t.seconds, c.seconds) << c.line;
+    // The built-in agrees: what reads as time runs, what is refused is refused alike.
+    if (c.kind != Kind::None) {
+      EXPECT_EQ(Exec(c.line), "") << c.line;
+    }
+  }
+  for (const Case& c : cases) {
+    if (!c.error.empty()) {
+      EXPECT_EQ(Exec(c.line), c.error) << c.line;
+    }
+  }
+  EXPECT_EQ(world.time.frameCount, 3 + 4 + 6);
+}
+
+TEST_F(ConsoleTest, NextLineSkipsBlanksAndCommentsAndCountsEveryLine) {
+  std::istringstream in("\n# note\n  frames 2 \r\n\n\tquit\n");
+  std::string raw;
+  std::string_view line;
+  int64_t lineNo = 0;
+  std::string error;
+  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo, error));
+  EXPECT_EQ(line, "frames 2");
+  EXPECT_EQ(lineNo, 3);
+  ASSERT_TRUE(Console::NextLine(in, raw, line, lineNo, error));
+  EXPECT_EQ(line, "quit");
+  EXPECT_EQ(lineNo, 5);
+  EXPECT_FALSE(Console::NextLine(in, raw, line, lineNo, error));
+  EXPECT_EQ(error, "");
+  // The last line needs no newline.
+  std::istringstream last("get Box/Gadget.Count");
+  ASSERT_TRUE(Console::NextLine(last, raw, line, lineNo, error));
+  EXPECT_EQ(line, "get Box/Gadget.Count");
+  EXPECT_FALSE(Console::NextLine(last, raw, line, lineNo, error));
+}
+
+TEST_F(ConsoleTest, ALineThatNeverEndsIsAnErrorNotAnEndlessRead) {
+  // Endless bytes with no newline, like /dev/zero: read up to the limit, then refused.
+  class Zeros final : public std::streambuf {
+   protected:
+    int_type underflow() override {
+      setg(block, block, block + sizeof block);
+      return 0;
+    }
+    char block[4096] = {};
+  } zeros;
+  std::istream in(&zeros);
+  std::ostringstream out, err;
+  console = std::make_unique<Console>(world, 60);
+  EXPECT_EQ(console->Run(in, out, err), Console::kExitError);
+  EXPECT_EQ(err.str(), "skyfold: line 1: the line is longer than 64 MiB\n");
+  EXPECT_EQ(gadget->quits, 0);
 }
 
 TEST_F(ConsoleTest, BlankLinesCommentsAndCarriageReturnsAreSkipped) {

@@ -290,5 +290,30 @@ TEST_F(InputTest, WorldSpaceCanvasTakesNoPointers) {
   EXPECT_EQ(presses, 1);
 }
 
+TEST_F(InputTest, AModalOverlayTakesTheBackKeyAndTapsOutsideIt) {
+  BackProbe& probe = world.CreateObject("UINavigation").AddComponent<BackProbe>();
+  GameObject& overlay = world.CreateObject("Overlay");
+  Button& inside = world.CreateObject("CloseButton", &overlay).AddComponent<Button>();
+  int insideClicks = 0, backs = 0;
+  inside.onClick.push_back([&] { ++insideClicks; });
+  input.BeginModal(overlay.Id(), [&] { ++backs; });
+  input.QueueBack();
+  input.QueueTap(button.Object().Id());
+  input.QueueTap(inside.Object().Id());
+  Frame();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(probe.seen.back(), false);  // the game never hears it
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(insideClicks, 1);
+
+  input.EndModal();
+  input.QueueBack();
+  input.QueueTap(button.Object().Id());
+  Frame();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(probe.seen.back(), true);
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine

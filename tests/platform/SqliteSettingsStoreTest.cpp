@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "engine/Log.h"
 #include "platform/TempDir.h"
@@ -301,15 +303,35 @@ TEST_P(SqliteSettingsStoreDamagedTest, IsMovedAsideLoggedAndReplacedByAnEmptySto
   EXPECT_EQ(BrokenFiles().size(), 1u);
 }
 
-std::string ForeignDatabase() {
+std::string ForeignDatabase(const char* sql =
+                                "CREATE TABLE settings(name TEXT, data BLOB);"
+                                "INSERT INTO settings VALUES('x', 1);") {
   TempDir dir;
   std::string path = dir / "foreign.db";
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  Exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('x', 1);");
+  Exec(db, sql);
   sqlite3_close(db);
   return ReadTestFile(path);
 }
+
+// Settings tables that read like ours but would lose writes: each holds a
+// switch that is on, which the store must not carry over.
+constexpr const char* kNoPrimaryKey =
+    "CREATE TABLE settings(key TEXT NOT NULL, kind INTEGER NOT NULL, value);"
+    "INSERT INTO settings VALUES('AudioStatus', 0, 1);";
+constexpr const char* kExtraRequiredColumn =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value,"
+    " owner TEXT NOT NULL);"
+    "INSERT INTO settings VALUES('AudioStatus', 0, 1, 'me');";
+constexpr const char* kView =
+    "CREATE TABLE real(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+    "INSERT INTO real VALUES('AudioStatus', 0, 1);"
+    "CREATE VIEW settings AS SELECT key, kind, value FROM real;";
+constexpr const char* kSwallowingTrigger =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+    "INSERT INTO settings VALUES('AudioStatus', 0, 1);"
+    "CREATE TRIGGER keep BEFORE INSERT ON settings BEGIN SELECT RAISE(IGNORE); END;";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqliteSettingsStoreDamagedTest,
@@ -342,7 +364,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string&) {
                       return std::string("SQLite format 3\0", 16) + RandomBytes(4000, 3);
                     }},
-        DamagedCase{"AnotherAppsDatabase", [](const std::string&) { return ForeignDatabase(); }}),
+        DamagedCase{"AnotherAppsDatabase", [](const std::string&) { return ForeignDatabase(); }},
+        DamagedCase{"NoPrimaryKey",
+                    [](const std::string&) { return ForeignDatabase(kNoPrimaryKey); }},
+        DamagedCase{"ExtraRequiredColumn",
+                    [](const std::string&) { return ForeignDatabase(kExtraRequiredColumn); }},
+        DamagedCase{"AView", [](const std::string&) { return ForeignDatabase(kView); }},
+        DamagedCase{"ATriggerThatSwallowsWrites",
+                    [](const std::string&) { return ForeignDatabase(kSwallowingTrigger); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteSettingsStoreTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
@@ -425,6 +454,101 @@ TEST_F(SqliteSettingsStoreTest, ALockedStoreIsLeftAloneAndKeptInMemory) {
   store = SqliteSettingsStore::Open(path_);
   EXPECT_TRUE(store->Persistent());
   EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"Crystals", 77}}));
+}
+
+TEST_F(SqliteSettingsStoreTest, ASwitchTurnedOffInAForeignTableStaysOff) {
+  WriteTestFile(path_, ForeignDatabase(kNoPrimaryKey));
+  {
+    auto store = SqliteSettingsStore::Open(path_);
+    store->SetInt("AudioStatus", 0);
+    store->Save();
+  }
+  auto store = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(store->GetInt("AudioStatus", -1), 0);
+}
+
+TEST_F(SqliteSettingsStoreTest, OurOwnLayoutIsNotForeign) {
+  // A file made by the store itself, and one whose table was made by hand in
+  // the same layout but other spelling, both open as they are.
+  {
+    auto store = SqliteSettingsStore::Open(path_);
+    store->SetInt("Stage", 4);
+  }
+  auto store = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(store->GetInt("Stage"), 4);
+  store.reset();
+  const std::string other = dir_ / "other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "create table settings (key text not null primary key, kind integer not null, value);"
+       "insert into settings values('Stage', 0, 7);");
+  sqlite3_close(db);
+  store = SqliteSettingsStore::Open(other);
+  EXPECT_EQ(store->GetInt("Stage"), 7);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(BrokenFiles().empty());
+}
+
+TEST_F(SqliteSettingsStoreTest, AFlushIntoAStoreLockedElsewhereNeitherWaitsNorLosesTheWrite) {
+  auto store = SqliteSettingsStore::Open(path_);
+  ASSERT_TRUE(store->Persistent());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  Exec(other, "BEGIN IMMEDIATE; INSERT INTO settings VALUES('Other', 0, 1);");
+
+  using Clock = std::chrono::steady_clock;
+  auto longest = Clock::duration::zero();
+  for (int i = 0; i < 3; ++i) {
+    store->SetInt("Crystals", 10 + i);
+    const auto start = Clock::now();
+    store->Save();
+    longest = std::max(longest, Clock::now() - start);
+  }
+  // A frame is 16 ms; the busy wait used to be a full second per flush.
+  EXPECT_LT(longest, std::chrono::milliseconds(50))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+  size_t said = 0;
+  for (const LogLine& line : Log::All())
+    if (line.text.find("in use by another program") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1u);  // once, not at every flush
+  EXPECT_TRUE(Errors().empty());
+
+  Exec(other, "COMMIT;");
+  store->Save();  // the kept write goes out with the next flush
+  {
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'Crystals'", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 12);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(other);
+  store.reset();
+  store = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(store->GetInt("Crystals"), 12);
+  EXPECT_EQ(store->GetInt("Other"), 1);
+}
+
+TEST_F(SqliteSettingsStoreTest, TheLastFlushAtCloseWaitsForAShortLock) {
+  auto store = SqliteSettingsStore::Open(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  Exec(other, "BEGIN IMMEDIATE;");
+  store->SetInt("Stage", 3);
+  store->Save();  // busy: kept
+  // The other program lets go while the store closes.
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  store.reset();
+  release.join();
+  sqlite3_close(other);
+  store = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(store->GetInt("Stage"), 3);
 }
 
 TEST_F(SqliteSettingsStoreTest, APathThatCannotHoldAFileGivesAWorkingMemoryStore) {

@@ -9,7 +9,9 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/services/AdsManager.h"
 #include "game/player/PlaneMovement.h"
 #include "game/tower/ObjectPooler.h"
 #include "tools/monkey/Monkey.h"
@@ -31,6 +33,7 @@ engine::Routine Forever() {
 struct Plant {
   const char* invariant;
   void (*plant)(Context&);
+  int64_t after = 0;  // frames the checker may take to be sure
 };
 
 const Plant kPlants[] = {
@@ -58,6 +61,14 @@ const Plant kPlants[] = {
      [](Context& c) {
        for (int i = 0; i < 300; ++i) c.world->StartRoutine(Manager(), Forever());
      }},
+    {"gift cooldown 0..300 s",
+     [](Context&) { game::AdsManager::AdManagerInstance->TimeRemaining = 301; }},
+    {"never stuck",
+     [](Context& c) {
+       for (engine::UIElement* e : c.world->uiElements)
+         if (dynamic_cast<engine::Canvas*>(e)) e->Object().SetActive(false);
+     },
+     600},
     {"run state one of seven",
      [](Context&) {
        Manager().Demo = true;
@@ -77,15 +88,16 @@ TEST(MonkeyTest, APlantedFaultIsCaughtAtItsFrameWithTheSeed) {
   for (const Plant& p : kPlants) {
     Options o;
     o.seed = 7;
-    o.frames = kPlantFrame + 60;
+    o.frames = kPlantFrame + p.after + 60;
     o.plantFrame = kPlantFrame;
     o.plant = p.plant;
     const Result r = monkey::Run(o);
     ASSERT_TRUE(r.failed) << p.invariant;
     EXPECT_EQ(*r.failed, p.invariant);
-    EXPECT_EQ(r.failedFrame, kPlantFrame) << p.invariant;
+    EXPECT_EQ(r.failedFrame, kPlantFrame + p.after) << p.invariant;
     const std::string report = FailureReport(o, r);
-    EXPECT_NE(report.find("seed 7 frame 240"), std::string::npos) << report;
+    EXPECT_NE(report.find("seed 7 frame " + std::to_string(kPlantFrame + p.after)), std::string::npos)
+        << report;
     EXPECT_NE(report.find("--seed 7"), std::string::npos) << report;
   }
 }

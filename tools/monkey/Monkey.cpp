@@ -5,13 +5,16 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/core/GameManager.h"
 #include "game/scene/Scene.h"
+#include "platform/common/OsFileStore.h"
 #include "tools/monkey/MonkeyContext.h"
 
 namespace monkey {
@@ -50,12 +53,15 @@ struct Phone {
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   std::unique_ptr<engine::MemoryGameServices> services;
+  // A fresh ad network each launch, as a fresh process would have.
+  std::unique_ptr<engine::LocalAdNetwork> ads;
   std::string folder;
   game::Config config;
 };
 
 std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
   auto world = std::make_unique<engine::World>();
+  phone.ads = std::make_unique<engine::LocalAdNetwork>(game::AdNetworkSettings(phone.config));
   world->services.settings = &phone.store;
   world->services.clock = &phone.clock;
   world->services.links = &phone.links;
@@ -63,7 +69,10 @@ std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
   world->services.app = &quit;
   world->services.audio = &phone.audio;
   world->services.gameServices = phone.services.get();
+  world->services.ads = phone.ads.get();
+  world->services.files = &engine::OsFileStore::Shared();
   world->services.dataFolder = phone.folder;
+  phone.ads->Attach(*world);
   game::BuildScene(*world, phone.config);
   return world;
 }
@@ -72,6 +81,7 @@ std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
 // store does.
 void ForgetLaunch(Context& c) {
   c.ringRadius = 0;
+  c.framesStuck = 0;
   c.poolSizes.clear();
   c.objectsAtStart = 0;
   c.fingerDown = false;
@@ -168,6 +178,9 @@ Result Run(const Options& options) {
 
     c.plays.clear();
     phone.audio.Take(c.plays);
+    c.gifts = 0;
+    for (const engine::LogLine& line : engine::Log::All())
+      c.gifts += line.text.rfind("HandleRewardedAdRewarded", 0) == 0;
     for (const Invariant& inv : Invariants()) {
       std::string detail;
       if (!inv.check(c, detail)) {
@@ -202,6 +215,7 @@ Result Run(const Options& options) {
       world->AppQuit();
       phone.store.Save();
       world.reset();
+      phone.ads.reset();
       c.quitRequested = c.relaunch = false;
       ForgetLaunch(c);
       world = Launch(phone, quit);

@@ -46,10 +46,16 @@ struct Context {
   bool fingerDown = false;
   engine::Vec2 fingerAt{0};
 
-  // Seen this frame: the plays the audio tap heard.
+  // Seen this frame: the plays the audio tap heard, and rewarded
+  // advertisements watched to the end (their log lines).
   std::vector<engine::AudioTap::Entry> plays;
+  int gifts = 0;
+  // Frames in a row in which the player had nothing live to touch.
+  int64_t framesStuck = 0;
+  bool cooldownNegative = false;  // the gift's cooldown was below 0 after the last frame
 
-  // Baselines, taken at the first check after each launch.
+  // Baselines: the balance at the first check of the first launch, the rest
+  // at the first check after each launch.
   bool baselined = false;
   int lastBalance = 0;
   int lastSpent = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "game/player/Autopilot.h"
 #include "tools/monkey/Monkey.h"
 #include "tools/monkey/MonkeyContext.h"
 
@@ -69,6 +70,26 @@ void PauseAndResume(Context& c) {
   c.world->AppPause(false);
 }
 
+// The test pilot takes over the touch, so runs get far enough for stage-ups,
+// later tiers and the deaths of a good player; it hands the touch back six
+// times as readily as it takes it, as it costs most of a frame while it flies.
+void SetAutopilot(Context& c, bool on) {
+  engine::GameObject* o = c.world->Find("Autopilot");
+  if (!o && !on) return;
+  if (!o) o = &c.world->CreateObject("Autopilot");
+  game::Autopilot* pilot = o->GetComponent<game::Autopilot>();
+  if (!pilot) pilot = &o->AddComponent<game::Autopilot>();
+  pilot->SetEnabled(on);
+}
+
+void AutopilotOn(Context& c) {
+  SetAutopilot(c, true);
+}
+
+void AutopilotOff(Context& c) {
+  SetAutopilot(c, false);
+}
+
 void QuitAndRelaunch(Context& c) {
   c.relaunch = true;
 }
@@ -77,7 +98,7 @@ void QuitAndRelaunch(Context& c) {
 // second, a button tap every two seconds, the back key every 14 s, a pause
 // every 28 s and a quit every 83 s.
 constexpr Event kEvents[] = {
-    {9000, "nothing", Nothing},
+    {8993, "nothing", Nothing},
     {250, "finger down", FingerDown},
     {250, "finger up", FingerUp},
     {200, "touch press", TouchPress},
@@ -86,6 +107,8 @@ constexpr Event kEvents[] = {
     {12, "back key", Back},
     {6, "pause and resume", PauseAndResume},
     {2, "quit and relaunch", QuitAndRelaunch},
+    {1, "autopilot on", AutopilotOn},
+    {6, "autopilot off", AutopilotOff},
 };
 
 }  // namespace

@@ -2,10 +2,13 @@
 // in kInvariants; each check reads the game through its class-wide instances.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/Physics.h"
+#include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/services/AdsManager.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
 #include "game/tower/ObjectPooler.h"
@@ -70,13 +73,24 @@ bool ScoreSane(Context&, std::string& detail) {
   return true;
 }
 
-// The balance moves only by a crystal picked up (its sound plays), a gift or
-// a purchase (which raises the crystals spent by as much as it takes).
+// The balance moves only by a crystal picked up (its sound plays), a gift (a
+// rewarded advertisement watched in the menu: 50 to 200) or a purchase (which
+// raises the crystals spent by as much as it takes).
 bool CrystalLedger(Context& c, std::string& detail) {
   const game::GameManager* gm = Manager();
   if (!gm) return true;
   const int balance = gm->TotalCrystalsCollected;
   const int spent = gm->TotalCrystalsSpent;
+  // The first frame of the first launch loads the store: that is where the
+  // ledger starts (relaunches are checked: the balance must carry over).
+  if (!c.baselined) {
+    c.baselined = true;
+    c.lastBalance = balance;
+    c.lastSpent = spent;
+    if (balance >= 0) return true;
+    detail = "the balance loaded is " + std::to_string(balance);
+    return false;
+  }
   const int64_t pickups = [&] {
     int64_t n = 0;
     for (const auto& p : c.plays) n += p.clip == "Crystal";
@@ -84,11 +98,18 @@ bool CrystalLedger(Context& c, std::string& detail) {
   }();
   const int64_t spentDelta = int64_t(spent) - c.lastSpent;
   const int64_t delta = int64_t(balance) - c.lastBalance;
-  const bool ok = balance >= 0 && spentDelta >= 0 && delta == pickups - spentDelta;
+  const int64_t unexplained = delta - pickups + spentDelta;
+  const bool giftOk = c.gifts > 0 && unexplained >= game::AdsManager::kGiftMin * c.gifts &&
+                      unexplained <= game::AdsManager::kGiftMax * c.gifts;
+  // A spending total stored at the top of the range stays there (it
+  // saturates), so a purchase then shows only as the balance falling.
+  const bool saturated = spent == INT32_MAX && delta < 0;
+  const bool ok = balance >= 0 && spentDelta >= 0 && (unexplained == 0 || giftOk || saturated);
   if (!ok)
     detail = "balance " + std::to_string(c.lastBalance) + " -> " + std::to_string(balance) +
              ", spent " + std::to_string(c.lastSpent) + " -> " + std::to_string(spent) + ", " +
-             std::to_string(pickups) + " crystal pick-up(s) heard";
+             std::to_string(pickups) + " crystal pick-up(s) heard, " + std::to_string(c.gifts) +
+             " gift(s)";
   c.lastBalance = balance;
   c.lastSpent = spent;
   return ok;
@@ -176,8 +197,41 @@ bool RoutinesBounded(Context& c, std::string& detail) {
   return true;
 }
 
+// The crystal gift's cooldown runs from 300 s down to 0. A resume takes the
+// time away at once and the next frame sees it spent, so below 0 is allowed
+// for one frame.
+bool GiftCooldownInRange(Context& c, std::string& detail) {
+  const game::AdsManager* ads = game::AdsManager::AdManagerInstance;
+  if (!ads) return true;
+  const float t = ads->TimeRemaining;
+  const bool wasNegative = c.cooldownNegative;
+  c.cooldownNegative = t < 0;
+  if (std::isfinite(t) && t <= game::AdsManager::kCooldown && !(t < 0 && wasNegative)) return true;
+  detail = "TimeRemaining is " + std::to_string(t) + (wasNegative ? " (below 0 two frames running)" : "");
+  return false;
+}
+
+// There is always something to touch: a live button or the touch control, at
+// the latest 10 s after the last (fades, the respawn's hold and an
+// advertisement's countdown are shorter).
+bool NeverStuck(Context& c, std::string& detail) {
+  bool something = false;
+  for (const engine::UIElement* e : c.world->uiElements) {
+    if (!e->IsLive()) continue;
+    if (const auto* b = dynamic_cast<const engine::Button*>(e); b && b->interactable) something = true;
+    else if (dynamic_cast<const engine::TouchControl*>(e)) something = true;
+    if (something) break;
+  }
+  c.framesStuck = something ? 0 : c.framesStuck + 1;
+  if (c.framesStuck <= 10 * int64_t(c.fps)) return true;
+  detail = "no live button or touch control for " + std::to_string(c.framesStuck) + " frames";
+  return false;
+}
+
 // Menu, Playing, Dying, Stopped, Respawning, Continuing or Returning, as the
-// run flags show them; a mix that is none of these is a fault.
+// run flags show them; a mix that is none of these is a fault. (StartGame may
+// stay raised through a respawn: a retry during the stop ramp ends the ramp
+// before it lowers the flag.)
 bool RunStateKnown(Context& c, std::string& detail) {
   const game::GameManager* gm = Manager();
   if (!gm) return true;
@@ -186,7 +240,6 @@ bool RunStateKnown(Context& c, std::string& detail) {
   if (gm->Demo && gm->StartGame) wrong = "Demo and StartGame both raised";
   else if (gm->Demo && gm->Restart) wrong = "Restart raised in the menu";
   else if (gm->Restart && !sequence) wrong = "Restart raised with no respawn or continue running";
-  else if (gm->StartGame && gm->Restart) wrong = "StartGame raised while the restart holds";
   if (!wrong) return true;
   detail = wrong;
   return false;
@@ -204,6 +257,8 @@ constexpr Invariant kInvariants[] = {
     {"live objects bounded", ObjectsBounded},
     {"routines bounded", RoutinesBounded},
     {"run state one of seven", RunStateKnown},
+    {"gift cooldown 0..300 s", GiftCooldownInRange},
+    {"never stuck", NeverStuck},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoredKeysTest,
                                            StoredCase{"restraint_zero", 0, {}, 0, 0},
                                            StoredCase{"restraint_only", 5, {}, 5, 0},
                                            StoredCase{"crystals_only", {}, 730, 13, 730},
-                                           StoredCase{"both", 2, 41, 2, 41}),
+                                           StoredCase{"both", 2, 41, 2, 41},
+                                           // damaged values are held within 0..13
+                                           StoredCase{"restraint_int_min", INT_MIN, {}, 0, 0},
+                                           StoredCase{"restraint_negative", -1, {}, 0, 0},
+                                           StoredCase{"restraint_too_high", 14, {}, 13, 0},
+                                           StoredCase{"restraint_int_max", INT_MAX, {}, 13, 0},
+                                           // a negative balance starts from 0
+                                           StoredCase{"crystals_negative", {}, -5, 13, 0},
+                                           StoredCase{"crystals_int_min", {}, INT_MIN, 13, 0},
+                                           StoredCase{"crystals_int_max", {}, INT_MAX, 13, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, LoadDataKeepsSceneValuesWhenTheKeysAreMissing) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -24,6 +25,10 @@ inline constexpr double kSlack = 1e-5;
 class RunCoreFixture : public ::testing::Test {
  protected:
   engine::MemorySettingsStore store;
+  // Declared before the world so it outlives it: the world's sources still
+  // call their device while it is torn down. Fixtures that want sound put it in
+  // world.services.audio.
+  engine::RecordingAudioDevice audio;
   engine::World world;
   SceneRefs refs;
   GameManager* gm = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "RunCoreFixture.h"
@@ -91,6 +92,20 @@ TEST_F(StreakTest, EachCounterValueAppliesItsBand) {
     EXPECT_EQ(paperCalls, fever ? 1 : 0);
   }
   EXPECT_EQ(wrightCalls, 0);
+}
+
+TEST_F(StreakTest, AScoreAndACounterAtTheTopOfTheIntRangeStayThere) {
+  // Both can be set from the console; a bonus must not wrap the score negative.
+  gm->Score = INT_MAX;
+  gm->ScoreTierCounter = 3;
+  gm->Streak();
+  EXPECT_EQ(gm->Score, INT_MAX);
+  EXPECT_EQ(gm->ScoreMultiplier, 2);
+  gm->ScoreTierCounter = INT_MAX;
+  gm->Streak();
+  EXPECT_EQ(gm->ScoreTierCounter, INT_MAX);
+  EXPECT_EQ(gm->Score, INT_MAX);
+  EXPECT_EQ(gm->ScoreMultiplier, 10);
 }
 
 TEST_F(StreakTest, WithTheFeverOnTheTopBandAddsNothing) {

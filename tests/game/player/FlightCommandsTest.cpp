@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlightFixture.h"
+#include "game/player/Autopilot.h"
 #include "game/player/FlightCommands.h"
 
 namespace game {
@@ -66,6 +67,44 @@ TEST_F(FlightCommandsTest, BadCountsAreRefusedWithTheUsage) {
   console->RunFrames(1);
   EXPECT_EQ(probe->frames, std::vector<bool>{false});
   EXPECT_FALSE(RegisterFlightCommands(*console));  // the name is taken now
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(FlightCommandsTest, AutopilotOnFliesThePlaneThroughTheTouchAndOffLetsGo) {
+  EXPECT_EQ(world.Find("Autopilot"), nullptr);  // no scene carries the pilot
+  ASSERT_EQ(console->Execute("autopilot on", out), "");
+  console->RunFrames(240);
+  engine::GameObject* o = world.Find("Autopilot");
+  ASSERT_NE(o, nullptr);
+  auto* pilot = o->GetComponent<Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  EXPECT_GT(pilot->Plans, 0);
+  EXPECT_GT(pilot->Flown, 3.5f);
+  // It pressed and it let go: the plane climbed in some frames and not in others.
+  int climbing = 0;
+  for (bool f : probe->frames) climbing += f;
+  EXPECT_GT(climbing, 0);
+  EXPECT_LT(climbing, int(probe->frames.size()));
+
+  ASSERT_EQ(console->Execute("autopilot off", out), "");
+  console->RunFrames(2);
+  EXPECT_FALSE(pilot->Enabled());
+  EXPECT_FALSE(scene.touchControl->Held());
+  EXPECT_FALSE(pm->Fly);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(FlightCommandsTest, AutopilotNeedsOnOrOff) {
+  for (const char* bad : {"autopilot", "autopilot yes", "autopilot on off"})
+    EXPECT_EQ(console->Execute(bad, out), "usage: autopilot on|off") << bad;
+  // Off before it was ever on is fine and makes nothing.
+  EXPECT_EQ(console->Execute("autopilot off", out), "");
+  EXPECT_EQ(world.Find("Autopilot"), nullptr);
 }
 
 }  // namespace

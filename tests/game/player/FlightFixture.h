@@ -1,6 +1,6 @@
 #pragma once
 // The run core plus the flight's part of the scene, with an in-memory store
-// and a recording audio device, ticked at 60 frames per second.
+// and the run core's recording audio device, ticked at 60 frames per second.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ inline void PrintTo(FlightStop s, std::ostream* os) {
 
 class FlightFixture : public RunCoreFixture {
  protected:
-  engine::RecordingAudioDevice audio;
   PlayerScene scene;
   PlaneMovement* pm = nullptr;
   WrightMovement* wm = nullptr;

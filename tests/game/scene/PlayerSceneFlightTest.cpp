@@ -11,6 +11,7 @@
 #include "engine/Render.h"
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
+#include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/player/PlaneMovement.h"
 #include "game/scene/Scene.h"
 
@@ -41,6 +42,9 @@ class PlayerSceneFlightTest : public ::testing::Test {
     world.Tick(kFrame);
     plane = world.Find("Player");
     ASSERT_NE(plane, nullptr);
+    // The flight and the camera are under test here, not the hits: the
+    // obstacles on the way must not end the flight.
+    plane->GetComponent<PaperPlaneCollisionControl>()->SetEnabled(false);
     body = plane->GetComponent<engine::Renderer>();
     ASSERT_NE(world.mainCamera, nullptr);
     world.GetInput().QueueTap(refs.playButton->Object().Id());

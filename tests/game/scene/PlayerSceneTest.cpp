@@ -26,6 +26,14 @@ class PlayerSceneTest : public FlightFixture {
     world.GetInput().QueueTap(b->Object().Id());
     Tick();
   }
+  // What the end of a run leaves: the plane gone, the in-run interface hidden,
+  // the game-over panel up.
+  void DieAndShowGameOver() {
+    KillPaperPlane();
+    gm->CylinderStopLerp();
+    refs.inGameCanvas->SetActive(false);
+    scene.gameOverPanel->SetActive(true);
+  }
 };
 
 TEST_F(PlayerSceneTest, TheRigCarriesBothPlanesAndTheCameraAroundTheTowersCentre) {
@@ -323,14 +331,55 @@ TEST_F(PlayerSceneTest, TheHaloBlinksWhileFlashIsRaisedAndBreathesWhenLowered) {
   EXPECT_NE(pm->InvincibiltyHalo->GetComponent<engine::SphereCollider>(), nullptr);
 }
 
-TEST_F(PlayerSceneTest, TheGameOverStandInWaitsHiddenOverTheGamePanel) {
+TEST_F(PlayerSceneTest, TheGameOverPanelWaitsHiddenOnItsLayerOverTheInRunInterface) {
   BuildFlight();
   ASSERT_NE(scene.gameOverPanel, nullptr);
   EXPECT_EQ(scene.gameOverPanel->Name(), "GameOverPanel");
   EXPECT_FALSE(scene.gameOverPanel->ActiveSelf());
   EXPECT_EQ(scene.retryButton->Object().Name(), "RetryButton");
   EXPECT_EQ(scene.homeButton->Object().Name(), "HomeButton");
-  EXPECT_EQ(scene.gameOverPanel->Parent(), &refs.canvas->Object());
+  ASSERT_NE(scene.gameCanvas, nullptr);
+  EXPECT_EQ(scene.gameCanvas->Name(), "GameCanvas");
+  EXPECT_EQ(scene.gameOverPanel->Parent(), scene.gameCanvas);
+  EXPECT_EQ(scene.gameCanvas->Parent(), &refs.canvas->Object());
+  // Drawn after the in-run interface, so it lies over it.
+  const auto& layers = refs.canvas->Object().Children();
+  EXPECT_GT(std::find(layers.begin(), layers.end(), scene.gameCanvas) - layers.begin(),
+            std::find(layers.begin(), layers.end(), refs.inGameCanvas) - layers.begin());
+}
+
+TEST_F(PlayerSceneTest, TheGameOverPanelShowsTheRunsScoreEachTimeItComesUp) {
+  BuildFlight();
+  for (int score : {7, 0, 123}) {
+    gm->Score = score;
+    scene.gameOverPanel->SetActive(true);
+    EXPECT_EQ(scene.gameOverScore->GetText(), std::to_string(score));
+    scene.gameOverPanel->SetActive(false);
+  }
+}
+
+TEST_F(PlayerSceneTest, RetryBringsBackTheInRunInterfaceADeathHid) {
+  BuildFlight();
+  TapButton(refs.playButton);
+  DieAndShowGameOver();
+  TapButton(scene.retryButton);
+  EXPECT_TRUE(refs.inGameCanvas->ActiveSelf());
+  // The respawn shows the game panel inside it half a second in.
+  EXPECT_FALSE(refs.gamePanel->ActiveSelf());
+  RunUntil(Now(), 0.5 + kFrame);
+  EXPECT_TRUE(refs.gamePanel->IsLive());
+}
+
+TEST_F(PlayerSceneTest, HomeBringsBackTheInRunInterfaceWithItsPanelWaitingForPlay) {
+  BuildFlight();
+  TapButton(refs.playButton);
+  DieAndShowGameOver();
+  TapButton(scene.homeButton);
+  EXPECT_TRUE(refs.inGameCanvas->ActiveSelf());
+  EXPECT_FALSE(refs.gamePanel->ActiveSelf());
+  RunUntil(Now(), 1.1);
+  TapButton(refs.playButton);
+  EXPECT_TRUE(refs.gamePanel->IsLive());
 }
 
 TEST_F(PlayerSceneTest, DumpShowsEachFlightComponentsBodyAndPosition) {

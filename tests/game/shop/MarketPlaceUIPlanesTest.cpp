@@ -110,8 +110,9 @@ TEST_F(MarketPlaceUIPlanesTest, TheFifthPlaneIsTheConnoisseursAndTheWrightFlyerT
   EXPECT_TRUE(Live("Wright"));
   EXPECT_FALSE(Live("Player"));
   EXPECT_EQ(store.GetInt(SaveKeys::kLastPlaneSelected), 5);
+  // Once flying, its collision control has dressed it in the run's colour.
   EXPECT_TRUE(engine::ColorsEqual(shop->WrightInGameRenderer->EffectiveMaterial()->baseColor,
-                                  gm->Colors[0]->baseColor));
+                                  gm->Colors[gm->ColorIndex]->baseColor));
 }
 
 TEST_F(MarketPlaceUIPlanesTest, FewerThanFivePlanesAreNoConnoisseurs) {
@@ -128,8 +129,8 @@ TEST_F(MarketPlaceUIPlanesTest, FewerThanFivePlanesAreNoConnoisseurs) {
 TEST_F(MarketPlaceUIPlanesTest, ChoosingAnOwnedPlaneRestoresItsLastColourAndTexture) {
   OwnPlanes({3});
   const DictList last{.LastColorDictionary = {{3, 2}}, .LastTextureDictionary = {{3, 4}}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastColorDictionary, last));
-  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastTextureDictionary, last));
+  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastColorDictionary, last));
+  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastTextureDictionary, last));
   Launch();
   SetBalance(0);
   OpenShop();

@@ -220,9 +220,9 @@ TEST_F(MarketPlaceUITest, ADamagedIndexInTheSaveFilesIsSkippedNotTrusted) {
   bad.PlaneColorDictionary = {{0, {1, 99}}};
   bad.LastColorDictionary = {{0, 99}, {1, -4}};
   bad.LastTextureDictionary = {{0, 1000}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kColorDictionary, bad));
-  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastColorDictionary, bad));
-  ASSERT_TRUE(SaveFiles::WriteDictList(folder.string(), SaveFiles::kLastTextureDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastTextureDictionary, bad));
   Launch();
   OpenShop();
   Tap("PlaneButton0");
@@ -257,7 +257,7 @@ TEST_F(MarketPlaceUITest, AKillDuringAPurchaseLeavesTheSaveFilesReadable) {
     for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
       engine::Log::Clear();
       if (FileBytes(name).empty()) continue;  // killed before the first write
-      const auto record = SaveFiles::ReadDictList(folder.string(), name);
+      const auto record = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
       ASSERT_TRUE(record) << name << " broken after round " << round;
       EXPECT_TRUE(record->LastColorDictionary.count(0)) << name;
     }

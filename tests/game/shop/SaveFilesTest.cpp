@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/Log.h"
 #include "game/shop/SaveFiles.h"
+#include "platform/common/OsFileStore.h"
 
 namespace game {
 namespace {
@@ -46,8 +52,37 @@ class SaveFilesTest : public testing::Test {
     return n;
   }
 
+  // Names in the folder that start with prefix.
+  std::vector<std::string> NamesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) out.push_back(name);
+    }
+    return out;
+  }
+
+  engine::OsFileStore files;
   fs::path folder_;
 };
+
+// Runs body in a child process that must finish within five seconds and
+// return true; a call that blocks for ever fails the test instead of hanging it.
+::testing::AssertionResult FinishesInTime(const std::function<bool()>& body) {
+  pid_t pid = fork();
+  if (pid < 0) return ::testing::AssertionFailure() << "fork failed";
+  if (pid == 0) {
+    alarm(5);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+    return ::testing::AssertionFailure() << "still blocked after 5 s";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return ::testing::AssertionFailure() << "child status " << status;
+  return ::testing::AssertionSuccess();
+}
 
 const DictList kColours{.PlaneColorDictionary = {{0, {0, 2}}, {3, {0, 1}}},
                         .LastColorDictionary = {{0, 2}, {3, 1}}};
@@ -65,8 +100,8 @@ TEST_F(SaveFilesTest, FileNamesAreAppendedAsGiven) {
 }
 
 TEST_F(SaveFilesTest, WriteThenReadGivesTheRecordBack) {
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kColours));
-  auto back = SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary);
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
+  auto back = SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, kColours);
   EXPECT_FALSE(fs::exists(PathOf(SaveFiles::kColorDictionary).string() + ".tmp"));
@@ -76,15 +111,16 @@ TEST_F(SaveFilesTest, WriteThenReadGivesTheRecordBack) {
 TEST_F(SaveFilesTest, RewriteReplacesTheWholeFile) {
   DictList big = kColours;
   big.PlaneColorDictionary[5] = std::vector<int>(1000, 7);
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kLastColorDictionary, big));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastColorDictionary, big));
   DictList small{.LastColorDictionary = {{0, 1}}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kLastColorDictionary, small));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastColorDictionary, small));
   EXPECT_EQ(ReadRaw(SaveFiles::kLastColorDictionary), small.Encode());
 }
 
 TEST_F(SaveFilesTest, MissingFileIsAbsentWithoutComplaint) {
-  EXPECT_FALSE(SaveFiles::ReadDictList(Folder(), SaveFiles::kTextureDictionary).has_value());
-  EXPECT_FALSE(SaveFiles::ReadDictList(Folder() + "/nowhere", SaveFiles::kTextureDictionary));
+  EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kTextureDictionary).has_value());
+  EXPECT_FALSE(
+      SaveFiles::ReadDictList(files, Folder() + "/nowhere", SaveFiles::kTextureDictionary));
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
@@ -92,72 +128,120 @@ TEST_F(SaveFilesTest, DamagedFileIsAbsentWithOneErrorLineNamingIt) {
   std::vector<uint8_t> bytes = kColours.Encode();
   bytes.resize(bytes.size() - 3);
   WriteRaw(SaveFiles::kColorDictionary, bytes);
-  EXPECT_FALSE(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary).has_value());
+  EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary).has_value());
   ASSERT_EQ(ErrorCount(), 1u);
   EXPECT_NE(engine::Log::All().back().text.find("ColorDictionary.bin"), std::string::npos);
 }
 
 TEST_F(SaveFilesTest, OversizedFileIsNotRead) {
   WriteRaw(SaveFiles::kColorDictionary, std::vector<uint8_t>(SaveFiles::kMaxFileSize + 1, 0));
-  EXPECT_FALSE(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary).has_value());
+  EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary).has_value());
   EXPECT_EQ(ErrorCount(), 1u);
 }
 
 TEST_F(SaveFilesTest, FolderInPlaceOfTheFileIsAbsent) {
   fs::create_directory(PathOf(SaveFiles::kColorDictionary));
-  EXPECT_FALSE(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary).has_value());
+  EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary).has_value());
   EXPECT_EQ(ErrorCount(), 1u);
 }
 
 TEST_F(SaveFilesTest, FailedWriteLeavesTheOldFileWhole) {
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kColours));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
   const std::vector<uint8_t> before = ReadRaw(SaveFiles::kColorDictionary);
 
-  // Something sits where the temporary file would go, so it cannot be created.
-  fs::create_directory(PathOf(SaveFiles::kColorDictionary).string() + ".tmp");
-  EXPECT_FALSE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kTextures));
+  // A file-size limit below the record makes the write fail, as a full disk would.
+  EXPECT_TRUE(FinishesInTime([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{8, 8};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    engine::Log::Clear();
+    return !SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kTextures) &&
+           ErrorCount() >= 1;
+  }));
   EXPECT_EQ(ReadRaw(SaveFiles::kColorDictionary), before);
-  EXPECT_EQ(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary), kColours);
-  EXPECT_GE(ErrorCount(), 1u);
+  EXPECT_EQ(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary), kColours);
+  EXPECT_EQ(NamesStartingWith("ColorDictionary.bin.tmp"), std::vector<std::string>{});
+}
+
+TEST_F(SaveFilesTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+  // A link planted where a fixed temporary name would be must not let a save
+  // truncate a file outside the data folder.
+  const fs::path outside = folder_.string() + "-outside";
+  {
+    std::ofstream out(outside);
+    out << "keep";
+  }
+  const std::string tmp = PathOf(SaveFiles::kColorDictionary).string() + ".tmp";
+  fs::create_symlink(outside, tmp);
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  fs::remove(outside);
+  EXPECT_FALSE(fs::is_symlink(PathOf(SaveFiles::kColorDictionary)));
+  EXPECT_EQ(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary), kColours);
+}
+
+TEST_F(SaveFilesTest, AFifoAtTheTemporaryNameDoesNotBlockTheWrite) {
+  const std::string tmp = PathOf(SaveFiles::kTextureDictionary).string() + ".tmp";
+  ASSERT_EQ(mkfifo(tmp.c_str(), 0644), 0);
+  EXPECT_TRUE(FinishesInTime([&] {
+    return SaveFiles::WriteDictList(files, Folder(), SaveFiles::kTextureDictionary, kTextures);
+  }));
+  EXPECT_EQ(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kTextureDictionary), kTextures);
+}
+
+TEST_F(SaveFilesTest, AFifoUnderASaveFilesNameReadsAsAbsentAtOnce) {
+  ASSERT_EQ(mkfifo(PathOf(SaveFiles::kLastColorDictionary).c_str(), 0644), 0);
+  EXPECT_TRUE(FinishesInTime([&] {
+    return !SaveFiles::ReadDictList(files, Folder(), SaveFiles::kLastColorDictionary) &&
+           ErrorCount() == 1;
+  }));
+  // And the shop's loading goes on past it.
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
+  EXPECT_TRUE(FinishesInTime([&] {
+    return SaveFiles::LoadAll(files, Folder()).PlaneColorDictionary ==
+           kColours.PlaneColorDictionary;
+  }));
 }
 
 TEST_F(SaveFilesTest, FailedRenameLeavesNoTemporaryFileBehind) {
   // A non-empty folder in place of the target: the rename over it fails.
   fs::create_directories(PathOf(SaveFiles::kTextureDictionary) / "x");
-  EXPECT_FALSE(SaveFiles::WriteDictList(Folder(), SaveFiles::kTextureDictionary, kTextures));
+  EXPECT_FALSE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kTextureDictionary, kTextures));
   EXPECT_TRUE(fs::is_directory(PathOf(SaveFiles::kTextureDictionary)));
-  EXPECT_FALSE(fs::exists(PathOf(SaveFiles::kTextureDictionary).string() + ".tmp"));
+  EXPECT_EQ(NamesStartingWith("TextureDictionary.bin.tmp"), std::vector<std::string>{});
 }
 
 TEST_F(SaveFilesTest, WriteIntoAMissingFolderFails) {
   const std::string gone = Folder() + "/gone";
-  EXPECT_FALSE(SaveFiles::WriteDictList(gone, SaveFiles::kColorDictionary, kColours));
+  EXPECT_FALSE(SaveFiles::WriteDictList(files, gone, SaveFiles::kColorDictionary, kColours));
   EXPECT_FALSE(fs::exists(gone));
   EXPECT_GE(ErrorCount(), 1u);
 }
 
 TEST_F(SaveFilesTest, StaleTemporaryFileFromACrashIsHarmless) {
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kColours));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
   // A crash mid-write leaves a half temporary file and the old file whole.
   std::vector<uint8_t> half = kTextures.Encode();
   half.resize(half.size() / 2);
   WriteRaw(std::string(SaveFiles::kColorDictionary) + ".tmp", half);
-  EXPECT_EQ(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary), kColours);
+  EXPECT_EQ(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary), kColours);
   // The next write simply replaces it.
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kTextures));
-  EXPECT_EQ(SaveFiles::ReadDictList(Folder(), SaveFiles::kColorDictionary), kTextures);
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kTextures));
+  EXPECT_EQ(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary), kTextures);
 }
 
 TEST_F(SaveFilesTest, LoadAllTakesEachMapFromItsOwnFile) {
   // As after a colour purchase, then a colour apply, then a texture purchase.
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kColorDictionary, kColours));
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kLastColorDictionary, kColours));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kColorDictionary, kColours));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastColorDictionary, kColours));
   DictList applied{.LastColorDictionary = {{0, 1}, {3, 1}}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kLastColorDictionary, applied));
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kTextureDictionary, kTextures));
-  ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), SaveFiles::kLastTextureDictionary, kTextures));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastColorDictionary, applied));
+  ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), SaveFiles::kTextureDictionary, kTextures));
+  ASSERT_TRUE(
+      SaveFiles::WriteDictList(files, Folder(), SaveFiles::kLastTextureDictionary, kTextures));
 
-  DictList maps = SaveFiles::LoadAll(Folder());
+  DictList maps = SaveFiles::LoadAll(files, Folder());
   EXPECT_EQ(maps.PlaneColorDictionary, kColours.PlaneColorDictionary);
   EXPECT_EQ(maps.LastColorDictionary, applied.LastColorDictionary);
   EXPECT_EQ(maps.PlaneTextureDictionary, kTextures.PlaneTextureDictionary);
@@ -165,7 +249,7 @@ TEST_F(SaveFilesTest, LoadAllTakesEachMapFromItsOwnFile) {
 }
 
 TEST_F(SaveFilesTest, LoadAllWithNoFilesGivesFourEmptyMaps) {
-  EXPECT_EQ(SaveFiles::LoadAll(Folder()), DictList{});
+  EXPECT_EQ(SaveFiles::LoadAll(files, Folder()), DictList{});
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
@@ -179,10 +263,11 @@ TEST_F(SaveFilesTest, OneDamagedFileDoesNotStopTheOthers) {
   for (std::string_view damaged : names) {
     SCOPED_TRACE(std::string(damaged));
     engine::Log::Clear();
-    for (std::string_view name : names) ASSERT_TRUE(SaveFiles::WriteDictList(Folder(), name, all));
+    for (std::string_view name : names)
+      ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, all));
     WriteRaw(damaged, {'S', 'K', 'D', 'L', 1, 0, 0xFF});
 
-    DictList maps = SaveFiles::LoadAll(Folder());
+    DictList maps = SaveFiles::LoadAll(files, Folder());
     DictList expected = all;
     if (damaged == SaveFiles::kColorDictionary) expected.PlaneColorDictionary.clear();
     if (damaged == SaveFiles::kLastColorDictionary) expected.LastColorDictionary.clear();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
+#include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -50,6 +53,29 @@ TEST_F(SaveProgressTest, ConsoleCallsReachTheStore) {
   EXPECT_EQ(store.GetString("Note"), "hi");
   EXPECT_FALSE(store.HasKey("maxValue"));
   EXPECT_EQ(store.Saves(), 0);
+}
+
+TEST_F(SaveProgressTest, RefusesFloatsThatAreNotFiniteWithAnErrorLine) {
+  engine::FieldTable table;
+  save->Reflect(table);
+  struct Case {
+    const char* key;
+    const char* text;  // as the console passes it
+  };
+  const Case cases[] = {{"NaNKey", "nan"}, {"InfKey", "inf"}, {"NegKey", "-inf"}, {"BigKey", "1e39"}};
+  for (const Case& c : cases) {
+    engine::Log::Take();
+    table.FindOp("SaveFloat")->call({c.key, c.text});
+    EXPECT_FALSE(store.HasKey(c.key)) << c.text;
+    const std::vector<engine::LogLine> lines = engine::Log::Take();
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    EXPECT_TRUE(lines[0].error) << c.text;
+    EXPECT_NE(lines[0].text.find(c.key), std::string::npos) << lines[0].text;
+  }
+  // A value already there stays as it was.
+  save->SaveFloat("maxValue", 2.5f);
+  save->SaveFloat("maxValue", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(store.GetFloat("maxValue"), 2.5f);
 }
 
 TEST_F(SaveProgressTest, WithoutAStoreNothingHappens) {

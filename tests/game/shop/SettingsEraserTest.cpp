@@ -11,6 +11,7 @@
 #include "game/shop/SaveKeys.h"
 #include "game/shop/SettingsEraser.h"
 #include "platform/TempDir.h"
+#include "platform/common/OsFileStore.h"
 
 namespace game {
 namespace {
@@ -64,6 +65,7 @@ class SettingsEraserTest : public ::testing::Test {
     ASSERT_TRUE(dir.Ok());
     world.services.settings = &store;
     world.services.dataFolder = dir.Path().string();
+    world.services.files = &engine::OsFileStore::Shared();
   }
 };
 
@@ -84,18 +86,18 @@ TEST_F(SettingsEraserTest, ErasesEveryKeyAtItsFirstFrameAndFlushes) {
 TEST_F(SettingsEraserTest, KeepsTheFourSaveFiles) {
   const DictList record = SampleRecord();
   for (std::string_view file : kFiles)
-    ASSERT_TRUE(SaveFiles::WriteDictList(world.services.dataFolder, file, record)) << file;
+    ASSERT_TRUE(SaveFiles::WriteDictList(*world.services.files, world.services.dataFolder, file, record)) << file;
   FillEveryKey(store);
   BuildEraserScene(world);
   world.Tick(1.0f / 60);
   EXPECT_TRUE(store.Snapshot().empty());
   for (std::string_view file : kFiles) {
-    const auto read = SaveFiles::ReadDictList(world.services.dataFolder, file);
+    const auto read = SaveFiles::ReadDictList(*world.services.files, world.services.dataFolder, file);
     ASSERT_TRUE(read) << file;
     EXPECT_EQ(*read, record) << file;
   }
   // So the bought colours and textures load as before.
-  const DictList loaded = SaveFiles::LoadAll(world.services.dataFolder);
+  const DictList loaded = SaveFiles::LoadAll(*world.services.files, world.services.dataFolder);
   EXPECT_EQ(loaded.PlaneColorDictionary, record.PlaneColorDictionary);
   EXPECT_EQ(loaded.LastTextureDictionary, record.LastTextureDictionary);
 }

@@ -17,6 +17,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
+#include "platform/common/OsFileStore.h"
 #include "game/core/GameManager.h"
 #include "game/config/ShopConfig.h"
 #include "game/scene/Scene.h"
@@ -71,6 +72,7 @@ class ShopFixture : public ::testing::Test {
     world->services.settings = &store;
     world->services.audio = &audio;
     world->services.dataFolder = folder.string();
+    world->services.files = &engine::OsFileStore::Shared();
     BuildScene(*world, *config);
     Record();  // the scene joins the seam to the services; these tests listen themselves
     gm = GameManager::ManagerInstance;

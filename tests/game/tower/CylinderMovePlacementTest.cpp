@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -417,6 +419,20 @@ TEST(Placement, TheSpecialWeightsGiveLightningMagnetAndShieldOncePerChunk) {
   }
 }
 
+TEST(Placement, WeightsSummingPastTheIntRangeStopAtItsEnd) {
+  // The second weight alone covers every roll; a running sum that wrapped
+  // round would come back into range at the last entry and place shields.
+  TowerFixture t;
+  t.chunks[0]->CollectibleChances = {0, INT_MAX, 2, INT_MAX, 100};
+  t.Start();
+  t.gm->FirstRun = false;
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    const std::vector<Placed> all = t.CleanRefill(0, seed);
+    EXPECT_EQ(CountPool(all, "Crystals"), 12) << "seed " << seed;
+    EXPECT_EQ(CountPool(all, "Shields"), 0) << "seed " << seed;
+  }
+}
+
 // ---- draws with no room ----
 
 TEST(Placement, MoreSeatObstaclesThanTheGridHoldsPlaceOnlyWhatFits) {
@@ -429,6 +445,19 @@ TEST(Placement, MoreSeatObstaclesThanTheGridHoldsPlaceOnlyWhatFits) {
     EXPECT_LE(obstacles.size(), 6u);  // no more fit without standing side by side
     EXPECT_TRUE(t.chunks[0]->SeatList().empty());
   }
+}
+
+TEST(Placement, AHugeObstacleCountStopsWhenTheGridIsFull) {
+  // Set from the console; the refill must not spin through two billion draws.
+  TowerFixture t;
+  t.Start();
+  t.gm->MaxObstacles = INT_MAX;
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<Placed> obstacles = Obstacles(t.CleanRefill(1, 3));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(obstacles.size(), 4u);
+  EXPECT_LE(obstacles.size(), 6u);
+  EXPECT_LT(took, std::chrono::milliseconds(250));
 }
 
 TEST(Placement, MorePointsThanPickupSpotsLeaveTheExtraPointsEmpty) {
@@ -499,6 +528,22 @@ TEST(Placement, ARestraintOutOfRangeStaysWithinTheLists) {
       for (const Placed& p : Obstacles(t.CleanRefill(1, seed)))
         EXPECT_TRUE(IsStaticKind(p.pool) || IsDynamicKind(p.pool)) << p.pool;
   }
+}
+
+TEST(Placement, RestraintsAtTheEndsOfTheIntRangeActLikeTheNearestLimit) {
+  // INT_MIN withholds nothing (every kind can stand), INT_MAX everything
+  // (only pole donuts remain); neither may overflow on the way.
+  TowerFixture t;
+  t.Start();
+  t.gm->ObstacleRestraint = INT_MIN;
+  std::set<std::string> kinds;
+  for (uint64_t seed = 1; seed <= 100; ++seed)
+    for (const Placed& p : Obstacles(t.CleanRefill(1, seed))) kinds.insert(p.pool);
+  EXPECT_GT(kinds.size(), 10u);
+  t.gm->ObstacleRestraint = INT_MAX;
+  for (uint64_t seed = 1; seed <= 30; ++seed)
+    for (const Placed& p : Obstacles(t.CleanRefill(1, seed)))
+      EXPECT_TRUE(p.pool == pl::kStaticPoleDonut || p.pool == pl::kDynamicPoleDonut) << p.pool;
 }
 
 TEST(Placement, AChunkCarriesAtMostOnePoleDonut) {

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 
 namespace {
 
-engine::WebApp* app = nullptr;
+app::WebApp* webApp = nullptr;
 
 // The answer stays valid until the next call; the page copies it at once.
 const char* Answer(std::string text) {
@@ -21,7 +21,7 @@ const char* Answer(std::string text) {
 }
 
 void RunFrame(void*) {
-  app->Frame();
+  webApp->Frame();
 }
 
 }  // namespace
@@ -34,32 +34,33 @@ EM_JS(void, skyfold_js_fail, (), {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* skyfold_command(const char* line) {
-  return Answer(app ? app->Command(line) : R"({"out": [], "error": "the game is not running"})");
+  return Answer(webApp ? webApp->Command(line)
+                       : R"({"out": [], "error": "the game is not running"})");
 }
 EMSCRIPTEN_KEEPALIVE const char* skyfold_rect(const char* name) {
-  return Answer(app ? app->RectOf(name) : "null");
+  return Answer(webApp ? webApp->RectOf(name) : "null");
 }
 EMSCRIPTEN_KEEPALIVE const char* skyfold_graphics(const char*) {
-  return Answer(app ? app->Graphics() : R"({"webgl": 0, "ready": false})");
+  return Answer(webApp ? webApp->Graphics() : R"({"webgl": 0, "ready": false})");
 }
 EMSCRIPTEN_KEEPALIVE double skyfold_frames() {
-  return app ? double(app->FramesDrawn()) : 0;
+  return webApp ? double(webApp->FramesDrawn()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE void skyfold_page_left() {
-  if (app) app->PageLeft();
+  if (webApp) webApp->PageLeft();
 }
 EMSCRIPTEN_KEEPALIVE void skyfold_page_returned() {
-  if (app) app->PageReturned();
+  if (webApp) webApp->PageReturned();
 }
 
 }  // extern "C"
 
 int main() {
   // Lives as long as the page: the animation loop never returns to main.
-  app = new engine::WebApp();
-  if (!app->Start()) {
-    delete app;
-    app = nullptr;
+  webApp = new app::WebApp();
+  if (!webApp->Start()) {
+    delete webApp;
+    webApp = nullptr;
     skyfold_js_fail();
     return 1;
   }

@@ -1,4 +1,4 @@
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 
 // The GL entry points are called directly here, so their prototypes are
 // wanted; the renderer's own table only needs the types.
@@ -14,21 +14,23 @@
 
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
-#include "engine/DeviceCommands.h"
 #include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
+#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
+#include "game/scene/GameCommands.h"
 #include "game/scene/Scene.h"
-#include "game/services/ServicesCommands.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/FileSettingsStore.h"
+#include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/WebAudioDevice.h"
@@ -38,6 +40,7 @@
 #include "render/FrameStats.h"
 #include "render/GlApi.h"
 #include "render/GlRenderer.h"
+#include "render/RenderCommands.h"
 
 EM_JS(void, skyfold_js_log, (int error, const char* text), {
   var line = UTF8ToString(text);
@@ -58,7 +61,10 @@ EM_JS(void, skyfold_js_page_events, (), {
       });
 });
 
-namespace engine {
+namespace app {
+
+using namespace engine;
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -86,7 +92,8 @@ struct WebApp::State {
   // Declared before the world, so they outlive it: components may still
   // write settings or play sounds while the world is torn down.
   std::unique_ptr<FileSettingsStore> store;
-  SystemClock clock;
+  SystemClock systemClock;
+  ClockShift clock{&systemClock};  // the console's `clock` moves it
   WebHaptics haptics;
   WebLinks links;
   WebAudioDevice audio;
@@ -94,6 +101,7 @@ struct WebApp::State {
   HapticsTap hapticsTap{&haptics};
   std::unique_ptr<FileGameServices> gameServices;
   GameServicesTap servicesTap;
+  std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -152,21 +160,15 @@ bool WebApp::Start() {
   services.app = this;
   services.audio = &s.audioTap;
   services.gameServices = &s.servicesTap;
+  s.ads = std::make_unique<LocalAdNetwork>(game::AdNetworkSettings(*config));
+  services.ads = s.ads.get();
+  s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
-  AddDeviceCommands(s.console, s.audioTap, s.hapticsTap);
-  game::RegisterServicesCommands(s.console, s.servicesTap);
-  s.console.AddCommand("stats", [&s](const std::vector<std::string>& args, std::ostream& out) {
-    if (!args.empty()) return std::string("usage: stats");
-    const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
-    Json line = {{"stats",
-                  {{"fps", round2(s.stats.Fps())},
-                   {"frame_ms_p50", round2(s.stats.PercentileMs(50))},
-                   {"frame_ms_p99", round2(s.stats.PercentileMs(99))},
-                   {"draw_calls", s.renderer.DrawCalls()},
-                   {"width", s.widthPx},
-                   {"height", s.heightPx}}}};
-    out << line.dump() << '\n';
-    return std::string();
+  services.files = &engine::OsFileStore::Shared();
+  game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(), &s.clock});
+  render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
+    stats["width"] = s.widthPx;
+    stats["height"] = s.heightPx;
   });
 
   FollowCanvasSize();
@@ -439,4 +441,4 @@ int64_t WebApp::FramesDrawn() const {
   return s_->framesDrawn;
 }
 
-}  // namespace engine
+}  // namespace app

@@ -23,9 +23,9 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace app {
 
-class WebApp final : public AppControl {
+class WebApp final : public engine::AppControl {
  public:
   WebApp();
   ~WebApp() override;
@@ -76,4 +76,4 @@ class WebApp final : public AppControl {
   std::unique_ptr<State> s_;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -1,0 +1,188 @@
+// The plans are three phases: hold or release until a first switch step,
+// then hold or release until a second, then hold or release to the end of the
+// horizon, which is enough to duck under one obstacle and climb over the next. Each is flown forward with the same integration the physics uses
+// (impulse or sink force, gravity, drag; the press cuts the climb to rest and
+// the release floats the plane up), the plane turning with the orbit and the
+// tower sliding down, and tested against every obstacle's volume.
+
+#include "game/player/Autopilot.h"
+
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Reflect.h"
+#include "engine/Render.h"
+#include "engine/World.h"
+#include "game/core/GameManager.h"
+#include "game/player/Flight.h"
+#include "game/player/PlaneMovement.h"
+#include "game/player/WrightMovement.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kSteps = int(Autopilot::kHorizon / kStep);
+constexpr int kSwitchEvery = 8;  // plans switch on every 8th step (0.16 s)
+// Extra room kept around the obstacles that kill.
+constexpr float kSafety = 0.35f;
+
+bool Inside(const engine::Vec3& p, const engine::Vec3& c, const engine::Vec3& half) {
+  const engine::Vec3 d = glm::abs(p - c);
+  return d.x <= half.x && d.y <= half.y && d.z <= half.z;
+}
+
+}  // namespace
+
+Autopilot::Plane Autopilot::FindPlane() const {
+  Plane p;
+  if (PlaneMovement* pm = PlaneMovement::instance; pm && pm->Object().IsLive()) {
+    p = {&pm->Object(), pm->Rigid, pm->playerSpeed};
+  } else if (WrightMovement* wm = WrightMovement::instance; wm && wm->Object().IsLive()) {
+    p = {&wm->Object(), wm->Rigid, wm->playerSpeed};
+  }
+  return p;
+}
+
+void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
+  hazards_.clear();
+  found_.clear();
+  GetWorld().FindAllWithTag("Obstacle", found_);
+  const auto* body = plane.object->GetComponent<engine::Collider>();
+  const engine::Vec3 ext =
+      body ? (body->WorldBounds().max - body->WorldBounds().min) * 0.5f : engine::Vec3(1);
+  // The plane's reach around its centre, in world axes: its whole length
+  // across (it turns with the orbit), its own height up and down.
+  const engine::Vec3 reach(std::max(ext.x, ext.z), ext.y, std::max(ext.x, ext.z));
+  const int index = gm.ColorIndex;
+  const bool paletteOk = index >= 0 && size_t(index) < gm.Colors.size() && gm.Colors[size_t(index)];
+  const engine::Color mine = paletteOk ? gm.Colors[size_t(index)]->baseColor : engine::Color(-1);
+  const float y = plane.object->Position().y;
+  for (engine::GameObject* o : found_) {
+    const engine::Vec3 at = o->Position();
+    // Only what can come down past the plane within the horizon.
+    if (at.y < y - 25 || at.y > y + 25 + gm.CylinderSpeed * kHorizon) continue;
+    const auto* r = o->GetComponent<engine::Renderer>();
+    const engine::Material* m = r ? r->EffectiveMaterial() : nullptr;
+    // The lightning mode and the shield run out, maybe halfway through a plan,
+    // so they are not counted on: only the plane's own colour is safe.
+    const bool deadly = !(m && engine::ColorsEqual(m->baseColor, mine));
+    const engine::Mat4 toLocal = glm::inverse(o->LocalToWorld());
+    // The reach as seen in the obstacle's own (turned, scaled) frame.
+    const glm::mat3 axes(toLocal);
+    glm::mat3 spread;
+    for (int c = 0; c < 3; ++c) spread[c] = glm::abs(axes[c]);
+    const engine::Vec3 room = spread * (reach + engine::Vec3(deadly ? kSafety : 0));
+    for (const auto& c : o->Components()) {
+      auto* col = dynamic_cast<engine::Collider*>(c.get());
+      if (!col || !col->Enabled()) continue;
+      Hazard h;
+      h.toLocal = toLocal;
+      h.centre = col->center;
+      h.deadly = deadly;
+      h.margin = room;
+      if (auto* b = dynamic_cast<engine::BoxCollider*>(col)) {
+        h.half = b->size * 0.5f;
+      } else if (auto* s = dynamic_cast<engine::SphereCollider*>(col)) {
+        h.half = engine::Vec3(s->radius);
+      } else if (auto* k = dynamic_cast<engine::CapsuleCollider*>(col)) {
+        h.half = engine::Vec3(k->radius);
+        h.half[k->direction == 0 ? 0 : k->direction == 2 ? 2 : 1] = k->height * 0.5f;
+      } else {
+        continue;
+      }
+      hazards_.push_back(h);
+    }
+  }
+}
+
+float Autopilot::Score(const Plane& plane, const GameManager& gm, const Plan& plan) const {
+  engine::World& world = GetWorld();
+  const engine::Rigidbody& body = *plane.body;
+  const float g = world.GetPhysics().gravity.y;
+  const float mass = std::max(body.mass, 1e-7f);
+  const engine::Vec3 start = plane.object->Position();
+  const float radius = std::hypot(start.x, start.z);
+  const float angle0 = std::atan2(start.x, start.z);
+  const float omega = glm::radians(gm.PlaneOrbitSpeed);
+  const float fall = gm.CylinderSpeed;
+
+  float y = start.y, v = body.velocity.y;
+  bool held = Holding;
+  float score = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const bool want = i < plan.first ? plan.hold[0] : i < plan.second ? plan.hold[1] : plan.hold[2];
+    if (want != held) {
+      v = want ? 0.0f : flight::kReleaseFloat;
+      held = want;
+    }
+    v += held ? plane.playerSpeed / mass + g * kStep : (g + flight::kSinkForce / mass) * kStep;
+    v /= 1 + body.drag * kStep;
+    y += v * kStep;
+    const float t = (i + 1) * kStep;
+    if (y < kLowest || y > kHighest) return -1000.0f + float(i);
+    // Where the plane will be, seen in the tower's frame as it is now.
+    const float a = angle0 - omega * t;
+    const engine::Vec3 p(radius * std::sin(a), y + fall * t, radius * std::cos(a));
+    for (const Hazard& h : hazards_) {
+      const engine::Vec3 local(h.toLocal * engine::Vec4(p, 1));
+      if (!Inside(local, h.centre, h.half + h.margin)) continue;
+      if (h.deadly) return -1000.0f + float(i);
+      score += 0.2f;  // its own colour: a point
+    }
+  }
+  return score - std::abs(y - kCruise) * 0.05f;
+}
+
+void Autopilot::Press(bool down) {
+  if (down == Holding) return;
+  Holding = down;
+  engine::Input& input = GetWorld().GetInput();
+  if (down)
+    input.QueueTouchPress();
+  else
+    input.QueueTouchRelease();
+}
+
+void Autopilot::OnFrame() {
+  GameManager* gm = GameManager::ManagerInstance;
+  if (!gm || !gm->StartGame || gm->Dead || gm->Demo) return;
+  const Plane plane = FindPlane();
+  if (!plane.object || !plane.body) return;
+  Flown += GetWorld().time.deltaTime;
+  if (++sinceReplan_ < kReplanFrames) return;
+  sinceReplan_ = 0;
+  CollectHazards(plane, *gm);
+  float best = -1e9f;
+  bool hold = Holding;
+  Plan plan;
+  for (int pattern = 0; pattern < 8; ++pattern) {
+    plan.hold = {(pattern & 1) != 0, (pattern & 2) != 0, (pattern & 4) != 0};
+    for (plan.first = 0; plan.first <= kSteps; plan.first += kSwitchEvery)
+      for (plan.second = plan.first; plan.second <= kSteps; plan.second += kSwitchEvery) {
+        const float s = Score(plane, *gm, plan);
+        if (s > best) {
+          best = s;
+          hold = plan.first > 0 ? plan.hold[0] : plan.second > 0 ? plan.hold[1] : plan.hold[2];
+        }
+      }
+  }
+  ++Plans;
+  Best = best;
+  Press(hold);
+}
+
+void Autopilot::OnDisable() {
+  Press(false);
+}
+
+void Autopilot::Reflect(engine::Reflector& r) {
+  r.Field("Flown", Flown);
+  r.Field("Holding", Holding);
+  r.Field("Plans", Plans);
+  r.Field("Best", Best);
+}
+
+}  // namespace game

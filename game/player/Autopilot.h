@@ -1,0 +1,81 @@
+#pragma once
+// A test pilot that plays like a good player: it only presses and releases the
+// touch, looking ahead along the orbit at the obstacles coming and choosing,
+// several times a second, the hold-and-release plan that takes the plane
+// through its own colour and around the others while staying in view. Height
+// control only, like the player. For tests, measurements and the console
+// (`autopilot on|off`); no scene carries it, so a player's game never has it.
+
+#include <array>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+
+class Autopilot final : public engine::Component {
+  SKY_COMPONENT(Autopilot)
+ public:
+  // How far ahead the plans look, and how often a new one is chosen.
+  static constexpr float kHorizon = 1.6f;
+  static constexpr int kReplanFrames = 2;
+  // The view's height band at the flight ring, kept with a margin.
+  static constexpr float kLowest = 5.3f;
+  static constexpr float kHighest = 30.5f;
+  static constexpr float kCruise = 18.0f;
+
+  // Seconds of live play (a run under way, the plane not dead) flown so far.
+  float Flown = 0;
+  // Whether the pilot holds the touch now.
+  bool Holding = false;
+  int Plans = 0;  // plans chosen so far
+  // The chosen plan's score: below -900 the pilot saw no way through (the
+  // step it expected to die at is its distance above -1000).
+  float Best = 0;
+
+  void OnFrame() override;
+  void OnDisable() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  struct Plane {
+    engine::GameObject* object = nullptr;
+    engine::Rigidbody* body = nullptr;
+    float playerSpeed = 0;
+  };
+  // One obstacle as the plans see it: its box in its own frame, and whether
+  // touching it would kill.
+  struct Hazard {
+    engine::Mat4 toLocal{1};
+    engine::Vec3 half{0};
+    engine::Vec3 centre{0};
+    engine::Vec3 margin{0};
+    bool deadly = false;
+  };
+  Plane FindPlane() const;
+  void CollectHazards(const Plane& plane, const GameManager& gm);
+  // The plan's score: deaths are worst and the later the better; then hits of
+  // the plane's own colour, then being near the middle of the view.
+  struct Plan {
+    std::array<bool, 3> hold{};  // the action of each phase
+    int first = 0;               // the step the second phase begins
+    int second = 0;              // the step the third phase begins
+  };
+  float Score(const Plane& plane, const GameManager& gm, const Plan& plan) const;
+  void Press(bool down);
+
+  std::vector<engine::GameObject*> found_;
+  std::vector<Hazard> hazards_;
+  int sinceReplan_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,244 @@
+// The advertisements' part of the scene: the ads manager, the menu's gift
+// offer and cooldown, the gift's announcement and the continue offer.
+
+#include "game/scene/AdsScene.h"
+
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "game/config/AdsConfig.h"
+#include "game/player/Orbit.h"
+#include "game/scene/SceneUI.h"
+#include "game/services/AdsManager.h"
+#include "game/services/ContinueCanvasControl.h"
+#include "game/services/RewardOfferGate.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kShade{0, 0, 0, 0.55f};
+constexpr Color kCard{1, 1, 1, 0.95f};
+constexpr Color kRing{0.98f, 0.7f, 0.1f, 1};
+constexpr Vec2 kOfferSize{700, 170};
+constexpr float kIntroLength = 0.5f;  // the ring starts draining when it ends
+
+UIRect At(float x, float y, Vec2 size) {
+  return {.anchorMin = Vec2(x, y), .anchorMax = Vec2(x, y), .size = size};
+}
+
+// A button with an icon on its left and a label; both take no pointers, so
+// the whole button answers.
+engine::Button& MakeIconButton(engine::World& world, const std::string& name, GameObject& parent,
+                               const UIRect& rect, const char* icon, std::string_view label) {
+  GameObject& o = world.CreateObject(name, &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = Color(1, 1, 1, 0.9f);
+  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
+  float textLeft = 0;
+  if (icon) {
+    engine::Image& image = MakeImage(world, name + "Icon", o,
+                                     {.anchorMin = Vec2(0, 0.5f),
+                                      .anchorMax = Vec2(0, 0.5f),
+                                      .position = Vec2(rect.size.y * 0.6f, 0),
+                                      .size = Vec2(rect.size.y * 0.6f)},
+                                     kInk);
+    image.sprite = icon;
+    image.raycastTarget = false;
+    textLeft = rect.size.y * 0.6f;
+  }
+  engine::Text& text = MakeLabel(world, name + "Text", o, label,
+                                 {.anchorMin = Vec2(0),
+                                  .anchorMax = Vec2(1),
+                                  .position = Vec2(textLeft * 0.5f, 0),
+                                  .size = Vec2(-textLeft, 0)},
+                                 {.fontSize = rect.size.y * 0.42f, .color = kInk});
+  text.raycastTarget = false;
+  return button;
+}
+
+GameObject* ChildNamed(GameObject* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (GameObject* c : parent->Children())
+    if (c->Name() == name) return c;
+  return nullptr;
+}
+
+// The free-crystals offer and, in its place while the cooldown runs, the time left.
+void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsScene& out) {
+  GameObject& slot = world.CreateObject("RewardSlot", &menu);
+  auto& slotRect = slot.AddComponent<engine::Image>();
+  Place(slotRect, At(0.5f, 0.36f, kOfferSize));
+  slotRect.color = Color(0);
+  slotRect.raycastTarget = false;
+
+  GameObject& offer = MakePanel(world, "RewardOffer", slot);
+  engine::Button& button = MakeIconButton(world, "RewardedAdButton", offer,
+                                          At(0.5f, 0.5f, kOfferSize), "Video", "Free crystals");
+  button.Object().SetActive(false);
+  AdsManager* amPtr = &am;
+  GameObject* buttonObject = &button.Object();
+  // The advertisement is spent once shown; the button returns with the next one.
+  button.onClick.push_back([amPtr, buttonObject] {
+    const bool shown = amPtr->RewardedAdLoaded();
+    amPtr->ShowRewardedAd();
+    if (shown) buttonObject->SetActive(false);
+  });
+
+  GameObject& timer = MakePanel(world, "TimerObject", slot);
+  MakeLabel(world, "TimerCaption", timer, "Next gift in",
+            {.anchorMin = Vec2(0, 0.55f), .anchorMax = Vec2(1, 1), .size = Vec2(0)},
+            {.fontSize = 56, .color = kInk});
+  engine::Text& time =
+      MakeLabel(world, "TimerText", timer, "05:00",
+                {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0.55f), .size = Vec2(0)},
+                {.fontSize = 84, .color = kInk});
+  timer.SetActive(false);
+
+  auto& gate = slot.AddComponent<RewardOfferGate>();
+  gate.Offer = &offer;
+  gate.TimerObject = &timer;
+
+  am.RewardedAdButton = &button.Object();
+  am.TimerObject = &timer;
+  am.Timer = &time;
+  out.rewardedAdButton = &button.Object();
+  out.timerObject = &timer;
+}
+
+void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu, AdsManager& am,
+                      AdsScene& out) {
+  GameObject& panel = MakePanel(world, "RewardPanel", canvas);
+  // The shade takes the taps meant for the menu underneath.
+  MakeImage(world, "RewardShade", panel, Stretch(), kShade);
+  engine::Image& card =
+      MakeImage(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)), kCard);
+  card.cornerRadius = 60;
+  GameObject& c = card.Object();
+  MakeLabel(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)),
+            {.fontSize = 100, .color = kInk});
+  engine::Image& crystal = MakeImage(world, "RewardCrystalImage", c, At(0.5f, 0.6f, Vec2(200, 200)),
+                                     Color(0.3f, 0.75f, 1, 1));
+  crystal.sprite = "Crystal";
+  engine::Text& count =
+      MakeLabel(world, "RewardCrystalsText", c, "0", At(0.5f, 0.38f, Vec2(700, 160)),
+                {.fontSize = 140, .color = kInk});
+  MakeLabel(world, "RewardCaption", c, "crystals", At(0.5f, 0.26f, Vec2(700, 90)),
+            {.fontSize = 60, .color = kInk});
+  engine::Button& collect =
+      MakeIconButton(world, "CollectButton", c, At(0.5f, 0.1f, Vec2(560, 150)), "Check", "Collect");
+  collect.normalColor = kRing;
+  GameObject* panelObject = &panel;
+  GameObject* menuObject = &menu;
+  collect.onClick.push_back([panelObject, menuObject] {
+    panelObject->SetActive(false);
+    menuObject->SetActive(true);
+  });
+  panel.SetActive(false);
+
+  am.MainMenuPanel = &menu;
+  am.RewardPanel = &panel;
+  am.RCT = &count;
+  out.rewardPanel = &panel;
+}
+
+void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& refs, AdsManager& am,
+                         AdsScene& out) {
+  // The offer a death shows: the hits' builder made it empty, where it ran.
+  GameObject& panel =
+      refs.continueCanvas ? *refs.continueCanvas : MakePanel(world, "ContinueCanvas", canvas);
+  MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
+  engine::Image& about =
+      MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
+  about.cornerRadius = 60;
+  GameObject& a = about.Object();
+  MakeLabel(world, "ContinueTitle", a, "Continue?", At(0.5f, 0.88f, Vec2(780, 150)),
+            {.fontSize = 110, .color = kInk});
+
+  // The ring is a pie drawn round, with a hole punched in it by a disc.
+  engine::Image& ring = MakeImage(world, "TimerRing", a, At(0.5f, 0.56f, Vec2(440, 440)), kRing);
+  ring.cornerRadius = 220;
+  ring.fill = engine::Image::Fill::Radial360;
+  ring.raycastTarget = false;
+  engine::Image& hole = MakeImage(world, "TimerHole", a, At(0.5f, 0.56f, Vec2(370, 370)), kCard);
+  hole.cornerRadius = 185;
+  hole.raycastTarget = false;
+
+  engine::Button& watch =
+      MakeIconButton(world, "ContinueButton", a, At(0.5f, 0.56f, Vec2(300, 300)), nullptr, "");
+  watch.normalColor = Color(0.3f, 0.75f, 1, 1);
+  engine::Image& video =
+      MakeImage(world, "ContinueIcon", watch.Object(), At(0.5f, 0.5f, Vec2(170, 170)), Color(1));
+  video.sprite = "Video";
+  video.raycastTarget = false;
+  MakeLabel(world, "ContinueCaption", a, "Watch a video to fly on", At(0.5f, 0.3f, Vec2(800, 100)),
+            {.fontSize = 56, .color = kInk});
+  engine::Button& decline = MakeIconButton(world, "NoThanksButton", a,
+                                           At(0.5f, 0.12f, Vec2(520, 140)), nullptr, "No thanks");
+  decline.normalColor = Color(0.9f, 0.9f, 0.92f, 1);
+
+  auto& intro = a.AddComponent<engine::Animator>();
+  engine::AnimState& s = intro.AddState(ContinueCanvasControl::kIntroState, kIntroLength);
+  s.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
+                      .keys = {{0, Vec4(0.6f, 0.6f, 1, 0)},
+                               {0.35f, Vec4(1.05f, 1.05f, 1, 0)},
+                               {kIntroLength, Vec4(1, 1, 1, 0)}}});
+  s.tracks.push_back(
+      {.kind = engine::AnimTrack::Kind::Alpha, .keys = {{0, Vec4(0)}, {0.2f, Vec4(1)}}});
+
+  auto& control = panel.AddComponent<ContinueCanvasControl>();
+  control.AboutImageAnimator = &intro;
+  control.Timer = &ring;
+  control.ContinueCanvas = &panel;
+  control.GameCanvas = refs.gameCanvas;
+  control.GameOverPanel = refs.gameOverPanel ? refs.gameOverPanel : ChildNamed(&canvas, "GameOverPanel");
+  ContinueCanvasControl* c = &control;
+  s.events.push_back({kIntroLength, [c] { c->BeginTimer(); }});
+
+  AdsManager* amPtr = &am;
+  GameObject* offerButton = am.RewardedAdButton;
+  watch.onClick.push_back([amPtr, offerButton] {
+    const bool shown = amPtr->RewardedAdLoaded();
+    amPtr->ShowContinueAd();
+    // The menu's offer shared that advertisement; it comes back with the next.
+    if (shown && offerButton) offerButton->SetActive(false);
+  });
+  decline.onClick.push_back([c] { c->NoThanks(); });
+  panel.SetActive(false);
+
+  am.ContinueCanvas = &panel;
+  am.InGameCanvas = refs.inGameCanvas ? refs.inGameCanvas : refs.gamePanel;
+  out.continueCanvas = &panel;
+  out.continueControl = &control;
+}
+
+}  // namespace
+
+AdsScene BuildAdsScene(engine::World& world, const Config& config, SceneRefs& refs) {
+  AdsScene out;
+  AdsConfig ads;
+  std::string error;
+  if (!ReadAdsConfig(config.raw, ads, error))
+    engine::Log::Error(error + "; advertisements will not load");
+
+  GameObject& o = world.CreateObject("AdsManager");
+  AdsManager& am = o.AddComponent<AdsManager>();
+  am.InterstitialAdUnitId = ads.interstitialAdUnitId;
+  am.RewardedAdUnitId = ads.rewardedAdUnitId;
+  am.OI = world.FindComponent<Orbit>();
+  out.adsManager = &am;
+  if (!refs.canvas || !refs.menuPanel) return out;
+  GameObject& canvas = refs.canvas->Object();
+  BuildMenuOffer(world, *refs.menuPanel, am, out);
+  BuildRewardPanel(world, canvas, *refs.menuPanel, am, out);
+  BuildContinueCanvas(world, canvas, refs, am, out);
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "render/RenderCommands.h"
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "engine/Console.h"
+#include "render/FrameStats.h"
+#include "render/GlRenderer.h"
+#include "render/PngWriter.h"
+
+namespace render {
+namespace {
+
+void PrintLine(std::ostream& out, const engine::Json& line) {
+  out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+double Round2(double v) {
+  return std::round(v * 100.0) / 100.0;
+}
+
+}  // namespace
+
+void AddStatsCommand(engine::Console& console, const FrameStats& stats, const GlRenderer& renderer,
+                     std::function<void(engine::Json&)> more) {
+  console.AddCommand("stats",
+                     [&stats, &renderer, more = std::move(more)](
+                         const std::vector<std::string>& args, std::ostream& out) -> std::string {
+                       if (!args.empty()) return "usage: stats";
+                       engine::Json s = {{"fps", Round2(stats.Fps())},
+                                         {"frame_ms_p50", Round2(stats.PercentileMs(50))},
+                                         {"frame_ms_p99", Round2(stats.PercentileMs(99))},
+                                         {"draw_calls", renderer.DrawCalls()}};
+                       if (more) more(s);
+                       PrintLine(out, {{"stats", std::move(s)}});
+                       return {};
+                     });
+}
+
+std::string Screenshot(GlRenderer& renderer, engine::World& world, int w, int h,
+                       const std::string& file, std::ostream& out) {
+  renderer.Draw(world, w, h);
+  std::vector<uint8_t> rgba;
+  int rw = 0, rh = 0;
+  if (!renderer.ReadPixels(rgba, rw, rh)) return "screenshot: the frame could not be read back";
+  if (!WritePng(file, rgba, rw, rh)) return "screenshot: cannot write " + file;
+  PrintLine(out, {{"screenshot", {{"file", file}, {"width", rw}, {"height", rh}}}});
+  return {};
+}
+
+}  // namespace render
