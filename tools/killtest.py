@@ -5,9 +5,10 @@ with everything it had made durable.
 
 Each round:
   1. Play: `skyfold --headless --data DIR --journal J` fed an endless stream of
-     console lines (a run started, the touch held and let go, the sound switch
-     tapped, settings written with `pref`, `services` printed now and then),
-     killed with SIGKILL after a random wall-clock time. The `pref` lines flush
+     console lines (a run started and flown by the autopilot, retried after a
+     death, the touch held and let go, the sound switch switched, settings
+     written with `pref`, `services` printed now and then), killed with
+     SIGKILL after a random wall-clock time. The `pref` lines flush
      as the game's own writers do, so most of the run is spent in flushes and
      many kills land inside one.
   2. Check: start the game again on the folder (`prefs`, `services`, `quit`)
@@ -173,9 +174,16 @@ class Player:
 
     def lines(self):
         yield "tap PlayButton"
+        yield "autopilot on"
         n = 0
         while True:
             n += 1
+            if n % 40 == 0:
+                # After a death: decline the continue offer, then fly again.
+                for name in ("NoThanksButton", "RetryButton"):
+                    if self.live(name):
+                        yield "tap " + name
+                        yield "frames 1"
             r = self.rng.random()
             if r < 0.35:
                 key = self.rng.choice(self.pref_keys)
