@@ -10,6 +10,8 @@ command -v python3 >/dev/null || { echo "python3 is missing; skipped"; exit 77; 
 KILLTEST=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/killtest.py
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
+# The kill test's data folders (kept when a check fails, as the planted ones must) go here too.
+export TMPDIR=$TMP
 
 fail() {
   echo "FAIL: $*" >&2
