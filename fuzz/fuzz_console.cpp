@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Console::TimeRequest time;
     if (console.ReadTimeRequest(line, time).empty() &&
         ((time.kind == engine::Console::TimeRequest::Kind::Frames && time.frames > kMaxFrames) ||
-         (time.kind == engine::Console::TimeRequest::Kind::Seconds && time.seconds * 60 > kMaxFrames)))
+         (time.kind == engine::Console::TimeRequest::Kind::Seconds &&
+          time.seconds * 60 > kMaxFrames)))
       continue;
     const std::string e = console.Execute(line, out);
     Check(e.size() <= engine::Console::kErrorLimit, "an error line over the limit");

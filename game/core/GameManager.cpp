@@ -38,8 +38,8 @@ void GameManager::LoadData() {
     // Nothing takes the balance below 0, so a negative one is damage: it would
     // show as a debt and never buy anything again.
     if (TotalCrystalsCollected < 0) {
-      engine::Log::Error("GameManager: the stored balance " + std::to_string(TotalCrystalsCollected) +
-                         " is below 0; starting from 0");
+      engine::Log::Error("GameManager: the stored balance " +
+                         std::to_string(TotalCrystalsCollected) + " is below 0; starting from 0");
       TotalCrystalsCollected = 0;
     }
   }

@@ -21,8 +21,9 @@ template <class T>
 const T* At(const std::vector<T>& list, int index, const char* what, bool say = true) {
   if (index >= 0 && size_t(index) < list.size()) return &list[size_t(index)];
   if (say)
-    engine::Log::Error(std::string("PlaneSwitch: the stored ") + what + " " + std::to_string(index) +
-                     " is not in the scene's list of " + std::to_string(list.size()));
+    engine::Log::Error(std::string("PlaneSwitch: the stored ") + what + " " +
+                       std::to_string(index) + " is not in the scene's list of " +
+                       std::to_string(list.size()));
   return nullptr;
 }
 

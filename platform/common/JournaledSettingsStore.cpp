@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -26,12 +25,16 @@ JournaledSettingsStore::~JournaledSettingsStore() {
   ::close(fd_);
 }
 
-std::string JournaledSettingsStore::SnapshotJson(const std::map<std::string, SettingValue>& values) {
+std::string JournaledSettingsStore::SnapshotJson(
+    const std::map<std::string, SettingValue>& values) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : values) {
-    if (const auto* i = std::get_if<int32_t>(&value)) out[key] = {{"int", *i}};
-    else if (const auto* f = std::get_if<float>(&value)) out[key] = {{"float", *f}};
-    else out[key] = {{"string", std::get<std::string>(value)}};
+    if (const auto* i = std::get_if<int32_t>(&value))
+      out[key] = {{"int", *i}};
+    else if (const auto* f = std::get_if<float>(&value))
+      out[key] = {{"float", *f}};
+    else
+      out[key] = {{"string", std::get<std::string>(value)}};
   }
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

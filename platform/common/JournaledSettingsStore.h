@@ -16,18 +16,25 @@ namespace engine {
 class JournaledSettingsStore final : public SettingsStore {
  public:
   // Null (after an error line) when the journal cannot be opened.
-  static std::unique_ptr<JournaledSettingsStore> Open(SettingsStore& inner, const std::string& journal);
+  static std::unique_ptr<JournaledSettingsStore> Open(SettingsStore& inner,
+                                                      const std::string& journal);
   ~JournaledSettingsStore() override;
 
   bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t def = 0) const override { return inner_.GetInt(key, def); }
-  float GetFloat(std::string_view key, float def = 0) const override { return inner_.GetFloat(key, def); }
+  int32_t GetInt(std::string_view key, int32_t def = 0) const override {
+    return inner_.GetInt(key, def);
+  }
+  float GetFloat(std::string_view key, float def = 0) const override {
+    return inner_.GetFloat(key, def);
+  }
   std::string GetString(std::string_view key, std::string_view def = {}) const override {
     return inner_.GetString(key, def);
   }
   void SetInt(std::string_view key, int32_t value) override { inner_.SetInt(key, value); }
   void SetFloat(std::string_view key, float value) override { inner_.SetFloat(key, value); }
-  void SetString(std::string_view key, std::string_view value) override { inner_.SetString(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    inner_.SetString(key, value);
+  }
   void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
   void DeleteAll() override { inner_.DeleteAll(); }
   void Save() override;

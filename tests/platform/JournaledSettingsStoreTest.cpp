@@ -2,15 +2,14 @@
 // whole store before it runs and confirmed after, and the store behind it
 // sees every call.
 
-#include "platform/common/JournaledSettingsStore.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "engine/Log.h"
 #include "platform/TempDir.h"
+#include "platform/common/JournaledSettingsStore.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ TEST(JournaledSettingsStoreTest, EachFlushIsAnnouncedWithTheWholeStoreAndConfirm
   EXPECT_EQ(ReadAll(dir / "journal"),
             "flush 1 {\"Crystals\":{\"int\":7},\"maxValue\":{\"float\":0.5}}\n"
             "flushed 1\n"
-            "flush 2 {\"Crystals\":{\"int\":7},\"LastSavedTime\":{\"string\":\"a \\\"quoted\\\" text\"}}\n"
+            "flush 2 {\"Crystals\":{\"int\":7},\"LastSavedTime\":{\"string\":\"a \\\"quoted\\\" "
+            "text\"}}\n"
             "flushed 2\n");
 }
 

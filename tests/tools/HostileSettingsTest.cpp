@@ -5,6 +5,8 @@
 // line. Under ./run asan this also finds out-of-bounds reads and integer
 // overflows.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,8 +14,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/shop/PlayerPrefsX.h"
 #include "game/shop/SaveKeys.h"
@@ -43,13 +43,25 @@ std::vector<SettingValue> HostileValues(game::KeyKind kind) {
     case game::KeyKind::Float:
       return {nan, inf, -inf, -1.0f, 1e30f, FLT_MAX, -FLT_MAX, FLT_MIN, 7, std::string("x")};
     case game::KeyKind::String:
-      return {std::string("nan"), std::string("1e308"), std::string("-1e308"), std::string("inf"),
-              std::string(""), std::string("abc"), std::string("1e-320"), std::string(400, '9'),
-              std::string("-0"), 5, 2.5f};
+      return {std::string("nan"),
+              std::string("1e308"),
+              std::string("-1e308"),
+              std::string("inf"),
+              std::string(""),
+              std::string("abc"),
+              std::string("1e-320"),
+              std::string(400, '9'),
+              std::string("-0"),
+              5,
+              2.5f};
     case game::KeyKind::IntArray:
-      return {std::string("not base64!"), std::string("AQ"), std::string("AA=="),
-              Array({9, -1, kMax, kMin, 5, 5, 5}), Array(std::vector<int32_t>(5000, 3)),
-              Array({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1};
+      return {std::string("not base64!"),
+              std::string("AQ"),
+              std::string("AA=="),
+              Array({9, -1, kMax, kMin, 5, 5, 5}),
+              Array(std::vector<int32_t>(5000, 3)),
+              Array({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+              1};
   }
   return {};
 }
@@ -74,8 +86,10 @@ Result Play(std::vector<std::pair<std::string, SettingValue>> stored, uint64_t s
 int64_t ErrorsPerLaunch(const Result& r) {
   int64_t most = 0, now = 0;
   for (const std::string& l : r.log) {
-    if (l == kRelaunchLine) now = 0;
-    else if (l.rfind("error: ", 0) == 0) most = std::max(most, ++now);
+    if (l == kRelaunchLine)
+      now = 0;
+    else if (l.rfind("error: ", 0) == 0)
+      most = std::max(most, ++now);
   }
   return most;
 }

@@ -2,17 +2,17 @@
 // planted fault, fails at that frame and names the seed; a seed replays the
 // same run; a clean stretch of play passes.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdsManager.h"
 #include "game/player/PlaneMovement.h"
+#include "game/services/AdsManager.h"
 #include "game/tower/ObjectPooler.h"
 #include "tools/monkey/Monkey.h"
 #include "tools/monkey/MonkeyContext.h"
@@ -37,13 +37,16 @@ struct Plant {
 };
 
 const Plant kPlants[] = {
-    {"ColorIndex in the palette", [](Context&) { Manager().ColorIndex = int(Manager().Colors.size()); }},
+    {"ColorIndex in the palette",
+     [](Context&) { Manager().ColorIndex = int(Manager().Colors.size()); }},
     {"ObstacleRestraint 0..13", [](Context&) { Manager().ObstacleRestraint = -5; }},
     {"DifficultyTier 0..14", [](Context&) { Manager().DifficultyTier = 15; }},
     {"score, streak and stage sane", [](Context&) { Manager().ScoreMultiplier = 0; }},
     {"crystal balance", [](Context&) { Manager().TotalCrystalsCollected += 5; }},
     {"positions and speeds finite",
-     [](Context&) { game::PlaneMovement::instance->Object().SetPosition(engine::Vec3(0, NAN, 8)); }},
+     [](Context&) {
+       game::PlaneMovement::instance->Object().SetPosition(engine::Vec3(0, NAN, 8));
+     }},
     {"planes on the orbit ring",
      [](Context&) {
        engine::GameObject& p = game::PlaneMovement::instance->Object();
@@ -51,7 +54,8 @@ const Plant kPlants[] = {
      }},
     {"pools never grow",
      [](Context& c) {
-       game::ObjectPooler::Instance->PoolDictionary.begin()->second.PushBack(&c.world->CreateObject("Extra"));
+       game::ObjectPooler::Instance->PoolDictionary.begin()->second.PushBack(
+           &c.world->CreateObject("Extra"));
      }},
     {"live objects bounded",
      [](Context& c) {
@@ -96,7 +100,8 @@ TEST(MonkeyTest, APlantedFaultIsCaughtAtItsFrameWithTheSeed) {
     EXPECT_EQ(*r.failed, p.invariant);
     EXPECT_EQ(r.failedFrame, kPlantFrame + p.after) << p.invariant;
     const std::string report = FailureReport(o, r);
-    EXPECT_NE(report.find("seed 7 frame " + std::to_string(kPlantFrame + p.after)), std::string::npos)
+    EXPECT_NE(report.find("seed 7 frame " + std::to_string(kPlantFrame + p.after)),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("--seed 7"), std::string::npos) << report;
   }

@@ -107,7 +107,8 @@ Result Run(const Options& options) {
 
   bool tempFolder = false;
   if (options.data.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "skyfold-monkey-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "skyfold-monkey-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       result.failed = "data folder";
       result.detail = "cannot make a temporary folder";
@@ -137,9 +138,12 @@ Result Run(const Options& options) {
     phone.store.Save();
   }
   for (const auto& [key, value] : options.stored) {
-    if (const auto* i = std::get_if<int32_t>(&value)) phone.store.SetInt(key, *i);
-    else if (const auto* f = std::get_if<float>(&value)) phone.store.SetFloat(key, *f);
-    else phone.store.SetString(key, std::get<std::string>(value));
+    if (const auto* i = std::get_if<int32_t>(&value))
+      phone.store.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+      phone.store.SetFloat(key, *f);
+    else
+      phone.store.SetString(key, std::get<std::string>(value));
   }
   phone.store.Save();
   // The balance the game will load: whatever "Crystals" holds as an int.
@@ -209,7 +213,8 @@ Result Run(const Options& options) {
       lastSpent = gm->TotalCrystalsSpent;
       firstFrame = false;
       if (f % 60 == 0)
-        result.digest = Mix(Mix(result.digest, uint64_t(gm->Score)), uint64_t(gm->TotalCrystalsCollected));
+        result.digest =
+            Mix(Mix(result.digest, uint64_t(gm->Score)), uint64_t(gm->TotalCrystalsCollected));
     }
     if (c.quitRequested || c.relaunch) {
       world->AppQuit();
@@ -226,7 +231,8 @@ Result Run(const Options& options) {
       ++result.relaunches;
     }
     if (options.progressEvery > 0 && f % options.progressEvery == 0)
-      std::fprintf(stderr, "monkey: seed %llu frame %lld\n", (unsigned long long)options.seed, (long long)f);
+      std::fprintf(stderr, "monkey: seed %llu frame %lld\n", (unsigned long long)options.seed,
+                   (long long)f);
   }
   world.reset();
   if (tempFolder) {

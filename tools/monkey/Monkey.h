@@ -62,7 +62,7 @@ struct Options {
 };
 
 struct Result {
-  int64_t frames = 0;     // frames ticked
+  int64_t frames = 0;      // frames ticked
   int64_t relaunches = 0;  // quits followed by a fresh start on the same data
   int64_t events = 0;      // events other than "nothing"
   int64_t runsStarted = 0;
@@ -72,7 +72,7 @@ struct Result {
   // With keepLog: every line, errors as "error: ...", and kRelaunchLine
   // where a launch ends and the next begins.
   std::vector<std::string> log;
-  uint64_t digest = 0;     // hash of the events drawn and the state seen; equal for a replay
+  uint64_t digest = 0;  // hash of the events drawn and the state seen; equal for a replay
   // Set when an invariant failed: its name, the frame (1-based, the frame
   // after which it was checked) and what was seen.
   std::optional<std::string> failed;

@@ -39,8 +39,8 @@ struct Context {
   int64_t frame = 0;  // frames ticked so far
   int fps = 60;
   int64_t* clockMs = nullptr;  // the simulated local clock
-  bool quitRequested = false;   // the game asked to quit (the back key in the menu)
-  bool relaunch = false;        // an event asks for a quit and a fresh start
+  bool quitRequested = false;  // the game asked to quit (the back key in the menu)
+  bool relaunch = false;       // an event asks for a quit and a fresh start
 
   // The finger the monkey moves about (pointer 0) and where it went down.
   bool fingerDown = false;

@@ -8,9 +8,9 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdsManager.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
+#include "game/services/AdsManager.h"
 #include "game/tower/ObjectPooler.h"
 #include "tools/monkey/Monkey.h"
 #include "tools/monkey/MonkeyContext.h"
@@ -32,8 +32,8 @@ game::GameManager* Manager() {
 
 bool InRange(const char* field, int value, int lo, int hi, std::string& detail) {
   if (value >= lo && value <= hi) return true;
-  detail = std::string(field) + " is " + std::to_string(value) + ", outside " +
-           std::to_string(lo) + ".." + std::to_string(hi);
+  detail = std::string(field) + " is " + std::to_string(value) + ", outside " + std::to_string(lo) +
+           ".." + std::to_string(hi);
   return false;
 }
 
@@ -58,7 +58,8 @@ bool RestraintInRange(Context&, std::string& detail) {
 
 bool TierInRange(Context&, std::string& detail) {
   const game::GameManager* gm = Manager();
-  return !gm || InRange("DifficultyTier", gm->DifficultyTier, 0, game::GameManager::kBonusTier, detail);
+  return !gm ||
+         InRange("DifficultyTier", gm->DifficultyTier, 0, game::GameManager::kBonusTier, detail);
 }
 
 bool ScoreSane(Context&, std::string& detail) {
@@ -182,7 +183,8 @@ bool ObjectsBounded(Context& c, std::string& detail) {
   const size_t n = c.world->Objects().size();
   if (c.objectsAtStart == 0) c.objectsAtStart = n;
   if (n > c.objectsAtStart + kMaxExtraObjects) {
-    detail = std::to_string(n) + " objects, " + std::to_string(c.objectsAtStart) + " after start-up";
+    detail =
+        std::to_string(n) + " objects, " + std::to_string(c.objectsAtStart) + " after start-up";
     return false;
   }
   return true;
@@ -207,7 +209,8 @@ bool GiftCooldownInRange(Context& c, std::string& detail) {
   const bool wasNegative = c.cooldownNegative;
   c.cooldownNegative = t < 0;
   if (std::isfinite(t) && t <= game::AdsManager::kCooldown && !(t < 0 && wasNegative)) return true;
-  detail = "TimeRemaining is " + std::to_string(t) + (wasNegative ? " (below 0 two frames running)" : "");
+  detail = "TimeRemaining is " + std::to_string(t) +
+           (wasNegative ? " (below 0 two frames running)" : "");
   return false;
 }
 
@@ -218,8 +221,10 @@ bool NeverStuck(Context& c, std::string& detail) {
   bool something = false;
   for (const engine::UIElement* e : c.world->uiElements) {
     if (!e->IsLive()) continue;
-    if (const auto* b = dynamic_cast<const engine::Button*>(e); b && b->interactable) something = true;
-    else if (dynamic_cast<const engine::TouchControl*>(e)) something = true;
+    if (const auto* b = dynamic_cast<const engine::Button*>(e); b && b->interactable)
+      something = true;
+    else if (dynamic_cast<const engine::TouchControl*>(e))
+      something = true;
     if (something) break;
   }
   c.framesStuck = something ? 0 : c.framesStuck + 1;
@@ -237,9 +242,12 @@ bool RunStateKnown(Context& c, std::string& detail) {
   if (!gm) return true;
   const bool sequence = c.world->RoutineRunning(gm->RespawnsHandle());
   const char* wrong = nullptr;
-  if (gm->Demo && gm->StartGame) wrong = "Demo and StartGame both raised";
-  else if (gm->Demo && gm->Restart) wrong = "Restart raised in the menu";
-  else if (gm->Restart && !sequence) wrong = "Restart raised with no respawn or continue running";
+  if (gm->Demo && gm->StartGame)
+    wrong = "Demo and StartGame both raised";
+  else if (gm->Demo && gm->Restart)
+    wrong = "Restart raised in the menu";
+  else if (gm->Restart && !sequence)
+    wrong = "Restart raised with no respawn or continue running";
   if (!wrong) return true;
   detail = wrong;
   return false;

@@ -8,12 +8,13 @@
 // on standard error and exits 1. A crash or a sanitizer report is preceded by
 // the seed and the frame it happened in.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Reflect.h"
 #include "tools/monkey/Monkey.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help") {
-      std::cout << "usage: skyfold_monkey [--seed N] [--frames N] [--seeds K] [--progress N] [--data DIR]\n";
+      std::cout << "usage: skyfold_monkey [--seed N] [--frames N] [--seeds K] [--progress N] "
+                   "[--data DIR]\n";
       return 0;
     }
     if (i + 1 >= argc) {
@@ -94,11 +96,16 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     int64_t n = 0;
     bool ok = true;
-    if (flag == "--seed") ok = ReadNumber(value, 0, n), options.seed = uint64_t(n);
-    else if (flag == "--frames") ok = ReadNumber(value, 1, n), options.frames = n;
-    else if (flag == "--seeds") ok = ReadNumber(value, 1, n), seeds = n;
-    else if (flag == "--progress") ok = ReadNumber(value, 0, n), options.progressEvery = n;
-    else if (flag == "--data") options.data = value;
+    if (flag == "--seed")
+      ok = ReadNumber(value, 0, n), options.seed = uint64_t(n);
+    else if (flag == "--frames")
+      ok = ReadNumber(value, 1, n), options.frames = n;
+    else if (flag == "--seeds")
+      ok = ReadNumber(value, 1, n), seeds = n;
+    else if (flag == "--progress")
+      ok = ReadNumber(value, 0, n), options.progressEvery = n;
+    else if (flag == "--data")
+      options.data = value;
     else {
       std::fprintf(stderr, "skyfold_monkey: unknown flag %s\n", flag.c_str());
       return 2;
@@ -120,11 +127,11 @@ int main(int argc, char** argv) {
     options.seed = first + uint64_t(k);
     currentSeed = options.seed;
     const monkey::Result r = monkey::Run(options);
-    engine::Json line = {{"seed", options.seed},         {"frames", r.frames},
-                         {"relaunches", r.relaunches},   {"runs", r.runsStarted},
-                         {"shopVisits", r.shopVisits},   {"purchases", r.purchases},
-                         {"events", r.events},           {"errorLines", r.errorLines},
-                         {"digest", std::to_string(r.digest)}, {"failed", nullptr}};
+    engine::Json line = {
+        {"seed", options.seed},  {"frames", r.frames},         {"relaunches", r.relaunches},
+        {"runs", r.runsStarted}, {"shopVisits", r.shopVisits}, {"purchases", r.purchases},
+        {"events", r.events},    {"errorLines", r.errorLines}, {"digest", std::to_string(r.digest)},
+        {"failed", nullptr}};
     if (r.failed) {
       line["failed"] = *r.failed;
       line["frame"] = r.failedFrame;
