@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Startup.h"
 #include "engine/Audio.h"
@@ -15,11 +17,13 @@
 #include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
 #include "engine/LocalAdNetwork.h"
+#include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
+#include "game/menus/MenuCommands.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
@@ -61,7 +65,8 @@ void PrintLine(const engine::Json& line) {
 
 // Plays the menu's attract mode: one status line per simulated second.
 int Attract(engine::Console& console, const Options& options, engine::RecordingAudioDevice& audio,
-            engine::RecordingHaptics& haptics, engine::RecordingLinks& links) {
+            engine::RecordingHaptics& haptics, engine::RecordingLinks& links,
+            engine::LinksTap& linksTap) {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   const int fps = console.Fps();
@@ -71,6 +76,7 @@ int Attract(engine::Console& console, const Options& options, engine::RecordingA
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   auto due = Clock::now();
+  std::vector<std::string> linksSeen;
 
   for (int64_t n = 1; (total < 0 || n <= total) && !interrupted && !console.QuitRequested(); ++n) {
     console.RunFrames(1);
@@ -80,6 +86,8 @@ int Attract(engine::Console& console, const Options& options, engine::RecordingA
       audio.Take();
       haptics.pulses.clear();
       links.opened.clear();
+      linksSeen.clear();
+      linksTap.Take(linksSeen);
       engine::Log::Clear();
     }
     if (!options.fast) {
@@ -146,6 +154,7 @@ int RunHeadless(const Options& options) {
   engine::HapticsTap hapticsTap(&haptics);
   const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
   engine::GameServicesTap servicesTap(gameServices.get());
+  engine::LinksTap linksTap(&links);
 
   std::unique_ptr<engine::JournaledSettingsStore> journal;
   if (options.journal) {
@@ -162,7 +171,7 @@ int RunHeadless(const Options& options) {
   world.services.settings = journal ? static_cast<engine::SettingsStore*>(journal.get())
                                     : startup.store.get();
   world.services.clock = &clock;
-  world.services.links = &links;
+  world.services.links = &linksTap;
   world.services.haptics = &hapticsTap;
   world.services.app = &quit;
   world.services.audio = &audioTap;
@@ -172,14 +181,14 @@ int RunHeadless(const Options& options) {
   world.services.files = &engine::OsFileStore::Shared();
   ads.Attach(world);
 
-  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock});
+  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap});
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
   game::BuildScene(world, startup.config);
 
   if (options.mode == Options::Mode::Attract)
-    return Attract(console, options, audio, haptics, links);
+    return Attract(console, options, audio, haptics, links, linksTap);
   std::istream& in = options.script ? static_cast<std::istream&>(startup.script) : std::cin;
   return console.Run(in, std::cout, std::cerr);
 }

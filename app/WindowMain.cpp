@@ -200,7 +200,8 @@ int RunWindow(const Options& options) {
   world.services.ads = &ads;
   ads.Attach(world);
   world.services.clock = &clock;
-  game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock});
+  game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock,
+                                     &services.opened});
   game::BuildScene(world, startup.config);
 
   const double sceneAt = Seconds(Clock::now());

@@ -1,6 +1,8 @@
 #pragma once
 // The debug log: plain lines and error lines. Kept in memory so tests and the
-// console can read what was said, and echoed to stderr unless muted.
+// console can read what was said, and echoed to stderr unless muted. Only the
+// latest lines are kept (at least 2048; older ones are dropped in batches and
+// their buffers reused), so an endless session neither grows nor allocates.
 
 #include <string>
 #include <string_view>

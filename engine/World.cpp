@@ -403,6 +403,13 @@ void World::CancelRepeatsOf(const Component& owner) {
     }
 }
 
+size_t World::RepeatCountOf(const Component& owner) const {
+  size_t n = 0;
+  for (const auto& r : repeats_)
+    if (r.owner == &owner && !r.dead) ++n;
+  return n;
+}
+
 void World::RunRepeats() {
   const double now = time.time + kTimeEpsilon;
   for (size_t i = 0; i < repeats_.size(); ++i) {

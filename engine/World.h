@@ -116,6 +116,8 @@ class World {
   size_t RoutineCount() const;
   void AddRepeat(Component& owner, void (Component::*fn)(), float period);
   void CancelRepeatsOf(const Component& owner);
+  // Repeating calls of the component that are not cancelled.
+  size_t RepeatCountOf(const Component& owner) const;
 
   // Built-in registries, in attach order; systems and the renderer walk them.
   std::vector<Renderer*> renderers;

@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
 #include "engine/LocalAdNetwork.h"
+#include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -102,6 +103,7 @@ struct WebApp::State {
   std::unique_ptr<FileGameServices> gameServices;
   GameServicesTap servicesTap;
   std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
+  LinksTap linksTap{&links};
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -155,7 +157,7 @@ bool WebApp::Start() {
   Services& services = s.world.services;
   services.settings = s.store.get();
   services.clock = &s.clock;
-  services.links = &s.links;
+  services.links = &s.linksTap;
   services.haptics = &s.hapticsTap;
   services.app = this;
   services.audio = &s.audioTap;
@@ -165,7 +167,8 @@ bool WebApp::Start() {
   s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   services.files = &engine::OsFileStore::Shared();
-  game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(), &s.clock});
+  game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(),
+                                        &s.clock, &s.linksTap});
   render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;
     stats["height"] = s.heightPx;

@@ -4,6 +4,7 @@
 #include "game/config/FlightConfig.h"
 #include "game/config/ServicesConfig.h"
 #include "game/config/ShopConfig.h"
+#include "game/config/LinksConfig.h"
 #include "game/config/TowerConfig.h"
 
 #include <fstream>
@@ -43,6 +44,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadShopConfig(c.raw, int(c.core.palette.size()), shop, error)) return std::nullopt;
   AdsConfig ads;
   if (!ReadAdsConfig(c.raw, ads, error)) return std::nullopt;
+  LinksConfig links;
+  if (!ReadLinksConfig(c.raw, links, error)) return std::nullopt;
   return c;
 }
 

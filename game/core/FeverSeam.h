@@ -1,7 +1,9 @@
 #pragma once
-// Where the streak hands the fever to a plane's boost component. The boost
-// components fill these in when they exist; until then (and in tests that do
-// not set them) the streak raises the fever flag and calls nobody.
+// Where the streak hands the fever to a plane's boost component. Each plane's
+// boost component (BoostAndShield, WrightBoostAndShield) puts its class-wide
+// FeverMode here at creation and takes it back when destroyed; without them
+// (and in tests that do not set them) the streak raises the fever flag and
+// calls nobody.
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include "engine/Console.h"
 #include "engine/DeviceCommands.h"
+#include "game/hits/HitsCommands.h"
+#include "game/menus/MenuCommands.h"
 #include "game/player/FlightCommands.h"
 #include "game/services/AdsCommands.h"
 #include "game/services/ServicesCommands.h"
@@ -16,6 +18,7 @@ using CommandSet = bool (*)(engine::Console&);
 constexpr CommandSet kCommandSets[] = {
     &RegisterTowerCommands,   // children, pools
     &RegisterFlightCommands,  // touch
+    &RegisterHitsCommands,    // repeats
 };
 
 }  // namespace
@@ -25,6 +28,7 @@ bool RegisterGameCommands(engine::Console& console, const GameCommandDevices& de
   if (devices.services) ok = RegisterServicesCommands(console, *devices.services) && ok;
   if (devices.ads && devices.clock)
     ok = RegisterAdsCommands(console, *devices.ads, *devices.clock) && ok;
+  if (devices.links) ok = RegisterMenuCommands(console, *devices.links) && ok;
   for (CommandSet add : kCommandSets) ok = add(console) && ok;
   return ok;
 }

@@ -10,6 +10,7 @@ class ClockShift;
 class Console;
 class GameServicesTap;
 class HapticsTap;
+class LinksTap;
 class LocalAdNetwork;
 }  // namespace engine
 
@@ -24,11 +25,12 @@ struct GameCommandDevices {
   engine::GameServicesTap* services = nullptr;
   engine::LocalAdNetwork* ads = nullptr;
   engine::ClockShift* clock = nullptr;
+  engine::LinksTap* links = nullptr;
 };
 
 // Adds `sounds`, `haptics` and `mixer`, then the game's own commands;
 // `services` with a services tap, `ads` and `clock` with the ad network and
-// the clock. False, with an error line on the log, if a name was taken.
+// the clock, `links` with the links tap. False, with an error line on the log, if a name was taken.
 bool RegisterGameCommands(engine::Console& console, const GameCommandDevices& devices);
 
 }  // namespace game

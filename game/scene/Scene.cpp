@@ -1,16 +1,22 @@
 #include "game/scene/Scene.h"
 
-#include "game/scene/AdsScene.h"
-#include "game/scene/HitsScene.h"
-#include "game/scene/PlayerScene.h"
 #include "game/hits/AdsSeam.h"
+#include "game/hits/HitsSeams.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
 #include "game/shop/ShopSeams.h"
+#include "game/tower/StageProgression.h"
+#include "game/scene/AdsScene.h"
+#include "game/scene/ColorPadsScene.h"
+#include "game/scene/HitsScene.h"
+#include "game/scene/MenusScene.h"
+#include "game/scene/PlayerScene.h"
+#include "game/scene/PowerUpScene.h"
 #include "game/scene/ServicesScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/SkyScene.h"
 #include "game/scene/TowerScene.h"
 
 namespace game {
@@ -21,6 +27,11 @@ namespace {
 void ConnectSeams() {
   ShopSeams::unlockAchievement = &PlayServices::UnlockNamed;
   AdsSeams::unlockAchievement = &PlayServices::UnlockNamed;
+  HitsSeams::unlockAchievement = &PlayServices::UnlockNamed;
+  // A boost gate repaints the obstacles out of view as a stage-up does.
+  HitsSeams::recolourObstacles = [] {
+    if (StageProgression::SPInstance) StageProgression::SPInstance->RecolorObstacles();
+  };
   // A death asks the advertisement manager; with none live nothing is loaded.
   AdsSeam::rewardedLoaded = [] {
     return AdsManager::AdManagerInstance && AdsManager::AdManagerInstance->RewardedAdLoaded();
@@ -46,10 +57,14 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildSettingsScene(world, refs);
   BuildTowerScene(world, config, refs);
   const PlayerScene flight = BuildPlayerScene(world, config, refs);
+  BuildPowerUpScene(world, refs);
+  BuildColorPadsScene(refs);
   BuildHitsScene(world, refs, flight);
   BuildServicesScene(world, config, refs);
   BuildShopScene(world, config, refs);
   BuildAdsScene(world, config, refs);
+  BuildSkyScene(world);
+  BuildMenusScene(world, config, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();

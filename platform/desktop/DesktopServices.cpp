@@ -12,7 +12,7 @@ void DesktopServices::Pump() {
 void InstallDesktopServices(World& world, DesktopServices& services) {
   world.services.audio = &services.sounds;
   world.services.haptics = &services.pulses;
-  world.services.links = &services.links;
+  world.services.links = &services.opened;
   world.services.clock = &services.clock;
   // A device that joins late hears the volumes the mixer already has.
   services.audio.MixerChanged(world.Mixer());

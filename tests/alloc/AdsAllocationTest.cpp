@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/shop/SaveKeys.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "game/services/AdsManager.h"
@@ -20,6 +21,10 @@ TEST(AdsAllocation, TheCooldownAndAnAdOnScreenAllocateNothing) {
   engine::FixedClock clock;
   engine::World world;
   world.services.settings = &store;
+  // A returning player's store holds the crystal keys already, so a crystal the
+  // menu's plane picks up writes over them instead of adding them (a one-off).
+  store.SetInt(game::SaveKeys::kCrystalsFA, 0);
+  store.SetInt(game::SaveKeys::kCrystals, 0);
   world.services.clock = &clock;
   world.services.ads = &network;
   network.Attach(world);

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/shop/SaveKeys.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 
@@ -16,6 +17,10 @@ TEST(ShopAllocation, IdleFramesInTheShopAllocateNothing) {
   engine::MemorySettingsStore store;
   engine::World world;
   world.services.settings = &store;
+  // A returning player's store holds the crystal keys already, so a crystal the
+  // menu's plane picks up writes over them instead of adding them (a one-off).
+  store.SetInt(game::SaveKeys::kCrystalsFA, 0);
+  store.SetInt(game::SaveKeys::kCrystals, 0);
   std::string error;
   const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
   ASSERT_TRUE(config) << error;

@@ -211,5 +211,19 @@ TEST(Repeat, DisablingCancelsWhenTheComponentSaysSo) {
   EXPECT_EQ(r.calls, 1);
 }
 
+TEST(Repeat, RepeatCountOfCountsOnlyTheComponentsLiveRepeats) {
+  World w;
+  auto& a = w.CreateObject("A").AddComponent<Repeater>();
+  auto& b = w.CreateObject("B").AddComponent<Repeater>();
+  a.Repeat(&Repeater::Tick, 0.1f);
+  a.Repeat(&Repeater::Tick, 0.1f);
+  b.Repeat(&Repeater::Tick, 0.1f);
+  EXPECT_EQ(w.RepeatCountOf(a), 2u);
+  EXPECT_EQ(w.RepeatCountOf(b), 1u);
+  a.CancelRepeats();
+  EXPECT_EQ(w.RepeatCountOf(a), 0u);  // at once, before the list is swept
+  EXPECT_EQ(w.RepeatCountOf(b), 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -21,7 +21,10 @@ TEST(DesktopServicesTest, InstallPutsEveryServiceBehindItsTap) {
       world.Mixer().SetFloat("SFXVolume", -6.0206f);
       world.services.audio = nullptr;
       InstallDesktopServices(world, services);
-      r.Check(world.services.links == &services.links, "links");
+      r.Check(world.services.links == &services.opened, "links, behind their tap");
+      // Refused before any opener starts, and not listed.
+      r.Check(!world.services.links->Open("file:///etc/passwd") && services.opened.Size() == 0,
+              "the links tap keeps no refused address");
       r.Check(world.services.clock == &services.clock, "clock");
 
       auto& sfx = world.CreateObject("SFXSource").AddComponent<AudioSource>();

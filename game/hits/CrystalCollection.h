@@ -1,0 +1,24 @@
+#pragma once
+// A crystal on the tower: flies to the plane that reached it, bursts and vanishes.
+
+#include "engine/World.h"
+#include "game/hits/PickupFlight.h"
+
+namespace game {
+
+class CrystalCollection final : public PickupFlight {
+  SKY_COMPONENT(CrystalCollection)
+ public:
+  static constexpr std::string_view kScaleState = "CrystalsScale";
+  // A burst made where the crystal vanishes; handed out from the pool of the
+  // same name when there is one, so collecting never allocates.
+  engine::ObjectTemplate CollectionParticleSystem;
+
+ protected:
+  std::string_view ScaleState() const override { return kScaleState; }
+  bool RefindsPlane() const override { return true; }
+  void Finish() override;
+  void ReflectParticleSystem(engine::Reflector& r) override;
+};
+
+}  // namespace game

@@ -1,0 +1,365 @@
+// The menus' part of the scene: the back key, pause, help, credits and links,
+// and the frame rate. Panels are full-screen overlays on the canvas: a shade
+// that takes every tap (so nothing below starts a run or flaps) and a card.
+
+#include "game/scene/MenusScene.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "game/config/LinksConfig.h"
+#include "game/menus/AudioManager.h"
+#include "game/menus/HelpMenu.h"
+#include "game/menus/MenuExit.h"
+#include "game/menus/MusicLinks.h"
+#include "game/menus/PauseScript.h"
+#include "game/menus/PrivacyPolicy.h"
+#include "game/menus/VSync.h"
+#include "game/scene/SceneUI.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
+constexpr Color kCard{0.97f, 0.97f, 1.0f, 0.97f};
+constexpr Color kPictureSky{0.62f, 0.8f, 0.97f, 1};
+constexpr Color kTower{0.93f, 0.91f, 0.86f, 1};
+constexpr Color kRed{0.95f, 0.18f, 0.24f, 1};
+constexpr Color kBlue{0.12f, 0.55f, 1.0f, 1};
+constexpr Color kGreen{0.2f, 0.85f, 0.35f, 1};
+constexpr Color kYellow{1.0f, 0.82f, 0.1f, 1};
+constexpr Color kCrystal{0.35f, 0.9f, 1.0f, 1};
+constexpr Color kOrange{1.0f, 0.55f, 0.1f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+Color WithAlpha(Color c, float a) {
+  c.w = a;
+  return c;
+}
+
+UIRect At(Vec2 anchor, Vec2 size, Vec2 position = Vec2(0)) {
+  return {.anchorMin = anchor, .anchorMax = anchor, .position = position, .size = size};
+}
+
+UIRect TopCorner(float x, float side) {
+  const Vec2 corner(x < 0 ? 1.0f : 0.0f, 1);
+  return {.anchorMin = corner,
+          .anchorMax = corner,
+          .pivot = corner,
+          .position = Vec2(x, -60),
+          .size = Vec2(side)};
+}
+
+// A round control with an icon or a short word on it, like the sound switches.
+engine::Button& RoundButton(World& world, std::string name, GameObject& parent,
+                            const UIRect& rect, std::string_view sprite, std::string_view word,
+                            Color back = Color(1, 1, 1, 0.25f)) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = back;
+  button.pressedColor = WithAlpha(back, std::min(1.0f, back.w + 0.2f));
+  if (!sprite.empty()) {
+    engine::Image& icon = MakeImage(world, o.Name() + "Icon", o,
+                                    {.anchorMin = Vec2(0.2f), .anchorMax = Vec2(0.8f),
+                                     .size = Vec2(0)},
+                                    kInk);
+    icon.sprite = std::string(sprite);
+    icon.raycastTarget = false;
+  } else {
+    MakeLabel(world, o.Name() + "Text", o, word, Stretch(),
+              {.fontSize = rect.size.y * 0.55f, .color = kInk});
+  }
+  return button;
+}
+
+// A pill with a label, the panels' own buttons.
+engine::Button& PillButton(World& world, std::string name, GameObject& parent, const UIRect& rect,
+                           std::string_view label, Color back = Color(0.86f, 0.9f, 1.0f, 1)) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = back;
+  button.pressedColor = Color(engine::Vec3(back) * 0.85f, 1);
+  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = 64, .color = kInk});
+  return button;
+}
+
+// A full-screen overlay, hidden: a shade that takes every tap, and a card.
+struct Overlay {
+  GameObject* panel;
+  GameObject* card;
+};
+Overlay MakeOverlay(World& world, const char* name, GameObject& canvas, Vec2 cardSize) {
+  GameObject& panel = MakePanel(world, name, canvas);
+  MakeImage(world, std::string(name) + "Shade", panel, Stretch(), kShade);
+  engine::Image& card =
+      MakeImage(world, std::string(name) + "Card", panel, At(Vec2(0.5f), cardSize), kCard);
+  card.cornerRadius = 60;
+  panel.SetActive(false);
+  return {&panel, &card.Object()};
+}
+
+engine::Image& Shape(World& world, const char* name, GameObject& parent, const UIRect& rect,
+                     Color color, std::string_view sprite = {}, float corner = 0) {
+  engine::Image& i = MakeImage(world, name, parent, rect, color);
+  i.sprite = std::string(sprite);
+  i.cornerRadius = corner;
+  i.raycastTarget = false;
+  return i;
+}
+
+// ---- the help pages' pictures, made of shapes and icons ----
+
+void FlyPicture(World& world, GameObject& pic) {
+  Shape(world, "Tower", pic, At(Vec2(0.5f), Vec2(150, 460)), kTower, {}, 24);
+  Shape(world, "Plane", pic, At(Vec2(0.5f), Vec2(120), Vec2(-150, -20)), kRed, "Play");
+  MakeLabel(world, "HoldArrow", pic, "↑", At(Vec2(0.17f, 0.62f), Vec2(200, 180)),
+            {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "HoldText", pic, "Hold", At(Vec2(0.17f, 0.25f), Vec2(240, 90)),
+            {.fontSize = 60, .color = kInk});
+  MakeLabel(world, "LetGoArrow", pic, "↓", At(Vec2(0.83f, 0.62f), Vec2(200, 180)),
+            {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "LetGoText", pic, "Let go", At(Vec2(0.83f, 0.25f), Vec2(240, 90)),
+            {.fontSize = 60, .color = kInk});
+}
+
+void ColoursPicture(World& world, GameObject& pic) {
+  Shape(world, "Plane", pic, At(Vec2(0.5f, 0.78f), Vec2(130)), kRed, "Play");
+  Shape(world, "SameColour", pic, At(Vec2(0.28f, 0.36f), Vec2(230)), kRed, {}, 36);
+  Shape(world, "Breaks", pic, At(Vec2(0.28f, 0.36f), Vec2(130)), kWhite, "Check");
+  Shape(world, "OtherColour", pic, At(Vec2(0.72f, 0.36f), Vec2(230)), kBlue, {}, 36);
+  Shape(world, "Crashes", pic, At(Vec2(0.72f, 0.36f), Vec2(130)), kWhite, "Close");
+}
+
+void PowerUpsPicture(World& world, GameObject& pic) {
+  struct Item {
+    const char* name;
+    const char* sprite;
+    Color color;
+    const char* word;
+  };
+  const std::array<Item, 4> items = {{{"Crystals", "Crystal", kCrystal, "Crystals"},
+                                      {"Boost", "Ring", kOrange, "Boost"},
+                                      {"Shield", "Circle", WithAlpha(kBlue, 0.6f),
+                                       "Shield"},
+                                      {"Lightning", "Star", kYellow, "Lightning"}}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    const float x = i % 2 == 0 ? 0.27f : 0.73f;
+    const float y = i < 2 ? 0.7f : 0.25f;
+    Shape(world, items[i].name, pic, At(Vec2(x, y), Vec2(150), Vec2(0, 25)), items[i].color,
+          items[i].sprite);
+    MakeLabel(world, std::string(items[i].name) + "Text", pic, items[i].word,
+              At(Vec2(x, y), Vec2(320, 70), Vec2(0, -85)), {.fontSize = 50, .color = kInk});
+  }
+}
+
+void ShopPicture(World& world, GameObject& pic) {
+  Shape(world, "Shop", pic, At(Vec2(0.5f, 0.64f), Vec2(230)), kInk, "Shop");
+  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystal, "Crystal");
+  MakeLabel(world, "PriceText", pic, "250", At(Vec2(0.55f, 0.24f), Vec2(200, 90)),
+            {.fontSize = 64, .color = kInk});
+  const std::array<Color, 4> swatches = {kRed, kYellow, kGreen, kBlue};
+  for (size_t i = 0; i < swatches.size(); ++i) {
+    const float y = 0.2f + 0.17f * float(i);
+    Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, At(Vec2(0.87f, y), Vec2(80)),
+          swatches[i], "Circle");
+  }
+  // A sky to buy: a dusk swatch with its sun.
+  Shape(world, "Sky", pic, At(Vec2(0.13f, 0.55f), Vec2(110, 200)), Color(1.0f, 0.62f, 0.45f, 1),
+        {}, 20);
+  Shape(world, "SkySun", pic, At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45)), kYellow, "Circle");
+}
+
+struct HelpPage {
+  const char* title;
+  const char* words;
+  void (*picture)(World&, GameObject&);
+};
+constexpr std::array<HelpPage, HelpMenu::kPages> kHelpPages = {{
+    {"How to fly",
+     "Hold anywhere to climb, let go to sink. The plane circles the tower on its own.",
+     FlyPicture},
+    {"Colours",
+     "Fly into obstacles of your own colour to break them and score. Any other colour ends "
+     "the run.",
+     ColoursPicture},
+    {"Power-ups",
+     "Crystals pay for the shop. Boost gates and lightning smash every colour, a shield takes "
+     "the knocks, a magnet pulls crystals in.",
+     PowerUpsPicture},
+    {"The shop", "Spend your crystals on new planes, colours, textures and skies.", ShopPicture},
+}};
+
+void BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
+  Overlay o = MakeOverlay(world, "HelpPanel", canvas, Vec2(960, 1500));
+  GameObject& card = *o.card;
+  auto& help = world.CreateObject("HelpMenu").AddComponent<HelpMenu>();
+
+  for (size_t i = 0; i < kHelpPages.size(); ++i) {
+    GameObject& page = MakePanel(world, "HelpImage" + std::to_string(i), card);
+    MakeLabel(world, "HelpTitle" + std::to_string(i), page, kHelpPages[i].title,
+              At(Vec2(0.5f, 0.925f), Vec2(760, 120)), {.fontSize = 84, .color = kInk});
+    engine::Image& pic = MakeImage(world, "HelpPicture" + std::to_string(i), page,
+                                   At(Vec2(0.5f, 0.6f), Vec2(800, 600)), kPictureSky);
+    pic.cornerRadius = 40;
+    pic.raycastTarget = false;
+    kHelpPages[i].picture(world, pic.Object());
+    MakeLabel(world, "HelpText" + std::to_string(i), page, kHelpPages[i].words,
+              At(Vec2(0.5f, 0.27f), Vec2(800, 300)), {.fontSize = 54, .color = kInk});
+    MakeLabel(world, "HelpPageNumber" + std::to_string(i), page,
+              std::to_string(i + 1) + " / " + std::to_string(kHelpPages.size()),
+              At(Vec2(0.5f, 0.075f), Vec2(300, 80)),
+              {.fontSize = 50, .color = WithAlpha(kInk, 0.6f)});
+    page.SetActive(i == 0);
+    help.HelpImages.push_back(&page);
+  }
+
+  const Color arrowBack(0.86f, 0.9f, 1.0f, 1);
+  help.PreviousButton = &RoundButton(world, "PreviousButton", card,
+                                     At(Vec2(0.14f, 0.075f), Vec2(150)), "Back", {}, arrowBack);
+  help.NextButton = &RoundButton(world, "NextButton", card, At(Vec2(0.86f, 0.075f), Vec2(150)),
+                                 "Play", {}, arrowBack);
+  help.PreviousButton->interactable = false;
+  engine::Button& close = RoundButton(
+      world, "CloseButton", card,
+      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
+       .size = Vec2(130)},
+      "Close", {}, arrowBack);
+
+  HelpMenu* h = &help;
+  GameObject* panel = o.panel;
+  help.NextButton->onClick.push_back([h] { h->Next(); });
+  help.PreviousButton->onClick.push_back([h] { h->Previous(); });
+  close.onClick.push_back([h, panel] {
+    h->Close();
+    panel->SetActive(false);
+  });
+  RoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
+      .onClick.push_back([panel] { panel->SetActive(true); });
+}
+
+void BuildCredits(World& world, const Config& config, GameObject& canvas, GameObject& menu) {
+  LinksConfig links;
+  std::string error;
+  if (!ReadLinksConfig(config.raw, links, error))
+    engine::Log::Error(error + "; the credits' links open nothing");
+
+  auto& music = world.CreateObject("MusicLinks").AddComponent<MusicLinks>();
+  music.ComposerAddress = links.composer;
+  music.LibraryAddress = links.library;
+  auto& privacy = world.CreateObject("PrivacyPolicy").AddComponent<PrivacyPolicy>();
+  privacy.Address = links.privacyPolicy;
+
+  Overlay o = MakeOverlay(world, "CreditsPanel", canvas, Vec2(900, 1080));
+  GameObject& card = *o.card;
+  MakeLabel(world, "CreditsTitle", card, "Credits", At(Vec2(0.5f, 0.88f), Vec2(700, 120)),
+            {.fontSize = 84, .color = kInk});
+  MakeLabel(world, "MusicText", card, "Music", At(Vec2(0.5f, 0.72f), Vec2(700, 90)),
+            {.fontSize = 58, .color = WithAlpha(kInk, 0.7f)});
+  MusicLinks* m = &music;
+  PrivacyPolicy* p = &privacy;
+  PillButton(world, "ComposerButton", card, At(Vec2(0.5f, 0.6f), Vec2(680, 140)), "The composer")
+      .onClick.push_back([m] { m->ComposerLink(); });
+  PillButton(world, "LibraryButton", card, At(Vec2(0.5f, 0.44f), Vec2(680, 140)),
+             "The music library")
+      .onClick.push_back([m] { m->LibraryLink(); });
+  PillButton(world, "PrivacyButton", card, At(Vec2(0.5f, 0.2f), Vec2(680, 140)),
+             "Privacy policy")
+      .onClick.push_back([p] { p->PrivacyPolicyLink(); });
+
+  GameObject* panel = o.panel;
+  RoundButton(world, "CreditsCloseButton", card,
+              {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
+               .position = Vec2(-30), .size = Vec2(130)},
+              "Close", {}, Color(0.86f, 0.9f, 1.0f, 1))
+      .onClick.push_back([panel] { panel->SetActive(false); });
+  RoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
+      .onClick.push_back([panel] { panel->SetActive(true); });
+}
+
+}  // namespace
+
+void BuildMenusScene(World& world, const Config& config, SceneRefs& refs) {
+  world.CreateObject("VSync").AddComponent<VSync>();
+  if (!refs.canvas || !refs.menuPanel || !refs.gamePanel) {
+    engine::Log::Error("the menus need the canvas, the menu panel and the game panel");
+    return;
+  }
+  GameObject& canvas = refs.canvas->Object();
+  GameObject& menu = *refs.menuPanel;
+  // The in-run interface; when it is renamed, this is the one line to change.
+  GameObject& inGame = *refs.gamePanel;
+
+  // ---- pause ----
+  auto& pause = world.CreateObject("PauseScript").AddComponent<PauseScript>();
+  if (AudioManager* am = world.FindComponent<AudioManager>()) pause.SFXSource = am->SFXSource;
+  pause.GameCanvas = &canvas;
+  pause.InGameCanvas = &inGame;
+
+  engine::Button& pauseButton =
+      RoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
+  GameObject& pausePanel = MakePanel(world, "PausePanel", canvas);
+  MakeImage(world, "PausePanelShade", pausePanel, Stretch(), kShade);
+  MakeLabel(world, "PausedText", pausePanel, "Paused", At(Vec2(0.5f, 0.64f), Vec2(900, 200)),
+            {.fontSize = 130, .color = kWhite});
+  engine::Button& resume = RoundButton(world, "ResumeButton", pausePanel,
+                                       At(Vec2(0.5f, 0.45f), Vec2(300)), "Play", {},
+                                       Color(1, 1, 1, 0.9f));
+  pausePanel.SetActive(false);
+
+  pause.PausePanel = &pausePanel;
+  pause.ResumeButton = &resume.Object();
+  pause.PauseButton = &pauseButton.Object();
+  PauseScript* ps = &pause;
+  GameObject* pauseObject = &pauseButton.Object();
+  GameObject* resumeObject = &resume.Object();
+  GameObject* panelObject = &pausePanel;
+  pauseButton.onClick.push_back([ps, pauseObject, resumeObject, panelObject] {
+    ps->Pause();
+    pauseObject->SetActive(false);
+    panelObject->SetActive(true);
+    resumeObject->SetActive(true);
+  });
+  resume.onClick.push_back([ps, pauseObject, resumeObject, panelObject] {
+    ps->Resume();
+    pauseObject->SetActive(true);
+    resumeObject->SetActive(false);
+    panelObject->SetActive(false);
+  });
+
+  BuildHelp(world, canvas, menu);
+  BuildCredits(world, config, canvas, menu);
+
+  // ---- quit: last of the overlays, so the back key's question covers the others ----
+  Overlay quit = MakeOverlay(world, "QuitPanel", canvas, Vec2(860, 620));
+  MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", At(Vec2(0.5f, 0.7f), Vec2(760, 140)),
+            {.fontSize = 84, .color = kInk});
+  auto& exit = world.CreateObject("MenuExit").AddComponent<MenuExit>();
+  exit.QuitPanel = quit.panel;
+  exit.MainMenuPanel = &menu;
+  exit.GamePanel = &inGame;
+  exit.ResumeButton = &resume.Object();
+  exit.PausePanel = &pausePanel;
+  exit.PauseButton = &pauseButton.Object();
+  exit.Pauser = &pause;
+  MenuExit* me = &exit;
+  GameObject* quitPanel = quit.panel;
+  PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")
+      .onClick.push_back([me] { me->Quit(); });
+  PillButton(world, "NoButton", *quit.card, At(Vec2(0.73f, 0.28f), Vec2(320, 150)), "No")
+      .onClick.push_back([quitPanel] { quitPanel->SetActive(false); });
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "MenusFixture.h"
+#include "game/config/LinksConfig.h"
+#include "game/menus/MusicLinks.h"
+
+namespace game {
+namespace {
+
+using MusicLinksTest = MenusFixture;
+
+TEST_F(MusicLinksTest, TheCreditsButtonsOpenTheConfiguredPages) {
+  std::string error;
+  LinksConfig expected;
+  ASSERT_TRUE(ReadLinksConfig(LoadConfig(DefaultConfigPath(), error)->raw, expected, error));
+  Tap("CreditsButton");
+  ASSERT_TRUE(Shown("CreditsPanel"));
+  Tap("ComposerButton");
+  Tap("LibraryButton");
+  Tap("PrivacyButton");
+  EXPECT_EQ(links.opened, (std::vector<std::string>{expected.composer, expected.library,
+                                                    expected.privacyPolicy}));
+  Tap("CreditsCloseButton");
+  EXPECT_FALSE(Shown("CreditsPanel"));
+  EXPECT_TRUE(Shown("MenuPanel"));
+}
+
+}  // namespace
+}  // namespace game
