@@ -82,6 +82,8 @@ std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
 void ForgetLaunch(Context& c) {
   c.ringRadius = 0;
   c.framesStuck = 0;
+  c.crystalCounters.clear();
+  c.countersFound = false;
   c.poolSizes.clear();
   c.objectsAtStart = 0;
   c.fingerDown = false;

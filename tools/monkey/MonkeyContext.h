@@ -52,7 +52,16 @@ struct Context {
   int gifts = 0;
   // Frames in a row in which the player had nothing live to touch.
   int64_t framesStuck = 0;
-  bool cooldownNegative = false;  // the gift's cooldown was below 0 after the last frame
+  bool cooldownNegative = false;
+  // The planes' crystal counters (found once per launch) and their sum after
+  // the last frame: each crystal picked up adds one to both it and the balance.
+  struct Counter {
+    const void* component;  // a game::PlaneCrystalCollection
+    int last = 0;
+    bool wasLive = false;   // live at an earlier check (the first live frame loads the store)
+  };
+  std::vector<Counter> crystalCounters;
+  bool countersFound = false;  // the gift's cooldown was below 0 after the last frame
 
   // Baselines: the balance at the first check of the first launch, the rest
   // at the first check after each launch.

@@ -8,6 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/hits/PlaneCrystalCollection.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
 #include "game/services/AdsManager.h"
@@ -74,7 +75,33 @@ bool ScoreSane(Context&, std::string& detail) {
   return true;
 }
 
-// The balance moves only by a crystal picked up (its sound plays), a gift (a
+// A crystal picked up: one more on the planes' crystal counters while they
+// count (up to 10,001); past that, at most a few a frame while a run is under way.
+constexpr int64_t kMostCrystalsAFrame = 8;
+
+int64_t CrystalsPickedUp(Context& c, const game::GameManager& gm, int64_t& most) {
+  if (!c.countersFound) {
+    c.countersFound = true;
+    for (const auto& o : c.world->Objects())
+      if (const auto* p = o->GetComponent<game::PlaneCrystalCollection>())
+        c.crystalCounters.push_back({p});
+  }
+  int64_t delta = 0;
+  bool capped = false;
+  for (Context::Counter& counter : c.crystalCounters) {
+    const auto* p = static_cast<const game::PlaneCrystalCollection*>(counter.component);
+    // Its first frame live it loads the store; after that every change counts,
+    // also one made in a frame that ends with the plane hidden.
+    if (counter.wasLive) delta += p->CrystalsForAchievements - counter.last;
+    counter.last = p->CrystalsForAchievements;
+    counter.wasLive = counter.wasLive || p->IsLive();
+    capped |= p->CrystalsForAchievements > game::PlaneCrystalCollection::kAchievementCountCap;
+  }
+  most = capped && gm.StartGame ? kMostCrystalsAFrame : 0;
+  return delta;
+}
+
+// The balance moves only by a crystal picked up (see above), a gift (a
 // rewarded advertisement watched in the menu: 50 to 200) or a purchase (which
 // raises the crystals spent by as much as it takes).
 bool CrystalLedger(Context& c, std::string& detail) {
@@ -92,14 +119,15 @@ bool CrystalLedger(Context& c, std::string& detail) {
     detail = "the balance loaded is " + std::to_string(balance);
     return false;
   }
-  const int64_t pickups = [&] {
-    int64_t n = 0;
-    for (const auto& p : c.plays) n += p.clip == "Crystal";
-    return n;
-  }();
+  int64_t mostUncounted = 0;
+  const int64_t pickups = CrystalsPickedUp(c, *gm, mostUncounted);
   const int64_t spentDelta = int64_t(spent) - c.lastSpent;
   const int64_t delta = int64_t(balance) - c.lastBalance;
-  const int64_t unexplained = delta - pickups + spentDelta;
+  int64_t unexplained = delta - pickups + spentDelta;
+  // Past the counter's cap the crystals are uncounted; a balance at the top
+  // of the int range stays there.
+  if (unexplained > 0 && unexplained <= mostUncounted) unexplained = 0;
+  if (balance == INT32_MAX && unexplained <= 0 && unexplained >= -pickups) unexplained = 0;
   const bool giftOk = c.gifts > 0 && unexplained >= game::AdsManager::kGiftMin * c.gifts &&
                       unexplained <= game::AdsManager::kGiftMax * c.gifts;
   // A spending total stored at the top of the range stays there (it
@@ -109,7 +137,7 @@ bool CrystalLedger(Context& c, std::string& detail) {
   if (!ok)
     detail = "balance " + std::to_string(c.lastBalance) + " -> " + std::to_string(balance) +
              ", spent " + std::to_string(c.lastSpent) + " -> " + std::to_string(spent) + ", " +
-             std::to_string(pickups) + " crystal pick-up(s) heard, " + std::to_string(c.gifts) +
+             std::to_string(pickups) + " crystal(s) counted, " + std::to_string(c.gifts) +
              " gift(s)";
   c.lastBalance = balance;
   c.lastSpent = spent;
