@@ -30,6 +30,7 @@
 #include "game/scene/Scene.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/JournaledSettingsStore.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/common/SqliteSettingsStore.h"
 #include "platform/common/SystemClock.h"
@@ -155,10 +156,20 @@ int RunHeadless(const Options& options) {
   engine::GameServicesTap servicesTap(gameServices.get());
   engine::LinksTap linksTap(&links);
 
+  std::unique_ptr<engine::JournaledSettingsStore> journal;
+  if (options.journal) {
+    journal = engine::JournaledSettingsStore::Open(*startup.store, *options.journal);
+    if (!journal) {
+      std::fprintf(stderr, "skyfold: cannot write the flush journal %s\n", options.journal->c_str());
+      return kExitError;
+    }
+  }
+
   engine::World world;
   engine::Console console(world, options.fps);
   ConsoleQuit quit(console);
-  world.services.settings = startup.store.get();
+  world.services.settings = journal ? static_cast<engine::SettingsStore*>(journal.get())
+                                    : startup.store.get();
   world.services.clock = &clock;
   world.services.links = &linksTap;
   world.services.haptics = &hapticsTap;

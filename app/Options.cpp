@@ -49,7 +49,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (!seen.insert(flag).second) return fail(flag + " is given twice");
 
     const bool takesValue = flag == "--data" || flag == "--seed" || flag == "--fps" ||
-                            flag == "--script" || flag == "--seconds";
+                            flag == "--script" || flag == "--seconds" || flag == "--journal";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -93,6 +93,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (flag == "--script") {
       if (value.empty()) return fail("--script needs a file name");
       o.script = value;
+    } else if (flag == "--journal") {
+      if (value.empty()) return fail("--journal needs a file name");
+      o.journal = value;
     } else if (flag == "--seconds") {
       double s = 0;
       if (!ParseSeconds(value, s))
@@ -120,12 +123,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return fail(std::string(o.seconds ? "--seconds" : "--fast") + " is for --attract only");
   if (o.mode == Options::Mode::Attract && o.script)
     return fail("--script is for --headless or --window only");
+  if (o.journal && o.mode != Options::Mode::Headless) return fail("--journal is for --headless only");
   return o;
 }
 
 std::string UsageText() {
   return R"(Usage: skyfold [--attract] [--data DIR] [--seed N] [--fps N] [--seconds N] [--fast]
-       skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE]
+       skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE] [--journal FILE]
        skyfold --window [--data DIR] [--seed N] [--script FILE]
        skyfold --erase-settings [--data DIR]
        skyfold --help
@@ -147,6 +151,8 @@ Runs Skyfold in a window, or with no window.
   --seed N         seed the random generator (default: from the clock)
   --fps N          frames per simulated second, 1 to 1000 (default 60)
   --script FILE    the console script (--headless or --window)
+  --journal FILE   append what each settings flush makes durable to FILE
+                   (--headless only; for the kill test, see docs/reliability.md)
   --seconds N      stop after N simulated seconds (--attract only; default:
                    run until interrupted)
   --fast           do not wait between frames (--attract only)

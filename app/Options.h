@@ -19,6 +19,7 @@ struct Options {
   int fps = 60;                       // --fps N, frames per simulated second
   std::optional<std::string> script;  // --script FILE (headless); unset: stdin
   std::optional<double> seconds;      // --seconds N (attract); unset: forever
+  std::optional<std::string> journal;  // --journal FILE (headless): the flush journal
   bool fast = false;                  // --fast (attract): no pacing at real time
 };
 

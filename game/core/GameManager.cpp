@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -32,8 +33,16 @@ void GameManager::LoadData() {
   if (store->HasKey(SaveKeys::kObstacleRestraint))
     ObstacleRestraint =
         std::clamp(store->GetInt(SaveKeys::kObstacleRestraint), 0, kMaxObstacleRestraint);
-  if (store->HasKey(SaveKeys::kCrystals))
+  if (store->HasKey(SaveKeys::kCrystals)) {
     TotalCrystalsCollected = store->GetInt(SaveKeys::kCrystals);
+    // Nothing takes the balance below 0, so a negative one is damage: it would
+    // show as a debt and never buy anything again.
+    if (TotalCrystalsCollected < 0) {
+      engine::Log::Error("GameManager: the stored balance " +
+                         std::to_string(TotalCrystalsCollected) + " is below 0; starting from 0");
+      TotalCrystalsCollected = 0;
+    }
+  }
 }
 
 void GameManager::Reflect(engine::Reflector& r) {

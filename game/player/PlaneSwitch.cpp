@@ -18,10 +18,12 @@ bool Active(const engine::GameObject* o) {
 // A stored index that the scene's list does not have: said once, then ignored,
 // so a damaged store leaves the scene's own look instead of crashing.
 template <class T>
-const T* At(const std::vector<T>& list, int index, const char* what) {
+const T* At(const std::vector<T>& list, int index, const char* what, bool say = true) {
   if (index >= 0 && size_t(index) < list.size()) return &list[size_t(index)];
-  engine::Log::Error(std::string("PlaneSwitch: the stored ") + what + " " + std::to_string(index) +
-                     " is not in the scene's list of " + std::to_string(list.size()));
+  if (say)
+    engine::Log::Error(std::string("PlaneSwitch: the stored ") + what + " " +
+                       std::to_string(index) + " is not in the scene's list of " +
+                       std::to_string(list.size()));
   return nullptr;
 }
 
@@ -45,10 +47,15 @@ void PlaneSwitch::OnStart() {
 }
 
 void PlaneSwitch::ApplyChoice() {
+  // A plane the game does not have is said once, not once per list it misses.
+  const bool known = LastPlaneSelected >= 0 && LastPlaneSelected <= flight::kWrightChoice;
+  if (!known)
+    engine::Log::Error("PlaneSwitch: the stored plane " + std::to_string(LastPlaneSelected) +
+                       " is none of the planes 0 to " + std::to_string(flight::kWrightChoice));
   for (engine::Image* outline : PlanesButtonOutline)
     if (outline) outline->sprite = Box;
   if (!PlanesButtonOutline.empty())
-    if (engine::Image* const* chosen = At(PlanesButtonOutline, LastPlaneSelected, "plane"))
+    if (engine::Image* const* chosen = At(PlanesButtonOutline, LastPlaneSelected, "plane", known))
       if (*chosen) (*chosen)->sprite = CheckBox;
 
   if (LastPlaneSelected == flight::kWrightChoice) {
@@ -58,7 +65,7 @@ void PlaneSwitch::ApplyChoice() {
   }
   flight::SetActive(PlaneObject, true);
   flight::SetActive(Wright, false);
-  if (const engine::MeshRef* mesh = At(PlaneMeshes, LastPlaneSelected, "plane shape")) {
+  if (const engine::MeshRef* mesh = At(PlaneMeshes, LastPlaneSelected, "plane shape", known)) {
     if (PlaneMesh) PlaneMesh->mesh = *mesh;
     if (PlaneCollider) PlaneCollider->mesh = *mesh;
   }

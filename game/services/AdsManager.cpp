@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Reflect.h"
+#include "engine/SaturatingInt.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
@@ -42,10 +43,11 @@ void SetShown(engine::GameObject* o, bool shown) {
 }
 
 // The stored remaining time, kept to what a gift can leave: a damaged or
-// edited store can neither stretch the cooldown nor make it NaN.
+// edited store can neither stretch the cooldown nor make it NaN, and a time
+// below 0 (minus infinity too) is a cooldown already over.
 float StoredRemaining(const engine::SettingsStore& store) {
   const float t = store.GetFloat(SaveKeys::kTimeRemaining, 0);
-  if (std::isnan(t)) return 0;
+  if (std::isnan(t) || t < 0) return 0;
   return t > AdsManager::kCooldown ? AdsManager::kCooldown : t;
 }
 
@@ -280,7 +282,8 @@ void AdsManager::GrantCrystals() {
   if (RCT) RCT->SetInt(n);
   engine::SettingsStore* store = GetWorld().services.settings;
   if (GameManager* gm = GameManager::ManagerInstance) {
-    gm->TotalCrystalsCollected += n;
+    // A balance stored near the top of the int range must not wrap.
+    gm->TotalCrystalsCollected = engine::SaturatingAdd(gm->TotalCrystalsCollected, n);
     if (store) {
       store->SetInt(SaveKeys::kCrystals, gm->TotalCrystalsCollected);
       store->Save();

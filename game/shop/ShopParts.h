@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/SaturatingInt.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/shop/ShopSeams.h"
@@ -53,8 +54,9 @@ inline constexpr int kBigSpenderTotal = 10000;
 // Takes a price off the balance and adds it to the spending total; every
 // purchase from the threshold on reports the big spender again.
 inline void Spend(GameManager& gm, int price) {
-  gm.TotalCrystalsCollected -= price;
-  gm.TotalCrystalsSpent += price;
+  // Both come from the store, so either may sit at the end of the int range.
+  gm.TotalCrystalsCollected = engine::SaturatingAdd(gm.TotalCrystalsCollected, -price);
+  gm.TotalCrystalsSpent = engine::SaturatingAdd(gm.TotalCrystalsSpent, price);
   if (gm.TotalCrystalsSpent >= kBigSpenderTotal) ShopSeams::Unlock("achievement_big_spender");
 }
 

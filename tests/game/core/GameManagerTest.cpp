@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoredKeysTest,
                                            StoredCase{"restraint_int_min", INT_MIN, {}, 0, 0},
                                            StoredCase{"restraint_negative", -1, {}, 0, 0},
                                            StoredCase{"restraint_too_high", 14, {}, 13, 0},
-                                           StoredCase{"restraint_int_max", INT_MAX, {}, 13, 0}),
+                                           StoredCase{"restraint_int_max", INT_MAX, {}, 13, 0},
+                                           // a negative balance starts from 0
+                                           StoredCase{"crystals_negative", {}, -5, 13, 0},
+                                           StoredCase{"crystals_int_min", {}, INT_MIN, 13, 0},
+                                           StoredCase{"crystals_int_max", {}, INT_MAX, 13, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, LoadDataKeepsSceneValuesWhenTheKeysAreMissing) {

@@ -155,5 +155,19 @@ TEST_F(PlaneSwitchTest, StoredIndicesOutsideTheScenesListsAreReportedAndIgnored)
   for (engine::Image* o : outlines) EXPECT_EQ(o->sprite, "Box");
 }
 
+// One bad key, one line: the plane is looked up in two lists (buttons and
+// shapes), and a plane the game does not have used to be reported by both.
+TEST_F(PlaneSwitchTest, AStoredPlaneTheGameDoesNotHaveIsReportedOnce) {
+  for (int plane : {9, -1, 2147483647}) {
+    engine::Log::Clear();
+    store.SetInt(SaveKeys::kLastPlaneSelected, plane);
+    Build();
+    int errors = 0;
+    for (const engine::LogLine& l : engine::Log::All()) errors += l.error;
+    EXPECT_EQ(errors, 1) << plane;
+    EXPECT_TRUE(paper->ActiveSelf()) << plane;
+  }
+}
+
 }  // namespace
 }  // namespace game

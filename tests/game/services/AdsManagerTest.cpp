@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <limits>
 
 #include "AdsFixture.h"
 #include "engine/Random.h"
@@ -159,6 +161,31 @@ TEST_F(AdsManagerTest, AClockSetBackDoesNotLengthenTheCooldown) {
   clock.Shift(-24 * 3600 * 1000);
   world.AppPause(false);
   EXPECT_LE(am->TimeRemaining, 300);
+}
+
+// The gift on a balance stored at the top of the int range stays there
+// instead of wrapping to a debt.
+TEST_F(AdsManagerTest, TheGiftOnAFullBalanceStaysAtTheTop) {
+  store.SetInt(SaveKeys::kCrystals, INT_MAX);
+  BuildAds();
+  am->CrystalReward = true;
+  am->HandleUserEarnedReward("Reward", 1);
+  EXPECT_EQ(gm->TotalCrystalsCollected, INT_MAX);
+  EXPECT_EQ(store.GetInt(SaveKeys::kCrystals), INT_MAX);
+}
+
+// A stored remaining time below 0 is a cooldown already over, whatever its size.
+TEST_F(AdsManagerTest, AStoredTimeBelowZeroIsACooldownOver) {
+  store.SetFloat(SaveKeys::kTimeRemaining, -std::numeric_limits<float>::infinity());
+  BuildAds();
+  EXPECT_EQ(am->TimeRemaining, 0);
+  // The same when the app comes back to a store holding one.
+  for (float stored : {-1.0f, -FLT_MAX, -std::numeric_limits<float>::infinity()}) {
+    world.AppPause(true);
+    store.SetFloat(SaveKeys::kTimeRemaining, stored);
+    world.AppPause(false);
+    EXPECT_EQ(am->TimeRemaining, 0) << stored;
+  }
 }
 
 struct StartUpCase {

@@ -1,0 +1,137 @@
+// The monkey's checkers catch what they are for: each invariant, given a
+// planted fault, fails at that frame and names the seed; a seed replays the
+// same run; a clean stretch of play passes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/UI.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlaneMovement.h"
+#include "game/services/AdsManager.h"
+#include "game/tower/ObjectPooler.h"
+#include "tools/monkey/Monkey.h"
+#include "tools/monkey/MonkeyContext.h"
+
+namespace monkey {
+namespace {
+
+constexpr int64_t kPlantFrame = 240;
+
+game::GameManager& Manager() {
+  return *game::GameManager::ManagerInstance;
+}
+
+engine::Routine Forever() {
+  co_await engine::Component::Wait(1e9f);
+}
+
+struct Plant {
+  const char* invariant;
+  void (*plant)(Context&);
+  int64_t after = 0;  // frames the checker may take to be sure
+};
+
+const Plant kPlants[] = {
+    {"ColorIndex in the palette",
+     [](Context&) { Manager().ColorIndex = int(Manager().Colors.size()); }},
+    {"ObstacleRestraint 0..13", [](Context&) { Manager().ObstacleRestraint = -5; }},
+    {"DifficultyTier 0..14", [](Context&) { Manager().DifficultyTier = 15; }},
+    {"score, streak and stage sane", [](Context&) { Manager().ScoreMultiplier = 0; }},
+    {"crystal balance", [](Context&) { Manager().TotalCrystalsCollected += 5; }},
+    {"positions and speeds finite",
+     [](Context&) {
+       game::PlaneMovement::instance->Object().SetPosition(engine::Vec3(0, NAN, 8));
+     }},
+    {"planes on the orbit ring",
+     [](Context&) {
+       engine::GameObject& p = game::PlaneMovement::instance->Object();
+       p.SetPosition(p.Position() * 1.5f);
+     }},
+    {"pools never grow",
+     [](Context& c) {
+       game::ObjectPooler::Instance->PoolDictionary.begin()->second.PushBack(
+           &c.world->CreateObject("Extra"));
+     }},
+    {"live objects bounded",
+     [](Context& c) {
+       for (int i = 0; i < 500; ++i) c.world->CreateObject("Leak");
+     }},
+    {"routines bounded",
+     [](Context& c) {
+       for (int i = 0; i < 300; ++i) c.world->StartRoutine(Manager(), Forever());
+     }},
+    {"gift cooldown 0..300 s",
+     [](Context&) { game::AdsManager::AdManagerInstance->TimeRemaining = 301; }},
+    {"never stuck",
+     [](Context& c) {
+       for (engine::UIElement* e : c.world->uiElements)
+         if (dynamic_cast<engine::Canvas*>(e)) e->Object().SetActive(false);
+     },
+     600},
+    {"run state one of seven",
+     [](Context&) {
+       Manager().Demo = true;
+       Manager().StartGame = true;
+     }},
+};
+
+TEST(MonkeyTest, EveryInvariantHasAPlantedFault) {
+  for (const Invariant& inv : Invariants()) {
+    bool found = false;
+    for (const Plant& p : kPlants) found |= std::string(p.invariant) == inv.name;
+    EXPECT_TRUE(found) << "no planted fault shows that \"" << inv.name << "\" can fail";
+  }
+}
+
+TEST(MonkeyTest, APlantedFaultIsCaughtAtItsFrameWithTheSeed) {
+  for (const Plant& p : kPlants) {
+    Options o;
+    o.seed = 7;
+    o.frames = kPlantFrame + p.after + 60;
+    o.plantFrame = kPlantFrame;
+    o.plant = p.plant;
+    const Result r = monkey::Run(o);
+    ASSERT_TRUE(r.failed) << p.invariant;
+    EXPECT_EQ(*r.failed, p.invariant);
+    EXPECT_EQ(r.failedFrame, kPlantFrame + p.after) << p.invariant;
+    const std::string report = FailureReport(o, r);
+    EXPECT_NE(report.find("seed 7 frame " + std::to_string(kPlantFrame + p.after)),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("--seed 7"), std::string::npos) << report;
+  }
+}
+
+TEST(MonkeyTest, ASeedReplaysTheSameRun) {
+  Options o;
+  o.seed = 11;
+  o.frames = 30000;
+  const Result a = monkey::Run(o);
+  const Result b = monkey::Run(o);
+  ASSERT_FALSE(a.failed) << FailureReport(o, a);
+  EXPECT_EQ(a.digest, b.digest);
+  EXPECT_EQ(a.events, b.events);
+  EXPECT_EQ(a.relaunches, b.relaunches);
+  o.seed = 12;
+  EXPECT_NE(monkey::Run(o).digest, a.digest);
+}
+
+TEST(MonkeyTest, PlaysRunsAndRelaunches) {
+  Options o;
+  o.seed = 3;
+  o.frames = 60000;
+  const Result r = monkey::Run(o);
+  ASSERT_FALSE(r.failed) << FailureReport(o, r);
+  EXPECT_EQ(r.frames, 60000);
+  EXPECT_GT(r.runsStarted, 3);
+  EXPECT_GT(r.relaunches, 3);
+  EXPECT_GT(r.events, 3000);
+}
+
+}  // namespace
+}  // namespace monkey
