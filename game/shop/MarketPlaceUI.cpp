@@ -274,11 +274,13 @@ void MarketPlaceUI::BuyColor() {
     SetTexture(ListModel(), Entry(LastTextureDictionary, PlaneNumber));
   }
   StoreInt(SaveKeys::kLastColor, PlaneColor);
+  // The colour is on disk before the charge is: a kill in between keeps the
+  // colour unpaid rather than taking the crystals for nothing.
+  WriteColourFiles(true);
   Spend(Price);
   Flush();
   ShopSeams::Unlock("achievement_first_in_a_spectrum");
   ShowBalance();
-  WriteColourFiles(true);
 }
 
 void MarketPlaceUI::ApplyColor() {
@@ -345,11 +347,11 @@ void MarketPlaceUI::BuyTexture() {
   TempPlaneNumber = PlaneNumber;
   RefreshFrames(TexturesButtonOutline, PlaneTextureDictionary, PlaneTexture);
   StoreInt(SaveKeys::kLastTexture, PlaneTexture);
+  WriteTextureFiles(true);  // on disk before the charge, as for a colour
   Spend(Price);
   Flush();
   ShopSeams::Unlock("achievement_making_it_yours");
   ShowBalance();
-  WriteTextureFiles(true);
 }
 
 void MarketPlaceUI::ApplyTexture() {

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "ShopFixture.h"
@@ -124,6 +128,73 @@ TEST_F(MarketPlaceUITest, PreviewingATextureStoresItAtOnceWithoutBuyingIt) {
   EXPECT_EQ(shop->PlaneRenderer->EffectiveMaterial()->baseMap, shop->PlaneTextures[3]);
   EXPECT_TRUE(shop->PlaneTextureDictionary.empty());
   EXPECT_TRUE(Live("BuyButtonT"));
+}
+
+// A store that, at each flush, notes whether the bought colour and texture of
+// plane 0 are already in the save files: a kill right after a flush that
+// charged the player must find what was paid for on disk.
+class FlushWitness final : public engine::SettingsStore {
+ public:
+  FlushWitness(engine::SettingsStore& inner, std::function<void()> atFlush)
+      : inner_(inner), atFlush_(std::move(atFlush)) {}
+  bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
+  int32_t GetInt(std::string_view k, int32_t d) const override { return inner_.GetInt(k, d); }
+  float GetFloat(std::string_view k, float d) const override { return inner_.GetFloat(k, d); }
+  std::string GetString(std::string_view k, std::string_view d) const override {
+    return inner_.GetString(k, d);
+  }
+  void SetInt(std::string_view k, int32_t v) override { inner_.SetInt(k, v); }
+  void SetFloat(std::string_view k, float v) override { inner_.SetFloat(k, v); }
+  void SetString(std::string_view k, std::string_view v) override { inner_.SetString(k, v); }
+  void DeleteKey(std::string_view k) override { inner_.DeleteKey(k); }
+  void DeleteAll() override { inner_.DeleteAll(); }
+  void Save() override {
+    atFlush_();
+    inner_.Save();
+  }
+  std::map<std::string, engine::SettingValue> Snapshot() const override { return inner_.Snapshot(); }
+
+ private:
+  engine::SettingsStore& inner_;
+  std::function<void()> atFlush_;
+};
+
+TEST_F(MarketPlaceUITest, WhatIsPaidForIsOnDiskBeforeTheChargeIsFlushed) {
+  OpenColours(10000);
+  struct Flush {
+    int balance;
+    bool colour, texture;  // colour 2 and texture 3 of plane 0 on disk
+  };
+  std::vector<Flush> flushes;
+  const auto has = [&](std::string_view file, bool colour, int index) {
+    const auto r = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), file);
+    if (!r) return false;
+    const auto& map = colour ? r->PlaneColorDictionary : r->PlaneTextureDictionary;
+    const auto it = map.find(0);
+    return it != map.end() && std::count(it->second.begin(), it->second.end(), index) > 0;
+  };
+  FlushWitness witness(store, [&] {
+    flushes.push_back({gm->TotalCrystalsCollected, has(SaveFiles::kColorDictionary, true, 2),
+                       has(SaveFiles::kTextureDictionary, false, 3)});
+  });
+  world->services.settings = &witness;
+  Tap("ColorButton2");
+  Tap("BuyButton");
+  const int afterColour = gm->TotalCrystalsCollected;
+  Tap("TexturesButton");
+  Tap("TextureButton3");
+  Tap("BuyButtonT");
+  const int afterTexture = gm->TotalCrystalsCollected;
+  world->services.settings = &store;
+  ASSERT_LT(afterColour, 10000);
+  ASSERT_LT(afterTexture, afterColour);
+  int charges = 0;
+  for (const Flush& f : flushes) {
+    if (f.balance == afterColour) EXPECT_TRUE(f.colour) << "the colour was charged before it was written";
+    if (f.balance == afterTexture) EXPECT_TRUE(f.texture) << "the texture was charged before it was written";
+    charges += f.balance < 10000;
+  }
+  EXPECT_GE(charges, 2);
 }
 
 TEST_F(MarketPlaceUITest, APurchaseWritesOneRecordIntoBothColourFilesAndAnApplyOnlyTheSecond) {
