@@ -190,8 +190,12 @@ TEST_F(MarketPlaceUITest, WhatIsPaidForIsOnDiskBeforeTheChargeIsFlushed) {
   ASSERT_LT(afterTexture, afterColour);
   int charges = 0;
   for (const Flush& f : flushes) {
-    if (f.balance == afterColour) EXPECT_TRUE(f.colour) << "the colour was charged before it was written";
-    if (f.balance == afterTexture) EXPECT_TRUE(f.texture) << "the texture was charged before it was written";
+    if (f.balance == afterColour) {
+      EXPECT_TRUE(f.colour) << "the colour was charged before it was written";
+    }
+    if (f.balance == afterTexture) {
+      EXPECT_TRUE(f.texture) << "the texture was charged before it was written";
+    }
     charges += f.balance < 10000;
   }
   EXPECT_GE(charges, 2);
