@@ -12,28 +12,9 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 DATA=$TMP/data
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-run() {
-  local status=0
-  "$BIN" --headless --data "$DATA" --seed 7 --script "$TMP/$1.txt" >"$TMP/$1.out" 2>"$TMP/$1.err" || status=$?
-  [[ $status -eq 0 ]] || fail "$1: status $status; stderr: $(cat "$TMP/$1.err")"
-}
-
-check() {
-  python3 - "$1" "$2" <<'PY'
-import json, sys
-path, code = sys.argv[1], sys.argv[2]
-lines = [json.loads(raw) for raw in open(path, encoding="utf-8").read().splitlines()]
-try:
-    exec(code, {"lines": lines})
-except AssertionError as e:
-    sys.exit(f"{path}: {e}\nlines were:\n" + "\n".join(json.dumps(l) for l in lines))
-PY
-}
+SEED=7
+# shellcheck source=lib/headless.bash
+source "$(dirname "${BASH_SOURCE[0]}")/lib/headless.bash"
 
 # A tap lands in the next frame, so each is followed by one.
 
