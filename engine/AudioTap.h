@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TapRing.h"
 #include "engine/Audio.h"
 
 namespace engine {
@@ -34,15 +35,12 @@ class AudioTap final : public AudioDevice {
 
   // The plays kept since the last Take, oldest first, appended to out; then
   // forgets them. Returns how many older plays were dropped meanwhile.
-  size_t Take(std::vector<Entry>& out);
-  size_t Size() const { return size_; }
+  size_t Take(std::vector<Entry>& out) { return ring_.Take(out); }
+  size_t Size() const { return ring_.Size(); }
 
  private:
   AudioDevice* next_;
-  std::vector<Entry> ring_;
-  size_t head_ = 0;  // the oldest entry
-  size_t size_ = 0;
-  size_t dropped_ = 0;
+  TapRing<Entry> ring_;
 };
 
 }  // namespace engine

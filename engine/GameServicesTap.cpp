@@ -5,8 +5,8 @@
 namespace engine {
 
 GameServicesTap::GameServicesTap(GameServices* next, size_t capacity)
-    : next_(next), ring_(std::max<size_t>(capacity, 1)) {
-  for (Entry& e : ring_) e.id.reserve(GameServicesLimits::kMaxIdLength);
+    : next_(next), ring_(capacity) {
+  for (Entry& e : ring_.Slots()) e.id.reserve(GameServicesLimits::kMaxIdLength);
 }
 
 void GameServicesTap::Activate(bool debugLog) {
@@ -40,28 +40,11 @@ std::vector<ScoreRecord> GameServicesTap::Scores(std::string_view leaderboard) c
 }
 
 void GameServicesTap::Record(Kind kind, std::string_view id, double value) {
-  size_t slot;
-  if (size_ < ring_.size()) {
-    slot = (head_ + size_) % ring_.size();
-    ++size_;
-  } else {
-    slot = head_;
-    head_ = (head_ + 1) % ring_.size();
-    ++dropped_;
-  }
-  Entry& e = ring_[slot];
+  Entry& e = ring_.Push();
   e.kind = kind;
   e.id.assign(id.substr(0, GameServicesLimits::kMaxIdLength));
   e.value = value;
 }
 
-size_t GameServicesTap::Take(std::vector<Entry>& out) {
-  for (size_t i = 0; i < size_; ++i) out.push_back(ring_[(head_ + i) % ring_.size()]);
-  head_ = 0;
-  size_ = 0;
-  const size_t dropped = dropped_;
-  dropped_ = 0;
-  return dropped;
-}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TapRing.h"
 #include "engine/Services.h"
 
 namespace engine {
@@ -37,15 +38,12 @@ class GameServicesTap final : public GameServices {
 
   // The reports kept since the last Take, oldest first, appended to out; then
   // forgets them. Returns how many older reports were dropped meanwhile.
-  size_t Take(std::vector<Entry>& out);
+  size_t Take(std::vector<Entry>& out) { return ring_.Take(out); }
 
  private:
   void Record(Kind kind, std::string_view id, double value);
   GameServices* next_;
-  std::vector<Entry> ring_;
-  size_t head_ = 0;  // the oldest entry
-  size_t size_ = 0;
-  size_t dropped_ = 0;
+  TapRing<Entry> ring_;
 };
 
 }  // namespace engine

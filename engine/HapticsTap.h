@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/TapRing.h"
 #include "engine/Services.h"
 
 namespace engine {
@@ -20,15 +21,12 @@ class HapticsTap final : public Haptics {
 
   // The pulses kept since the last Take, oldest first, appended to out; then
   // forgets them. Returns how many older pulses were dropped meanwhile.
-  size_t Take(std::vector<int>& out);
-  size_t Size() const { return size_; }
+  size_t Take(std::vector<int>& out) { return ring_.Take(out); }
+  size_t Size() const { return ring_.Size(); }
 
  private:
   Haptics* next_;
-  std::vector<int> ring_;
-  size_t head_ = 0;
-  size_t size_ = 0;
-  size_t dropped_ = 0;
+  TapRing<int> ring_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TapRing.h"
 #include "engine/Services.h"
 
 namespace engine {
@@ -26,15 +27,12 @@ class LinksTap final : public Links {
 
   // The addresses kept since the last Take, oldest first, appended to out; then
   // forgets them. Returns how many older ones were dropped meanwhile.
-  size_t Take(std::vector<std::string>& out);
-  size_t Size() const { return size_; }
+  size_t Take(std::vector<std::string>& out) { return ring_.Take(out); }
+  size_t Size() const { return ring_.Size(); }
 
  private:
   Links* next_;
-  std::vector<std::string> ring_;
-  size_t head_ = 0;
-  size_t size_ = 0;
-  size_t dropped_ = 0;
+  TapRing<std::string> ring_;
 };
 
 }  // namespace engine
