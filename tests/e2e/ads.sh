@@ -56,7 +56,7 @@ SCRIPT
   >"$TMP/relaunch.out" 2>"$TMP/relaunch.err" || fail "the relaunch failed: $(cat "$TMP/relaunch.err")"
 
 python3 - "$TMP/gift.out" "$TMP/relaunch.out" <<'PY' || fail "gift checks"
-import json, sys
+import json, math, sys
 
 gift = [json.loads(l) for l in open(sys.argv[1]).read().splitlines()]
 states = [l["ads"] for l in gift if "ads" in l]
@@ -77,7 +77,10 @@ again = [json.loads(l) for l in open(sys.argv[2]).read().splitlines()]
 left = [l["AdsManager.TimeRemaining"] for l in again if "AdsManager.TimeRemaining" in l]
 # Quit saved 300 s; two minutes later about 180 s remain.
 assert 178 < left[0] < 181, left
-assert [l["text"]["TimerText"] for l in again if "text" in l] == ["03:00"], again
+# The display shows what remains, whole seconds rounded up: 03:00 when the
+# relaunch took under a second of real time, 02:59 on a slow (sanitizer) build.
+shown = math.ceil(left[0] - 1e-9)
+assert [l["text"]["TimerText"] for l in again if "text" in l] == ["%02d:%02d" % divmod(shown, 60)], again
 # The clock set back an hour changes nothing.
 assert abs(left[1] - left[0]) < 0.1, left
 log = [l["log"] for l in again if "log" in l][0]
