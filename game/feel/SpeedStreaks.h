@@ -23,15 +23,16 @@ class SpeedStreaks final : public engine::Component {
   // The box around the plane (rig frame, the plane at the origin, nose +x,
   // the camera at -z) that the streaks fill; one leaving it comes back in
   // on the side the flow comes from.
-  static constexpr engine::Vec3 kBoxMin{-15, -12, -9};
-  static constexpr engine::Vec3 kBoxMax{15, 16, 1};
+  // The view spans about y -17..9 at the plane's distance and narrows nearer.
+  static constexpr engine::Vec3 kBoxMin{-12, -16, -7};
+  static constexpr engine::Vec3 kBoxMax{12, 10, 1};
   // The orbit's radius, which turns degrees a second into metres a second.
   static constexpr float kOrbitRadius = 8;
   // Below this flow (m/s) nothing shows; at kFullFlow every streak shows at
   // its brightest.
   static constexpr float kQuietFlow = 6;
   static constexpr float kFullFlow = 36;
-  static constexpr float kMaxAlpha = 0.6f;
+  static constexpr float kMaxAlpha = 0.75f;
   // A streak is as long as the air travels in this long.
   static constexpr float kStreakSeconds = 0.09f;
 

@@ -19,8 +19,9 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Color kFlash{1.0f, 0.96f, 0.9f, 0};
-constexpr Color kReadyInk{1, 1, 1, 1};
-constexpr Color kStageInk{1.0f, 0.84f, 0.28f, 1};
+// Deep blue as the score is: it reads on the pale tower and on the sky.
+constexpr Color kReadyInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kStageInk{1.0f, 0.62f, 0.1f, 1};
 
 RunCues* BuildRunCues(engine::World& world, const SceneRefs& refs) {
   GameObject& o = world.CreateObject("RunCues");
@@ -55,7 +56,7 @@ RunCues* BuildRunCues(engine::World& world, const SceneRefs& refs) {
 
 // Enough to fill the view at a boost; a third of them show at the normal speed.
 constexpr int kStreaks = 18;
-constexpr float kStreakThickness = 0.06f;
+constexpr float kStreakThickness = 0.08f;
 
 SpeedStreaks* BuildSpeedStreaks(engine::World& world, const SceneRefs& refs) {
   GameObject* rig = world.Find("OrbitRig");

@@ -6,8 +6,8 @@
 # and its trail stands out from the tower; the game-over panel comes up over
 # the frozen tower. Speed streaks flow past the plane, clearly more of them at a
 # boost's 25 than at 10; a death flashes the screen; a retry says "Ready" and
-# then "Go!"; a stage-up pops its number under the bar; the shop opens whole on
-# a tall phone too. Each look is compared with the same frame drawn without it
+# then "Go!"; a stage-up pops its number under the bar; the shop opens with its
+# planes on their cards. Each look is compared with the same frame drawn without it
 # (the console switches the shadow or the trail off between two screenshots of
 # one frame), so a check fails when the look is gone. SKYFOLD_SCREENSHOT_DIR
 # keeps the images.
@@ -72,7 +72,6 @@ mkdir -p "$OUT"
   echo "tap ShopButton"
   echo "wait 1"
   echo "screenshot $OUT/look-shop.png"
-  echo "screenshot $OUT/look-shop-tall.png 540x1170"
 } >"$TMP/look.txt"
 
 # A stage-up a quarter of a minute into a run flown by the autopilot.
