@@ -63,6 +63,10 @@ constexpr float kWreckMass = 40;
 constexpr float kWreckDrag = 0.3f;
 constexpr float kRespawnModelFall = 2.0f;  // seconds the model takes to settle into the plane
 constexpr float kRespawnBurstLife = 1.5f;  // the burst's sparks are gone well before that
+// The canvas's reference portrait, and how far past it the game-over shade reaches.
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
+constexpr float kShadeOverreach = 8000;
 constexpr const char* kCheckBoxSprite = "CheckBox";
 constexpr const char* kBoxSprite = "Box";
 
@@ -455,7 +459,13 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   WrightMovement* wm = out.wrightMovement;
   GameObject& layer = MakePanel(world, "GameCanvas", refs.canvas->Object());
   GameObject& panel = MakePanel(world, "GameOverPanel", layer);
-  MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
+  // The rows sit at fractions of the reference portrait, not of the screen: on
+  // a tall phone the screen's fractions pushed Home off the card.
+  Place(*panel.GetComponent<engine::Image>(), {.size = Vec2(kReferenceWidth, kReferenceHeight)});
+  // The shade reaches well past the panel, so it covers (and takes the taps
+  // of) a screen of any shape.
+  MakeImage(world, "GameOverShade", panel,
+            {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(kShadeOverreach)}, kShade);
   MakeImage(world, "GameOverCard", panel,
             {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
              .position = Vec2(0, 60), .size = Vec2(900, 1200)},

@@ -120,7 +120,19 @@ def check_game_over(path):
     white = sum(1 for y in range(top, bottom) for x in range(w) if lum(px[y][x]) > 225)
     if white < 400:
         fail(f"game over: no title on the card ({white} white px)")
-    print(f"game over: card {[round(v) for v in mean]}, title {white} px")
+    # Home, the lowest row, lies on the card: its pale pill 403 below the
+    # centre, the card still under it at 515 (the card ends at 540).
+    def row_mean(ref_below):
+        y = int(h / 2 + ref_below * s)
+        # Right of the label, where the pill has neither icon nor text.
+        row = [px[yy][x] for yy in range(y - 2, y + 3) for x in range(w // 2 + int(200 * s), w // 2 + int(290 * s))]
+        return [sum(p[k] for p in row) / len(row) for k in range(3)]
+    pill, under = row_mean(403), row_mean(515)
+    if lum(pill) < 170:
+        fail(f"{os.path.basename(path)}: no Home button where the card has it (mean {pill})")
+    if lum(under) > 110 or under[2] < under[0]:
+        fail(f"{os.path.basename(path)}: the card ends above the Home button (under it {under})")
+    print(f"{os.path.basename(path)}: card {[round(v) for v in mean]}, title {white} px, Home on the card")
 
 
 def changed_px(a, b, threshold=10):
