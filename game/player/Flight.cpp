@@ -19,6 +19,16 @@ void ApplyForces(const engine::GameObject& plane, engine::Rigidbody* body, const
   }
 }
 
+engine::Renderer* PlaneLook(const engine::GameObject& plane) {
+  if (auto* own = plane.GetComponent<engine::Renderer>()) return own;
+  for (const engine::GameObject* pitch : plane.Children()) {
+    if (pitch->Name() != kPitchName) continue;
+    for (const engine::GameObject* model : pitch->Children())
+      if (model->Name() == kModelName) return model->GetComponent<engine::Renderer>();
+  }
+  return nullptr;
+}
+
 float ClampedVerticalSpeed(const engine::Rigidbody* body) {
   return body ? engine::Clamp(body->velocity.y, -1.0f, 1.0f) : 0.0f;
 }

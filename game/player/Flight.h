@@ -43,6 +43,15 @@ inline constexpr int kWrightChoice = 5;
 // The wreck a death leaves behind, as its copies are named.
 inline constexpr const char* kWreckName = "QorRagdoll(Clone)";
 
+// The drawing-only objects under a plane's body: the pitch, and inside it the
+// model that rolls and carries the renderers.
+inline constexpr const char* kPitchName = "PlanePitch";
+inline constexpr const char* kModelName = "PlaneModel";
+
+// The renderer that draws the plane: its model's, or one on the plane itself
+// (a plane built without a model); null if neither has one.
+engine::Renderer* PlaneLook(const engine::GameObject& plane);
+
 // One physics step of flight forces. The climb needs an unpaused game (time
 // scale exactly 1); the sink does not test the pause.
 void ApplyForces(const engine::GameObject& plane, engine::Rigidbody* body, const GameManager* gm,

@@ -27,14 +27,14 @@ void WrightMovement::TakeReferences() {
   if (!GMI) GMI = GameManager::ManagerInstance;
   if (!Rigid) Rigid = GetComponent<engine::Rigidbody>();
   if (!anim) anim = GetComponent<engine::Animator>();
-  if (!PlaneRenderer) PlaneRenderer = GetComponent<engine::Renderer>();
+  if (!PlaneRenderer) PlaneRenderer = flight::PlaneLook(Object());
 }
 
 void WrightMovement::OnStart() {
   GMI = GameManager::ManagerInstance;
   Rigid = GetComponent<engine::Rigidbody>();
   anim = GetComponent<engine::Animator>();
-  PlaneRenderer = GetComponent<engine::Renderer>();
+  PlaneRenderer = flight::PlaneLook(Object());
   if (Rigid) Rigid->useGravity = false;
   flight::SetActive(CollectionRadius, false);
   LastPlane = StoredChoice(GetWorld(), LastPlane);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Render.h"
+#include "game/player/Flight.h"
 #include "game/player/PlayerColorSwitch.h"
 
 namespace game {
@@ -19,7 +20,7 @@ engine::MaterialRef PadMaterial(const char* name, engine::Color color) {
 void AddSwitch(engine::GameObject* plane) {
   if (!plane) return;
   auto& s = plane->AddComponent<PlayerColorSwitch>();
-  s.PlayerRenderer = plane->GetComponent<engine::Renderer>();
+  s.PlayerRenderer = flight::PlaneLook(*plane);
   s.PlayerRed = PadMaterial("PlayerRed", {0.95f, 0.18f, 0.24f, 1});
   s.PlayerGreen = PadMaterial("PlayerGreen", {0.2f, 0.85f, 0.35f, 1});
   s.PlayerYellow = PadMaterial("PlayerYellow", {1.0f, 0.82f, 0.1f, 1});

@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Render.h"
+#include "game/player/Flight.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
 #include "game/hits/PaperPlaneCollisionControl.h"
@@ -93,7 +94,7 @@ Control& Wire(engine::World& world, GameObject& plane, Movement& movement, Scene
   c.lightningzap = MakeSound("Lightning");
   c.PlayerAnimator = plane.GetComponent<engine::Animator>();
   if (c.PlayerAnimator) AddBreakCelebration(*c.PlayerAnimator, plane);
-  c.PlayerRenderer = plane.GetComponent<engine::Renderer>();
+  c.PlayerRenderer = flight::PlaneLook(plane);
   c.ShredParticleSystem = shreds;
   c.InGameCanvas = refs.inGameCanvas;
   c.GameOverPanel = flight.gameOverPanel;

@@ -15,10 +15,13 @@
 #include "engine/Render.h"
 #include "game/core/GameManager.h"
 #include "game/player/Orbit.h"
+#include "game/player/Flight.h"
+#include "game/player/PlaneBank.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlaneRespawnDestroyer.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/player/RagdollDestroyer.h"
+#include "game/player/UnseenRelay.h"
 #include "game/player/WrightMovement.h"
 #include "game/menus/DistanceEnabler.h"
 #include "game/scene/SceneUI.h"
@@ -40,6 +43,8 @@ constexpr Vec3 kRigStart{0, 22, -8};
 constexpr float kPlaneYaw = 90;
 // How far the nose tips at a vertical speed of 1 or more, up or down (degrees).
 constexpr float kPitchAtFullSpeed = 20;
+// How far the drawn plane rolls into the fastest turn (a boost's orbit).
+constexpr float kBankAtFullTurn = 35;
 // The halo's blink while "Flash" is raised: one period, and the faint end of it.
 constexpr float kHaloFlashPeriod = 0.3f;
 constexpr float kHaloFlashLow = 0.12f;
@@ -58,6 +63,10 @@ constexpr float kWreckMass = 40;
 constexpr float kWreckDrag = 0.3f;
 constexpr float kRespawnModelFall = 2.0f;  // seconds the model takes to settle into the plane
 constexpr float kRespawnBurstLife = 1.5f;  // the burst's sparks are gone well before that
+// The canvas's reference portrait, and how far past it the game-over shade reaches.
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
+constexpr float kShadeOverreach = 8000;
 constexpr const char* kCheckBoxSprite = "CheckBox";
 constexpr const char* kBoxSprite = "Box";
 
@@ -192,20 +201,48 @@ engine::Rigidbody& AddBody(GameObject& plane, const PlaneFlightConfig& tuning) {
   return body;
 }
 
-// The plane pitches with "vSpeed" (its vertical speed clamped to -1..1): nose
-// up climbing, level at rest, nose down sinking. The pose turns the plane's
-// own object, so its colliders tip with what is seen.
-engine::Animator& AddClimbAnimator(GameObject& plane) {
+// The plane's drawing-only pair under its body: "PlanePitch" pitches, and
+// "PlaneModel" inside it rolls and carries the renderers (the roll innermost,
+// as an aircraft's is, so a bank never swings the nose off the travel). The
+// body keeps its yaw and never turns, so its colliders stay where the physics
+// put them. The model hands its renderer's "unseen" to the body, whose
+// collision control ends a run that leaves the view.
+struct PlaneLook {
+  GameObject* pitch;
+  GameObject* model;
+};
+
+PlaneLook AddLook(engine::World& world, GameObject& plane) {
+  GameObject& pitch = world.CreateObject(flight::kPitchName, &plane);
+  GameObject& model = world.CreateObject(flight::kModelName, &pitch);
+  model.AddComponent<UnseenRelay>().Body = &plane;
+  return {&pitch, &model};
+}
+
+// The drawn plane pitches with "vSpeed" (its vertical speed clamped to -1..1):
+// nose up climbing, level at rest, nose down sinking; and rolls with "Bank"
+// (`PlaneBank`, the measured turn), the wing towards the tower down.
+engine::Animator& AddClimbAnimator(GameObject& plane, const PlaneLook& look) {
   auto& anim = plane.AddComponent<engine::Animator>();
   anim.AddFloat("vSpeed", 0);
+  anim.AddFloat("Bank", 0);
   engine::AnimState& climb = anim.AddState("Climb", 1, true);
-  // Euler x turns the nose down; the yaw keeps the nose along the travel.
-  climb.tracks.push_back({.kind = engine::AnimTrack::Kind::Rotation,
-                          .keys = {{-1, Vec4(kPitchAtFullSpeed, kPlaneYaw, 0, 0)},
-                                   {0, Vec4(0, kPlaneYaw, 0, 0)},
-                                   {1, Vec4(-kPitchAtFullSpeed, kPlaneYaw, 0, 0)}},
+  using Kind = engine::AnimTrack::Kind;
+  // Euler x turns the nose down.
+  climb.tracks.push_back({.kind = Kind::Rotation,
+                          .target = look.pitch,
+                          .keys = {{-1, Vec4(kPitchAtFullSpeed, 0, 0, 0)},
+                                   {0, Vec4(0)},
+                                   {1, Vec4(-kPitchAtFullSpeed, 0, 0, 0)}},
                           .parameter = "vSpeed"});
+  climb.tracks.push_back({.kind = Kind::Rotation,
+                          .target = look.model,
+                          .keys = {{-1, Vec4(0, 0, -kBankAtFullTurn, 0)},
+                                   {0, Vec4(0)},
+                                   {1, Vec4(0, 0, kBankAtFullTurn, 0)}},
+                          .parameter = "Bank"});
   anim.defaultState = "Climb";
+  plane.AddComponent<PlaneBank>().anim = &anim;
   return anim;
 }
 
@@ -241,6 +278,7 @@ engine::ObjectTemplate RespawnModel(engine::Renderer* planeRenderer) {
             auto& r = o.AddComponent<engine::Renderer>();
             r.mesh = planeRenderer ? planeRenderer->mesh : PaperPlane(0);
             r.sharedMaterial = planeRenderer ? planeRenderer->sharedMaterial : nullptr;
+            r.rimLight = kPlaneRim;
             o.AddComponent<PlaneRespawnDestroyer>();
             auto& anim = o.AddComponent<engine::Animator>();
             engine::AnimState& fall = anim.AddState("Settle", kRespawnModelFall);
@@ -264,6 +302,7 @@ engine::ObjectTemplate Wreck(std::string name, std::vector<engine::Renderer*> lo
               if (i > 0) part.SetLocalPosition(looks[i]->Object().LocalPosition());
               auto& r = part.AddComponent<engine::Renderer>();
               r.mesh = looks[i]->mesh;
+              r.rimLight = looks[i]->rimLight;
               // The plane as it looked when it fell: its shape, colour and texture.
               if (const engine::Material* m = looks[i]->EffectiveMaterial()) r.SetMaterial(*m);
             }
@@ -306,7 +345,8 @@ Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightCo
   plane.SetLocalPosition(Vec3(0));
   plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
   plane.SetLocalScale(Vec3(kPlaneScale));
-  auto& r = plane.AddComponent<engine::Renderer>();
+  const PlaneLook look = AddLook(world, plane);
+  auto& r = look.model->AddComponent<engine::Renderer>();
   r.mesh = shapes[0];
   r.sharedMaterial = std::move(colour);
   r.rimLight = kPlaneRim;
@@ -314,11 +354,12 @@ Built BuildPaperPlane(engine::World& world, GameObject& rig, const PlaneFlightCo
   auto& collider = plane.AddComponent<engine::MeshCollider>();
   collider.mesh = shapes[0];
   engine::Rigidbody& body = AddBody(plane, tuning);
-  engine::Animator& anim = AddClimbAnimator(plane);
+  engine::Animator& anim = AddClimbAnimator(plane, look);
   PlaneParts parts = BuildPlaneParts(world, plane);
 
   auto& pm = plane.AddComponent<PlaneMovement>();
   WireFlight(pm, plane, parts, &collider, tuning, "RespawnParticleSystem");
+  pm.PlaneRenderer = &r;
   pm.PlayerRespawn = RespawnModel(&r);
   return {&plane, &r, &body, &anim, parts};
 }
@@ -331,14 +372,15 @@ Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig
   plane.SetLocalRotation(engine::EulerDeg(0, kPlaneYaw, 0));
   plane.SetLocalScale(Vec3(kPlaneScale));
 
+  const PlaneLook look = AddLook(world, plane);
   const std::vector<MeshPart> parts = WrightFlyerParts();
   const auto wood = MakeMaterial("WrightWood", kWrightWood);
   engine::Renderer* main = nullptr;
   for (const MeshPart& part : parts) {
-    // The lower wing sits at the plane's origin: it is the plane's own renderer,
+    // The lower wing sits at the plane's origin: it is the model's own renderer,
     // in the plane's colour; the rest are its further parts.
     const bool own = part.offset == Vec3(0) && !main;
-    GameObject& holder = own ? plane : world.CreateObject(part.name, &plane);
+    GameObject& holder = own ? *look.model : world.CreateObject(part.name, look.model);
     if (!own) holder.SetLocalPosition(part.offset);
     auto& r = holder.AddComponent<engine::Renderer>();
     r.mesh = part.mesh;
@@ -355,11 +397,12 @@ Built BuildWright(engine::World& world, GameObject& rig, const PlaneFlightConfig
   collider.size = box.max - box.min;
   collider.center = box.Center();
   engine::Rigidbody& body = AddBody(plane, tuning);
-  engine::Animator& anim = AddClimbAnimator(plane);
+  engine::Animator& anim = AddClimbAnimator(plane, look);
   PlaneParts planeParts = BuildPlaneParts(world, plane);
 
   auto& wm = plane.AddComponent<WrightMovement>();
   WireFlight(wm, plane, planeParts, &collider, tuning, "WrightRespawnParticleSystem");
+  wm.PlaneRenderer = main;
   wm.WrightRenderers = pieces;
   // Only flown once chosen; the plane switch turns it on at the first frame.
   plane.SetActive(false);
@@ -395,6 +438,19 @@ engine::Button& MakeButton(engine::World& world, std::string name, std::string_v
   return button;
 }
 
+// An icon at the left end of a button, before its label: how a phone game
+// marks its retry and home controls.
+void AddIcon(engine::World& world, engine::Button& button, const char* sprite) {
+  engine::Image& icon = MakeImage(world, button.Object().Name() + "Icon", button.Object(),
+                                  {.anchorMin = Vec2(0, 0.5f),
+                                   .anchorMax = Vec2(0, 0.5f),
+                                   .position = Vec2(100, 0),
+                                   .size = Vec2(120, 120)},
+                                  kInk);
+  icon.sprite = sprite;
+  icon.raycastTarget = false;
+}
+
 // The end of a run: the layer "GameCanvas" with "GameOverPanel" (the score,
 // Retry, Home), hidden until the collision control shows it.
 void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerScene& out) {
@@ -403,7 +459,13 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   WrightMovement* wm = out.wrightMovement;
   GameObject& layer = MakePanel(world, "GameCanvas", refs.canvas->Object());
   GameObject& panel = MakePanel(world, "GameOverPanel", layer);
-  MakeImage(world, "GameOverShade", panel, Stretch(), kShade);
+  // The rows sit at fractions of the reference portrait, not of the screen: on
+  // a tall phone the screen's fractions pushed Home off the card.
+  Place(*panel.GetComponent<engine::Image>(), {.size = Vec2(kReferenceWidth, kReferenceHeight)});
+  // The shade reaches well past the panel, so it covers (and takes the taps
+  // of) a screen of any shape.
+  MakeImage(world, "GameOverShade", panel,
+            {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(kShadeOverreach)}, kShade);
   MakeImage(world, "GameOverCard", panel,
             {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
              .position = Vec2(0, 60), .size = Vec2(900, 1200)},
@@ -435,6 +497,8 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   engine::Button& home = MakeButton(
       world, "HomeButton", "Home", panel,
       {.anchorMin = Vec2(0.5f, 0.29f), .anchorMax = Vec2(0.5f, 0.29f), .size = Vec2(640, 180)});
+  AddIcon(world, retry, "Retry");
+  AddIcon(world, home, "Home");
   GameObject* panelObject = &panel;
   GameObject* gamePanel = refs.gamePanel;
   GameObject* inGame = refs.inGameCanvas;

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "game/player/Flight.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
 #include "game/hits/BoostAndShield.h"
@@ -85,7 +86,7 @@ Boost* AddBoost(World& world, GameObject* plane, const Clips& clips) {
   auto& boost = plane->AddComponent<Boost>();
   boost.PlayerAnimator = plane->GetComponent<engine::Animator>();
   if (boost.PlayerAnimator) AddCelebration(*boost.PlayerAnimator);
-  boost.PlayerRenderer = plane->GetComponent<engine::Renderer>();
+  boost.PlayerRenderer = flight::PlaneLook(*plane);
   boost.Collider = plane->GetComponent<PlaneCollider>();
   boost.PlaneRigid = plane->GetComponent<engine::Rigidbody>();
 

@@ -14,6 +14,7 @@
 #include "game/scene/ColorPadsScene.h"
 #include "game/scene/HitsScene.h"
 #include "game/scene/MenusScene.h"
+#include "game/scene/FeelScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/scene/PowerUpScene.h"
 #include "game/scene/ServicesScene.h"
@@ -72,6 +73,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildAdsScene(world, config, refs);
   BuildSkyScene(world);
   if (UINavigation* nav = BuildMenusScene(world, config, refs)) ConnectShopNavigation(shop, *nav);
+  BuildFeelScene(world, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();

@@ -746,6 +746,12 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
                                         {.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
                                          .size = Vec2(440, 130)},
                                         "Shop", Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f), 70);
+  engine::Image& shopIcon = MakeImage(world, "ShopButtonIcon", shopButton.Object(),
+                                      {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
+                                       .position = Vec2(75, 0), .size = Vec2(95, 95)},
+                                      kInk);
+  shopIcon.sprite = "Shop";
+  shopIcon.raycastTarget = false;
   auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
   AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);
   GameObject& reminderObject = world.CreateObject("MarketplaceReminder");

@@ -120,7 +120,113 @@ def check_game_over(path):
     white = sum(1 for y in range(top, bottom) for x in range(w) if lum(px[y][x]) > 225)
     if white < 400:
         fail(f"game over: no title on the card ({white} white px)")
-    print(f"game over: card {[round(v) for v in mean]}, title {white} px")
+    # Home, the lowest row, lies on the card: its pale pill 403 below the
+    # centre, the card still under it at 515 (the card ends at 540).
+    def row_mean(ref_below):
+        y = int(h / 2 + ref_below * s)
+        # Right of the label, where the pill has neither icon nor text.
+        row = [px[yy][x] for yy in range(y - 2, y + 3) for x in range(w // 2 + int(200 * s), w // 2 + int(290 * s))]
+        return [sum(p[k] for p in row) / len(row) for k in range(3)]
+    pill, under = row_mean(403), row_mean(515)
+    if lum(pill) < 170:
+        fail(f"{os.path.basename(path)}: no Home button where the card has it (mean {pill})")
+    if lum(under) > 110 or under[2] < under[0]:
+        fail(f"{os.path.basename(path)}: the card ends above the Home button (under it {under})")
+    print(f"{os.path.basename(path)}: card {[round(v) for v in mean]}, title {white} px, Home on the card")
+
+
+def changed_px(a, b, threshold=10):
+    """How many pixels differ in luminance by more than threshold."""
+    (w, h, pa), (_, _, pb) = a, b
+    return sum(1 for y in range(h) for x in range(w) if abs(lum(pa[y][x]) - lum(pb[y][x])) > threshold)
+
+
+def check_streaks(d):
+    """The speed streaks: some at 10, clearly more at a boost's 25."""
+    def count(shot):
+        return changed_px(read_png(os.path.join(d, shot + ".png")),
+                          read_png(os.path.join(d, shot + "-nostreaks.png")))
+    normal, boost = count("look-run"), count("look-boost")
+    if normal < 150:
+        fail(f"the streaks at 10 change only {normal} pixels")
+    if boost < 2 * normal:
+        fail(f"the streaks at 25 ({boost} px) are not clearly stronger than at 10 ({normal} px)")
+    print(f"streaks: {normal} px at 10, {boost} px at 25")
+
+
+def mean_lum(path):
+    _, _, px = read_png(path)
+    values = [lum(p) for row in px[::4] for p in row[::4]]
+    return sum(values) / len(values)
+
+
+def check_death(d):
+    """The flash: the frame right after the death is far brighter than the panel after it."""
+    flash, after = mean_lum(os.path.join(d, "look-death.png")), mean_lum(os.path.join(d, "look-gameover.png"))
+    if flash < after + 40 or flash < 170:
+        fail(f"no flash at the death (mean {flash:.0f}, the panel after it {after:.0f})")
+    print(f"death: flash {flash:.0f} over the panel's {after:.0f}")
+
+
+def band(path, anchor_y, half_h, half_w, keep):
+    """Pixels of a rect (reference units, centred at anchor_y from the bottom) that keep() accepts."""
+    w, h, px = read_png(path)
+    s = min(w / 1080, h / 1920)
+    top, bottom = rect_rows(h, s, anchor_y, half_h)
+    x0, x1 = int(w / 2 - half_w * s), int(w / 2 + half_w * s)
+    return sum(1 for y in range(max(top, 0), min(bottom, h)) for x in range(max(x0, 0), min(x1, w)) if keep(px[y][x]))
+
+
+def ink(p):
+    return lum(p) < 70 and p[2] >= p[0]
+
+
+def check_cue(d, shot, what):
+    """A deep blue word over the plane that the run frame does not have there."""
+    cue = band(os.path.join(d, shot), 0.64, 110, 450, ink)
+    base = band(os.path.join(d, "look-run.png"), 0.64, 110, 450, ink)
+    if cue < base + 400:
+        fail(f"{shot}: no \"{what}\" ({cue} ink px, {base} without it)")
+    print(f"{shot}: \"{what}\" {cue} ink px")
+
+
+def orange(p):
+    return p[0] > 200 and 100 < p[1] < 200 and p[2] < 110
+
+
+def check_stage_up(d):
+    """The stage-up's number, orange under the bar (its centre 450 below the top)."""
+    path = os.path.join(d, "look-stageup.png")
+    _, h, _ = read_png(path)
+    w = read_png(path)[0]
+    s = min(w / 1080, h / 1920)
+    anchor = 1 - 450 * s / h
+    shown = band(path, anchor, 75, 450, orange)
+    base = band(os.path.join(d, "look-run.png"), anchor, 75, 450, orange)
+    if shown < base + 300:
+        fail(f"look-stageup.png: no stage number under the bar ({shown} orange px, {base} without)")
+    print(f"stage-up: {shown} orange px under the bar")
+
+
+def plane_paint(p):
+    return p[0] > p[1] + 40 and p[0] > p[2] + 20
+
+
+def check_shop(path):
+    """The shop's plane list: each of the six cards shows its plane."""
+    w, h, px = read_png(path)
+    s = min(w / 1080, h / 1920)
+    missing = []
+    for i in range(6):
+        x0 = int((60 if i % 2 == 0 else 560) * s)
+        top = int((390 + 420 * (i // 2)) * s)
+        painted = sum(1 for y in range(top, top + int(400 * s)) for x in range(x0, x0 + int(460 * s))
+                      if plane_paint(px[y][x]))
+        if painted < 150:
+            missing.append(f"card {i}: {painted} px")
+    if missing:
+        fail(f"{os.path.basename(path)}: planes missing from their cards ({', '.join(missing)})")
+    print(f"{os.path.basename(path)}: a plane on each of the six cards")
 
 
 def main():
@@ -131,6 +237,13 @@ def main():
     check_crystal_icon(os.path.join(d, "look-run.png"))
     check_crystal_icon(os.path.join(d, "look-run-tall.png"))
     check_game_over(os.path.join(d, "look-gameover.png"))
+    check_game_over(os.path.join(d, "look-gameover-tall.png"))
+    check_streaks(d)
+    check_death(d)
+    check_cue(d, "look-ready.png", "Ready")
+    check_cue(d, "look-go.png", "Go!")
+    check_stage_up(d)
+    check_shop(os.path.join(d, "look-shop.png"))
 
 
 if __name__ == "__main__":

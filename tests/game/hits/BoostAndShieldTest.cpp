@@ -198,7 +198,7 @@ TEST_F(BoostAndShieldTest, ARushFromTheTopOfTheViewStaysInViewUnderTheSpeedLimit
   StartRun();
   const engine::Camera* camera = world.mainCamera;
   ASSERT_NE(camera, nullptr);
-  const engine::Renderer& body = *player->GetComponent<engine::Renderer>();
+  const engine::Renderer& body = *flight::PlaneLook(*player);
   // High up already, then a fever: its push and the held touch both climb.
   player->SetLocalPosition(engine::Vec3(0, 3, 0));
   gm->Fever = true;

@@ -22,6 +22,7 @@
 #include "game/hits/CollisionControl.h"
 #include "game/hits/HitsSeams.h"
 #include "game/hits/WrightBoostAndShield.h"
+#include "game/player/Flight.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlayerSeams.h"
 #include "game/player/WrightMovement.h"
@@ -122,7 +123,7 @@ class PowerUpFixture : public ::testing::Test {
   }
   engine::Color PaletteColour(size_t i) const { return gm->Colors[i]->GetColor("_BaseColor"); }
   engine::Color PlaneColour(const engine::GameObject& plane) const {
-    return plane.GetComponent<engine::Renderer>()->EffectiveMaterial()->GetColor("_BaseColor");
+    return flight::PlaneLook(plane)->EffectiveMaterial()->GetColor("_BaseColor");
   }
   // A death as the collision control leaves it: plane frozen and switched off.
   void KillPaperPlane() {

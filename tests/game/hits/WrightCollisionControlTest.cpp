@@ -1,4 +1,5 @@
 #include "game/hits/WrightCollisionControl.h"
+#include "game/player/Flight.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ class WrightCollisionControlTest : public HitsFixture {
 TEST_F(WrightCollisionControlTest, ItPicksAndPaintsTheColourAtItsOwnFirstFrame) {
   BuildHits(5);
   EXPECT_EQ(wrightControl->GMI, gm);
-  EXPECT_EQ(wrightControl->PlayerRenderer, scene.wright->GetComponent<engine::Renderer>());
+  ASSERT_NE(wrightControl->PlayerRenderer, nullptr);
+  EXPECT_EQ(wrightControl->PlayerRenderer, flight::PlaneLook(*scene.wright));
   EXPECT_EQ(wrightControl->PlayerRenderer->EffectiveMaterial()->baseColor, PlaneColour());
 }
 

@@ -15,6 +15,7 @@
 #include "game/player/WrightMovement.h"
 #include "game/scene/PlayerScene.h"
 #include "game/shop/SaveKeys.h"
+#include "game/player/Flight.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ class FlightFixture : public RunCoreFixture {
 
   engine::Rigidbody& PaperBody() { return *scene.player->GetComponent<engine::Rigidbody>(); }
   engine::Rigidbody& WrightBody() { return *scene.wright->GetComponent<engine::Rigidbody>(); }
-  engine::Renderer& PaperRenderer() { return *scene.player->GetComponent<engine::Renderer>(); }
+  engine::Renderer& PaperRenderer() { return *flight::PlaneLook(*scene.player); }
   float PaperY() const { return scene.player->Position().y; }
 
   // A death as the collision control leaves it: plane frozen and switched off.

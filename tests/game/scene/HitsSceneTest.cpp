@@ -13,6 +13,7 @@
 #include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/hits/WrightCollisionControl.h"
 #include "game/scene/Scene.h"
+#include "game/player/Flight.h"
 
 namespace game {
 namespace {
@@ -60,7 +61,8 @@ TEST_F(HitsSceneTest, EachPlanesControlIsWiredToItsOwnPartsAndTheSharedPanels) {
   auto* paper = player.GetComponent<PaperPlaneCollisionControl>();
   ASSERT_NE(paper, nullptr);
   EXPECT_EQ(paper->Player, &player);
-  EXPECT_EQ(paper->PlayerRenderer, player.GetComponent<engine::Renderer>());
+  ASSERT_NE(paper->PlayerRenderer, nullptr);
+  EXPECT_EQ(paper->PlayerRenderer, flight::PlaneLook(player));
   EXPECT_EQ(paper->PlayerAnimator, player.GetComponent<engine::Animator>());
   EXPECT_EQ(paper->InGameCanvas, &Live("InGameCanvas"));
   EXPECT_EQ(paper->GameCanvas, &Live("GameCanvas"));
@@ -80,7 +82,8 @@ TEST_F(HitsSceneTest, EachPlanesControlIsWiredToItsOwnPartsAndTheSharedPanels) {
   engine::GameObject* wright = refs.wright;
   auto* wc = wright->GetComponent<WrightCollisionControl>();
   ASSERT_NE(wc, nullptr);
-  EXPECT_EQ(wc->PlayerRenderer, wright->GetComponent<engine::Renderer>());
+  ASSERT_NE(wc->PlayerRenderer, nullptr);
+  EXPECT_EQ(wc->PlayerRenderer, flight::PlaneLook(*wright));
   EXPECT_EQ(wc->PlayerRagdoll.name, "WrightRagdoll");
   EXPECT_EQ(wc->GameOverPanel, paper->GameOverPanel);
   EXPECT_EQ(wc->ContinueCanvas, paper->ContinueCanvas);

@@ -15,6 +15,7 @@
 #include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/player/PlaneMovement.h"
 #include "game/scene/Scene.h"
+#include "game/player/Flight.h"
 
 namespace game {
 namespace {
@@ -47,7 +48,8 @@ class PlayerSceneFlightTest : public ::testing::Test {
     // obstacles on the way must not end the flight, nor a gate boost it.
     plane->GetComponent<PaperPlaneCollisionControl>()->SetEnabled(false);
     plane->GetComponent<BoostAndShield>()->SetEnabled(false);
-    body = plane->GetComponent<engine::Renderer>();
+    body = flight::PlaneLook(*plane);
+    ASSERT_NE(body, nullptr);
     ASSERT_NE(world.mainCamera, nullptr);
     world.GetInput().QueueTap(refs.playButton->Object().Id());
     world.Tick(kFrame);

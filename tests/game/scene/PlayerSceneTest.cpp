@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "../player/FlightFixture.h"
 #include "engine/Console.h"
 #include "engine/Physics.h"
+#include "game/player/Flight.h"
 #include "game/player/PlaneRespawnDestroyer.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/player/RagdollDestroyer.h"
@@ -170,6 +172,34 @@ TEST_F(PlayerSceneTest, EachPlaneCarriesItsSensorTrailHaloSoundsAndTemplates) {
   EXPECT_NE(wreck.GetComponent<engine::Renderer>(), nullptr);
 }
 
+// The copies of a plane (the respawn model, both wrecks and their parts) wear
+// the flying plane's rim light, so they read against the tower as it does.
+TEST_F(PlayerSceneTest, RespawnModelsAndWrecksWearThePlanesRimLight) {
+  BuildFlight();
+  const float rim = PaperRenderer().rimLight;
+  ASSERT_GT(rim, 0);
+  struct Case {
+    const char* name;
+    const engine::ObjectTemplate* copy;
+  };
+  for (const Case& c : {Case{"paper respawn", &pm->PlayerRespawn},
+                        Case{"paper wreck", &scene.paperWreck},
+                        Case{"wright wreck", &scene.wrightWreck}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = world.Instantiate(*c.copy, Vec3(0), engine::Identity());
+    std::vector<const engine::Renderer*> looks;
+    const std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
+      if (const auto* r = g.GetComponent<engine::Renderer>()) looks.push_back(r);
+      for (const GameObject* child : g.Children()) walk(*child);
+    };
+    walk(o);
+    ASSERT_FALSE(looks.empty());
+    for (const engine::Renderer* r : looks) {
+      EXPECT_FLOAT_EQ(r->rimLight, rim) << r->Object().Name();
+    }
+  }
+}
+
 TEST_F(PlayerSceneTest, ThePlaneWearsThePaletteColourOfTheRunState) {
   BuildFlight();
   const engine::Material* m = PaperRenderer().EffectiveMaterial();
@@ -278,27 +308,85 @@ float NoseUp(const GameObject& plane) {
 // The stored plane choice: the paper plane or the second plane.
 class PlayerScenePitch : public PlayerSceneTest, public ::testing::WithParamInterface<int> {};
 
-// "vSpeed" must move something: the plane pitches with its vertical speed.
+// "vSpeed" must move something: the drawn plane pitches with its vertical speed.
 TEST_P(PlayerScenePitch, EachPlanePitchesWithItsVerticalSpeed) {
   const int choice = GetParam();
   BuildFlight(choice);
   Tick();
   GameObject* plane = choice == 5 ? scene.wright : scene.player;
   ASSERT_TRUE(plane->IsLive());
+  engine::Renderer* look = flight::PlaneLook(*plane);
+  ASSERT_NE(look, nullptr);
+  const GameObject& model = look->Object();
   TapButton(refs.playButton);
-  EXPECT_NEAR(NoseUp(*plane), 0, 1) << "level from rest";
+  EXPECT_NEAR(NoseUp(model), 0, 1) << "level from rest";
   world.GetInput().QueueTouchPress();
   Tick(60);
-  EXPECT_GT(NoseUp(*plane), 15) << "nose up while climbing";
-  EXPECT_LE(NoseUp(*plane), 20.01f);
+  EXPECT_GT(NoseUp(model), 15) << "nose up while climbing";
+  EXPECT_LE(NoseUp(model), 20.01f);
   world.GetInput().QueueTouchRelease();
   Tick(90);
-  EXPECT_LT(NoseUp(*plane), -15) << "nose down while sinking";
-  EXPECT_GE(NoseUp(*plane), -20.01f);
+  EXPECT_LT(NoseUp(model), -15) << "nose down while sinking";
+  EXPECT_GE(NoseUp(model), -20.01f);
   // Only the pitch: the nose keeps to the direction of travel on the rig.
   const Vec3 travel = scene.orbitRig->Rotation() * engine::EulerDeg(0, 90, 0) * engine::kForward;
-  const Vec3 flat = glm::normalize(Vec3(plane->Forward().x, 0, plane->Forward().z));
+  const Vec3 flat = glm::normalize(Vec3(model.Forward().x, 0, model.Forward().z));
   EXPECT_GT(glm::dot(flat, travel), 0.999f);
+}
+
+// How far the drawn plane rolls, in degrees: positive when the wing nearer
+// the tower is the lower one.
+float BankTowardsTower(const GameObject& body, const GameObject& model) {
+  Vec3 inward = -body.Position();
+  inward.y = 0;
+  inward = glm::normalize(inward);
+  const Vec3 inner = glm::dot(model.Right(), inward) >= 0 ? model.Right() : -model.Right();
+  return -glm::degrees(std::asin(engine::Clamp(inner.y, -1.0f, 1.0f)));
+}
+
+// The drawn plane banks into the orbit's turn and pitches with its climb; the
+// body keeps its yaw alone, so its colliders stay the height of the level plane.
+TEST_P(PlayerScenePitch, TheDrawnPlaneBanksIntoTheTurnWhileTheCollidersStayLevel) {
+  const int choice = GetParam();
+  BuildFlight(choice);
+  Tick();
+  GameObject* plane = choice == 5 ? scene.wright : scene.player;
+  engine::Renderer* look = flight::PlaneLook(*plane);
+  ASSERT_NE(look, nullptr);
+  EXPECT_NE(&look->Object(), plane) << "the renderer is on a drawing-only object";
+  const engine::Collider* collider = plane->GetComponent<engine::Collider>();
+  ASSERT_NE(collider, nullptr);
+  // The level height: a turn about the vertical leaves the box's height alone.
+  float level = 0;
+  if (const auto* mesh = plane->GetComponent<engine::MeshCollider>()) {
+    ASSERT_NE(mesh->mesh, nullptr);
+    level = (mesh->mesh->bounds.max.y - mesh->mesh->bounds.min.y) * plane->LossyScale().y;
+  } else {
+    const auto* box = plane->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    level = box->size.y * plane->LossyScale().y;
+  }
+  ASSERT_GT(level, 0);
+
+  TapButton(refs.playButton);
+  world.GetInput().QueueTouchPress();
+  Tick(60);
+  const float climbing = BankTowardsTower(*plane, look->Object());
+  EXPECT_GT(climbing, 8) << "leans into the turn";
+  EXPECT_LT(climbing, 36);
+  EXPECT_GT(NoseUp(look->Object()), 15);
+  EXPECT_NEAR(NoseUp(*plane), 0, 0.01f) << "the body does not pitch";
+  const engine::Quat bodyTurn = scene.orbitRig->Rotation() * engine::EulerDeg(0, 90, 0);
+  EXPECT_NEAR(std::abs(glm::dot(plane->Rotation(), bodyTurn)), 1, 1e-5f);
+  const engine::Bounds& box = collider->WorldBounds();
+  EXPECT_NEAR(box.max.y - box.min.y, level, 1e-3f);
+
+  // A boost's orbit turns faster: the bank deepens, the colliders still do not tip.
+  gm->PlaneOrbitSpeed = 200;
+  Tick(60);
+  const float rushing = BankTowardsTower(*plane, look->Object());
+  EXPECT_GT(rushing, climbing + 8);
+  EXPECT_NEAR(collider->WorldBounds().max.y - collider->WorldBounds().min.y, level, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PlayerScenePitch, ::testing::Values(0, 5));

@@ -11,6 +11,7 @@
 #include "game/scene/SkyScene.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/player/PlayerColorSwitch.h"
+#include "game/player/Flight.h"
 
 namespace game {
 namespace {
@@ -75,7 +76,8 @@ TEST_F(SkySceneTest, BothPlanesCarryTheColourSwitchAndNoPadIsPlaced) {
     ASSERT_NE(o, nullptr);
     const auto* pads = o->GetComponent<PlayerColorSwitch>();
     ASSERT_NE(pads, nullptr);
-    EXPECT_EQ(pads->PlayerRenderer, o->GetComponent<engine::Renderer>());
+    EXPECT_NE(pads->PlayerRenderer, nullptr);
+    EXPECT_EQ(pads->PlayerRenderer, flight::PlaneLook(*o));
     EXPECT_NE(pads->PlayerPink, nullptr);
   }
   for (const PlayerColorSwitch::Pad& pad : PlayerColorSwitch::kPads)
