@@ -58,12 +58,12 @@ EM_JS(void, skyfold_js_first_frame, (), { Module['skyfold']['firstFrameMs'] = pe
 // debug extension (where a browser hides it, the generic name is all there is).
 EM_JS(void, skyfold_js_renderer_name, (char* out, int size), {
   var gl = GL.currentContext && GL.currentContext.GLctx;
-  var name = '';
+  var name = "";
   if (gl) {
     var info = gl.getExtension('WEBGL_debug_renderer_info');
     name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
   }
-  stringToUTF8(String(name || ''), out, size);
+  stringToUTF8(String(name || ""), out, size);
 });
 
 // A number from the page's address (`?scale=0.5`), or fallback: lets a
@@ -137,6 +137,7 @@ struct WebApp::State {
   int heightPx = 0;
   double cssWidth = 1;
   double cssHeight = 1;
+  double canvasScale = 1;  // the canvas's pixels per CSS pixel, over the device's ratio
   double lastFrameMs = 0;
   double fontMs = 0;
   int64_t framesDrawn = 0;
@@ -253,9 +254,19 @@ void WebApp::StartScaling() {
 }
 
 void WebApp::ApplyScaling() {
-  const render::RenderLevel level = s_->governor.Level();
-  s_->renderer.SetMultisample(level.samples);
-  s_->renderer.SetRenderScale(level.scale);
+  State& s = *s_;
+  const render::RenderLevel level = s.governor.Level();
+  // The canvas itself gives way first, down to one pixel per CSS pixel: the
+  // browser stretches it on its own (no pass of ours) and the UI at that size
+  // is still a plain phone screen's. Only below that is the scene drawn
+  // smaller than the canvas.
+  // `?canvas=0` keeps the canvas at the device's ratio, for comparing.
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  const bool canvasGivesWay = skyfold_js_query_number("canvas", 1) != 0;
+  s.canvasScale = canvasGivesWay ? std::clamp(double(level.scale), 1.0 / ratio, 1.0) : 1.0;
+  s.renderer.SetMultisample(level.samples);
+  s.renderer.SetRenderScale(float(double(level.scale) / s.canvasScale));
+  FollowCanvasSize();
 }
 
 void WebApp::InstallEvents() {
@@ -278,7 +289,7 @@ void WebApp::FollowCanvasSize() {
   State& s = *s_;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = emscripten_get_device_pixel_ratio() * s.canvasScale;
   const int w = std::max(1, int(std::lround(cssW * ratio)));
   const int h = std::max(1, int(std::lround(cssH * ratio)));
   s.cssWidth = std::max(cssW, 1.0);
@@ -486,7 +497,9 @@ std::string WebApp::Graphics() const {
                   {"ready", s_->renderer.Ready()},
                   {"renderer", s_->renderer.Ready() ? s_->renderer.Describe() : ""},
                   {"width", s_->widthPx},
-                  {"height", s_->heightPx}};
+                  {"height", s_->heightPx},
+                  {"canvasScale", s_->canvasScale},
+                  {"sceneScale", s_->renderer.RenderScale()}};
   return g.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

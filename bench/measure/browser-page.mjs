@@ -105,8 +105,8 @@ try {
   console.error(`measure: ${chose.join(' | ')}; stats ${JSON.stringify(stats)}; graphics ${JSON.stringify(graphics)}`);
   figure(FPS, `${fps.toFixed(1)} fps`, fps >= 30);
 
-  const pid = browser.process && browser.process() ? browser.process().pid : 0;
-  const peaks = pid && fs.existsSync('/proc/self/status') ? processPeaks(pid) : [];
+  // Chromium is this script's child: its processes are our descendants.
+  const peaks = fs.existsSync('/proc/self/status') ? processPeaks(process.pid) : [];
   const page_ = peaks.filter((p) => p.type === 'renderer' || p.type === 'gpu-process');
   if (page_.length) {
     // The busiest renderer is the page's (others are spare or extensions).
