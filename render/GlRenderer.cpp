@@ -175,6 +175,7 @@ struct GlRenderer::Impl {
   void DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
                   const engine::RenderSettings& look);
   void DrawRuns(const std::vector<DrawItem>& items, size_t base);
+  void DrawTransparent();
   void DrawEffects(engine::World& world, const Mat4& viewProj, Vec3 eye);
   void DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers);
   void Stream(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
@@ -396,8 +397,11 @@ void GlRenderer::Impl::Stream(GLuint vbo, GLsizeiptr& capacity, const void* data
   if (bytes > 0) gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
+// After the opaque meshes, on the far plane with the depth test on: the
+// screen-filling sky shades only the pixels nothing covers.
 void GlRenderer::Impl::DrawSky(const engine::RenderSettings& look, int w, int h) {
-  gl.Disable(GL_DEPTH_TEST);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_FALSE);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_CULL_FACE);
@@ -574,8 +578,17 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat e
   gl.CullFace(GL_BACK);
   gl.Disable(GL_BLEND);
   DrawRuns(opaque, 0);
+  gl.FrontFace(GL_CW);
+}
 
+void GlRenderer::Impl::DrawTransparent() {
   if (!transparent.empty()) {
+    mesh.Use();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
@@ -720,7 +733,6 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
   const engine::RenderSettings& look = world.Look();
   gl.ClearColor(look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z, 1);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  s.DrawSky(look, sceneW, sceneH);
 
   // The main camera, or else the first live one (the shop swaps cameras).
   engine::Camera* cam = world.mainCamera && world.mainCamera->IsLive() ? world.mainCamera : nullptr;
@@ -742,8 +754,12 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
     frustum.From(viewProj);
     s.Gather(world, frustum, eye);
     s.DrawMeshes(viewProj, eye, cam->Object().Rotation(), look);
+    s.DrawSky(look, sceneW, sceneH);
+    s.DrawTransparent();
     s.DrawEffects(world, viewProj, eye);
     s.DrawUi(world, &viewProj, true);
+  } else {
+    s.DrawSky(look, sceneW, sceneH);
   }
   if (!scaled) s.DrawUi(world, nullptr, false);
   gl.BindVertexArray(0);
