@@ -27,6 +27,7 @@
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/art/Sounds.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
@@ -41,6 +42,7 @@
 #include "render/FrameStats.h"
 #include "render/GlRenderer.h"
 #include "render/RenderCommands.h"
+#include "render/ResolutionGovernor.h"
 
 namespace app {
 namespace {
@@ -139,6 +141,10 @@ bool DisplayAvailable() {
 }
 
 int RunWindow(const Options& options) {
+  // The sounds take tens of milliseconds to synthesise: on a thread of their
+  // own they are ready by the time the window and its GL are, and the scene
+  // only picks them up.
+  game::PrepareSounds();
   // The build baked the font's distance field; reading it back is quick.
   std::string fontError;
   std::unique_ptr<render::FontAtlas> font = render::LoadBakedFont(&fontError);
@@ -172,12 +178,24 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "skyfold: the renderer could not start on this GL context\n");
     return kExitError;
   }
-  // SKYFOLD_MSAA=N sets the samples (0: off), for slow GPUs and for measuring.
+  // SKYFOLD_MSAA=N caps the samples (0: off), for slow GPUs and for measuring.
   int samples = 4;
   if (const char* m = std::getenv("SKYFOLD_MSAA")) samples = std::clamp(std::atoi(m), 0, 16);
-  renderer.SetMultisample(samples, true);
+  // What the device sustains: a software renderer starts small, slow frames
+  // step down. SKYFOLD_RENDER_SCALE=S fixes the scale instead (for measuring).
+  render::ResolutionGovernor governor;
+  governor.Start(renderer.RendererName(), samples);
+  if (const char* fixed = std::getenv("SKYFOLD_RENDER_SCALE"))
+    governor.Fix(float(std::atof(fixed)), std::getenv("SKYFOLD_MSAA") ? samples : -1);
+  auto apply = [&](bool firstFrameWithoutSamples) {
+    const render::RenderLevel level = governor.Level();
+    renderer.SetMultisample(level.samples, firstFrameWithoutSamples);
+    renderer.SetRenderScale(level.scale);
+  };
+  apply(true);
   const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
+  engine::Log::Line(governor.Describe());
 
   // Declared before the world, so they outlive it: components may still play
   // sounds while the world is torn down.
@@ -266,7 +284,12 @@ int RunWindow(const Options& options) {
     renderer.Draw(world, drawW, drawH);
     window.Swap();
     const Clock::time_point done = Clock::now();
-    stats.Record(std::chrono::duration<double, std::milli>(done - start).count(), Seconds(done));
+    const double frameMs = std::chrono::duration<double, std::milli>(done - start).count();
+    stats.Record(frameMs, Seconds(done));
+    if (governor.Observe(frameMs)) {
+      apply(false);
+      engine::Log::Line(governor.Describe());
+    }
     if (first) {
       auto ms = [](double t) { return std::to_string(int(t * 1000 + 0.5)); };
       engine::Log::Line("window: first frame drawn " + ms(Seconds(done)) +

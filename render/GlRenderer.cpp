@@ -136,6 +136,10 @@ struct GlRenderer::Impl {
   GLint maxSamples = 0;
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
   int msW = 0, msH = 0, msSamples = 0;
+  // The scene's own buffer when it is drawn smaller than the frame.
+  float renderScale = 1;
+  GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+  int scaledW = 0, scaledH = 0;
 
   std::unique_ptr<FontAtlas> font;
   bool fontDirty = false;
@@ -171,12 +175,15 @@ struct GlRenderer::Impl {
   void DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
                   const engine::RenderSettings& look);
   void DrawRuns(const std::vector<DrawItem>& items, size_t base);
+  void DrawTransparent();
   void DrawEffects(engine::World& world, const Mat4& viewProj, Vec3 eye);
   void DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers);
   void Stream(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
   bool BindTarget(int w, int h);
   bool EnsureResolve(int w, int h);
+  bool EnsureScaled(int w, int h);
   void ReleaseMultisample();
+  void ReleaseScaled();
 };
 
 // The multisampled target, (re)made at the frame's size; false when none is wanted or possible.
@@ -228,6 +235,42 @@ bool GlRenderer::Impl::EnsureResolve(int w, int h) {
   resolveW = ok ? w : 0;
   resolveH = ok ? h : 0;
   return ok;
+}
+
+// A single-sampled colour and depth buffer the scene is drawn into (or, when
+// multisampled, resolved into) before it is stretched over the frame.
+bool GlRenderer::Impl::EnsureScaled(int w, int h) {
+  if (scaledFbo && scaledW == w && scaledH == h) return true;
+  ReleaseScaled();
+  gl.GenFramebuffers(1, &scaledFbo);
+  gl.GenRenderbuffers(1, &scaledColor);
+  gl.GenRenderbuffers(1, &scaledDepth);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+  const bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    engine::Log::Error("gl: no buffer for the scaled scene; drawing at full size");
+    ReleaseScaled();
+    renderScale = 1;
+    return false;
+  }
+  scaledW = w;
+  scaledH = h;
+  return true;
+}
+
+void GlRenderer::Impl::ReleaseScaled() {
+  if (scaledFbo) gl.DeleteFramebuffers(1, &scaledFbo);
+  if (scaledColor) gl.DeleteRenderbuffers(1, &scaledColor);
+  if (scaledDepth) gl.DeleteRenderbuffers(1, &scaledDepth);
+  scaledFbo = scaledColor = scaledDepth = 0;
+  scaledW = scaledH = 0;
 }
 
 void GlRenderer::Impl::ReleaseMultisample() {
@@ -326,6 +369,7 @@ void GlRenderer::Impl::Release() {
   if (resolveFbo) gl.DeleteFramebuffers(1, &resolveFbo);
   if (resolveRbo) gl.DeleteRenderbuffers(1, &resolveRbo);
   ReleaseMultisample();
+  ReleaseScaled();
   emptyVao = effectVao = uiVao = instanceVbo = effectVbo = uiVbo = whiteTexture = fontTexture = 0;
   resolveFbo = resolveRbo = 0;
   instanceCapacity = effectCapacity = uiCapacity = 0;
@@ -353,8 +397,11 @@ void GlRenderer::Impl::Stream(GLuint vbo, GLsizeiptr& capacity, const void* data
   if (bytes > 0) gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
+// After the opaque meshes, on the far plane with the depth test on: the
+// screen-filling sky shades only the pixels nothing covers.
 void GlRenderer::Impl::DrawSky(const engine::RenderSettings& look, int w, int h) {
-  gl.Disable(GL_DEPTH_TEST);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_FALSE);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_CULL_FACE);
@@ -531,8 +578,17 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat e
   gl.CullFace(GL_BACK);
   gl.Disable(GL_BLEND);
   DrawRuns(opaque, 0);
+  gl.FrontFace(GL_CW);
+}
 
+void GlRenderer::Impl::DrawTransparent() {
   if (!transparent.empty()) {
+    mesh.Use();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
@@ -652,17 +708,31 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
   s.lastHeight = heightPx;
   if (++s.frames % 600 == 0) s.cache.Purge();
 
+  // The scene's size: the frame's, or a share of it. A multisampled window
+  // cannot be stretched into, so it always gets the full size.
+  // The first frame of a window that asked for it goes out at full size too:
+  // the stretch's first use costs software GL as much as the buffer's.
+  int sceneW = widthPx, sceneH = heightPx;
+  if (s.renderScale < 1 && s.defaultSamples == 0 && !(s.skipFirstSample && s.frames <= 1)) {
+    sceneW = std::max(1, int(std::lround(float(widthPx) * s.renderScale)));
+    sceneH = std::max(1, int(std::lround(float(heightPx) * s.renderScale)));
+  }
+  const bool scaled = (sceneW != widthPx || sceneH != heightPx) && s.EnsureScaled(sceneW, sceneH);
+  if (!scaled) {
+    sceneW = widthPx;
+    sceneH = heightPx;
+    if (s.scaledFbo && s.renderScale >= 1) s.ReleaseScaled();
+  }
   const bool multisampled =
-      !(s.skipFirstSample && s.frames <= 1) && s.BindTarget(widthPx, heightPx);
-  if (!multisampled) gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl.Viewport(0, 0, widthPx, heightPx);
+      !(s.skipFirstSample && s.frames <= 1) && s.BindTarget(sceneW, sceneH);
+  if (!multisampled) gl.BindFramebuffer(GL_FRAMEBUFFER, scaled ? s.scaledFbo : 0);
+  gl.Viewport(0, 0, sceneW, sceneH);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.DepthMask(GL_TRUE);
   const engine::RenderSettings& look = world.Look();
   gl.ClearColor(look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z, 1);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  s.DrawSky(look, widthPx, heightPx);
 
   // The main camera, or else the first live one (the shop swaps cameras).
   engine::Camera* cam = world.mainCamera && world.mainCamera->IsLive() ? world.mainCamera : nullptr;
@@ -684,13 +754,35 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
     frustum.From(viewProj);
     s.Gather(world, frustum, eye);
     s.DrawMeshes(viewProj, eye, cam->Object().Rotation(), look);
+    s.DrawSky(look, sceneW, sceneH);
+    s.DrawTransparent();
     s.DrawEffects(world, viewProj, eye);
     s.DrawUi(world, &viewProj, true);
+  } else {
+    s.DrawSky(look, sceneW, sceneH);
   }
-  s.DrawUi(world, nullptr, false);
+  if (!scaled) s.DrawUi(world, nullptr, false);
   gl.BindVertexArray(0);
   s.resolved = false;
-  if (multisampled) {
+  if (scaled) {
+    if (multisampled) {
+      // A multisampled buffer resolves only at its own size: into the scaled
+      // buffer first, which then stretches.
+      gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+      gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scaledFbo);
+      gl.BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
+    }
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scaledFbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                       GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The screen UI at the frame's own size, over the stretched scene.
+    gl.Viewport(0, 0, widthPx, heightPx);
+    s.DrawUi(world, nullptr, false);
+    gl.BindVertexArray(0);
+  } else if (multisampled) {
     // ES (and WebGL) resolve only into a buffer of the very same format, which
     // the window's may not be: resolve into our own, then copy that over.
     const bool twoSteps = s.es && s.EnsureResolve(widthPx, heightPx);
@@ -712,6 +804,19 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
 void GlRenderer::SetMultisample(int samples, bool skipFirstFrame) {
   impl_->wantSamples = std::max(samples, 0);
   impl_->skipFirstSample = skipFirstFrame;
+}
+
+int GlRenderer::Multisample() const {
+  if (impl_->defaultSamples > 0) return 0;  // the window's own, not ours
+  return impl_->ready ? std::min(impl_->wantSamples, int(impl_->maxSamples)) : impl_->wantSamples;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float GlRenderer::RenderScale() const {
+  return impl_->defaultSamples > 0 ? 1.0f : impl_->renderScale;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -759,6 +864,12 @@ std::string GlRenderer::Describe() const {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
   return str(GL_VERSION) + ", " + str(GL_RENDERER);
+}
+
+std::string GlRenderer::RendererName() const {
+  if (!impl_->ready) return {};
+  const GLubyte* s = gl.GetString(GL_RENDERER);
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
 }
 
 }  // namespace render

@@ -41,8 +41,18 @@ class GlRenderer {
   // itself, frames are drawn into a multisampled buffer and resolved into
   // the window. 4 by default; 0 turns it off. A window may let its first
   // frame go out without it: making the buffer and the resolve's first use
-  // cost software GL a good part of the start-up budget.
+  // cost software GL a good part of the start-up budget. The same holds for
+  // a scene drawn smaller (SetRenderScale): the first frame is full size.
   void SetMultisample(int samples, bool skipFirstFrame = false);
+  int Multisample() const;
+
+  // The scene (sky, meshes, effects, world-space canvases) is drawn at this
+  // share of the frame's size per side, 0.25 to 1, into a buffer of its own,
+  // and stretched over the frame; the screen UI is drawn after it at the
+  // full size, so text stays sharp. 1 by default. A window that is itself
+  // multisampled cannot be stretched into and keeps 1.
+  void SetRenderScale(float scale);
+  float RenderScale() const;
 
   // Draws one frame into the current framebuffer (widthPx x heightPx).
   void Draw(engine::World& world, int widthPx, int heightPx);
@@ -53,6 +63,8 @@ class GlRenderer {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
   // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." for logs.
   std::string Describe() const;
+  // GL_RENDERER alone ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty without a context.
+  std::string RendererName() const;
 
  private:
   struct Impl;

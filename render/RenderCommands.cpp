@@ -22,16 +22,25 @@ double Round2(double v) {
 
 }  // namespace
 
-void AddStatsCommand(engine::Console& console, const FrameStats& stats, const GlRenderer& renderer,
+void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRenderer& renderer,
                      std::function<void(engine::Json&)> more) {
   console.AddCommand("stats",
                      [&stats, &renderer, more = std::move(more)](
                          const std::vector<std::string>& args, std::ostream& out) -> std::string {
-                       if (!args.empty()) return "usage: stats";
+                       // `stats reset` starts the window afresh, so a measurement
+                       // leaves out the start-up and the menu before it.
+                       if (args.size() == 1 && args[0] == "reset") {
+                         stats.Reset();
+                         PrintLine(out, {{"stats", "reset"}});
+                         return {};
+                       }
+                       if (!args.empty()) return "usage: stats [reset]";
                        engine::Json s = {{"fps", Round2(stats.Fps())},
                                          {"frame_ms_p50", Round2(stats.PercentileMs(50))},
                                          {"frame_ms_p99", Round2(stats.PercentileMs(99))},
-                                         {"draw_calls", renderer.DrawCalls()}};
+                                         {"draw_calls", renderer.DrawCalls()},
+                                         {"render_scale", Round2(renderer.RenderScale())},
+                                         {"samples", renderer.Multisample()}};
                        if (more) more(s);
                        PrintLine(out, {{"stats", std::move(s)}});
                        return {};

@@ -21,9 +21,9 @@ class FrameStats;
 class GlRenderer;
 
 // Adds `stats`: the frame timing of stats and the renderer's draw calls of
-// the last frame; more, when given, adds the front end's own keys. Both must
-// outlive the console.
-void AddStatsCommand(engine::Console& console, const FrameStats& stats, const GlRenderer& renderer,
+// the last frame (`stats reset` empties the timing); more, when given, adds
+// the front end's own keys. Both must outlive the console.
+void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRenderer& renderer,
                      std::function<void(engine::Json& stats)> more = nullptr);
 
 // Draws world at w x h with renderer (the frame is not shown), writes it to

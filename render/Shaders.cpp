@@ -229,7 +229,8 @@ out vec2 vUv;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  // On the far plane: drawn after the opaque meshes, it shades only what they left.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

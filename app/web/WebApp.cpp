@@ -42,6 +42,7 @@
 #include "render/GlApi.h"
 #include "render/GlRenderer.h"
 #include "render/RenderCommands.h"
+#include "render/ResolutionGovernor.h"
 
 EM_JS(void, skyfold_js_log, (int error, const char* text), {
   var line = UTF8ToString(text);
@@ -52,6 +53,26 @@ EM_JS(void, skyfold_js_log, (int error, const char* text), {
 });
 
 EM_JS(void, skyfold_js_first_frame, (), { Module['skyfold']['firstFrameMs'] = performance.now(); });
+
+// The real GPU's name: WebGL reports a generic one unless asked through the
+// debug extension (where a browser hides it, the generic name is all there is).
+EM_JS(void, skyfold_js_renderer_name, (char* out, int size), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  var name = "";
+  if (gl) {
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+  }
+  stringToUTF8(String(name || ""), out, size);
+});
+
+// A number from the page's address (`?scale=0.5`), or fallback: lets a
+// measurement hold the drawing scale or the samples.
+EM_JS(double, skyfold_js_query_number, (const char* key, double fallback), {
+  var v = new URLSearchParams(location.search).get(UTF8ToString(key));
+  var n = v === null ? NaN : Number(v);
+  return isFinite(n) ? n : fallback;
+});
 
 EM_JS(void, skyfold_js_page_events, (), {
   window.addEventListener(
@@ -108,6 +129,7 @@ struct WebApp::State {
   Console console{world, 60};
   render::GlRenderer renderer;
   render::FrameStats stats;
+  render::ResolutionGovernor governor;
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool contextLost = false;
@@ -115,6 +137,7 @@ struct WebApp::State {
   int heightPx = 0;
   double cssWidth = 1;
   double cssHeight = 1;
+  double canvasScale = 1;  // the canvas's pixels per CSS pixel, over the device's ratio
   double lastFrameMs = 0;
   double fontMs = 0;
   int64_t framesDrawn = 0;
@@ -194,7 +217,9 @@ bool WebApp::StartGraphics() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // The renderer multisamples in its own buffer when the device can afford
+  // it; a multisampled canvas could not take a scene drawn smaller.
+  attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.preserveDrawingBuffer = EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -209,10 +234,39 @@ bool WebApp::StartGraphics() {
     Log::Error("web: the renderer could not start on WebGL2");
     return false;
   }
+  StartScaling();
   const double fontStart = emscripten_get_now();
   s.renderer.SetFont(render::LoadBakedFont());
   s.fontMs = emscripten_get_now() - fontStart;
   return true;
+}
+
+void WebApp::StartScaling() {
+  State& s = *s_;
+  char name[256] = {};
+  skyfold_js_renderer_name(name, int(sizeof name));
+  const int samples = std::clamp(int(skyfold_js_query_number("samples", 4)), 0, 16);
+  s.governor.Start(name, samples);
+  const double fixed = skyfold_js_query_number("scale", 0);
+  if (fixed > 0) s.governor.Fix(float(fixed), int(skyfold_js_query_number("samples", -1)));
+  ApplyScaling();
+  Log::Line(s.governor.Describe());
+}
+
+void WebApp::ApplyScaling() {
+  State& s = *s_;
+  const render::RenderLevel level = s.governor.Level();
+  // The canvas itself gives way first, down to one pixel per CSS pixel: the
+  // browser stretches it on its own (no pass of ours) and the UI at that size
+  // is still a plain phone screen's. Only below that is the scene drawn
+  // smaller than the canvas.
+  // `?canvas=0` keeps the canvas at the device's ratio, for comparing.
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  const bool canvasGivesWay = skyfold_js_query_number("canvas", 1) != 0;
+  s.canvasScale = canvasGivesWay ? std::clamp(double(level.scale), 1.0 / ratio, 1.0) : 1.0;
+  s.renderer.SetMultisample(level.samples);
+  s.renderer.SetRenderScale(float(double(level.scale) / s.canvasScale));
+  FollowCanvasSize();
 }
 
 void WebApp::InstallEvents() {
@@ -235,7 +289,7 @@ void WebApp::FollowCanvasSize() {
   State& s = *s_;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = emscripten_get_device_pixel_ratio() * s.canvasScale;
   const int w = std::max(1, int(std::lround(cssW * ratio)));
   const int h = std::max(1, int(std::lround(cssH * ratio)));
   s.cssWidth = std::max(cssW, 1.0);
@@ -265,6 +319,12 @@ void WebApp::Frame() {
   const double end = emscripten_get_now();
   s.stats.Record(end - start, end / 1000.0);
   if (++s.framesDrawn == 1) skyfold_js_first_frame();
+  // The drawing itself runs on the GPU after this returns: only the time
+  // between frames tells what the device sustains.
+  if (!s.hidden && s.governor.Observe(dt * 1000.0)) {
+    ApplyScaling();
+    Log::Line(s.governor.Describe());
+  }
 }
 
 void WebApp::PrintNewLogLines() {
@@ -398,6 +458,7 @@ EM_BOOL WebApp::OnContextRestored(int, const void*, void* self) {
   emscripten_webgl_make_context_current(s.context);
   // Every GL object died with the old context; Init makes them anew and uploads the font again.
   s.contextLost = !s.renderer.Init(true, &GetGlProc);
+  if (!s.contextLost) static_cast<WebApp*>(self)->ApplyScaling();
   if (s.contextLost) Log::Error("web: the renderer could not start on the restored WebGL context");
   return EM_TRUE;
 }
@@ -436,7 +497,9 @@ std::string WebApp::Graphics() const {
                   {"ready", s_->renderer.Ready()},
                   {"renderer", s_->renderer.Ready() ? s_->renderer.Describe() : ""},
                   {"width", s_->widthPx},
-                  {"height", s_->heightPx}};
+                  {"height", s_->heightPx},
+                  {"canvasScale", s_->canvasScale},
+                  {"sceneScale", s_->renderer.RenderScale()}};
   return g.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -69,6 +69,9 @@ class WebApp final : public engine::AppControl {
   // A gesture the browser counts as the player's: sound may start now.
   void Gesture();
   void FollowCanvasSize();
+  // Picks the drawing scale and samples for this GPU, and applies them.
+  void StartScaling();
+  void ApplyScaling();
   void PrintNewLogLines();
   // Writes the store and copies the folder now, not at the end of the frame.
   void SaveNow();

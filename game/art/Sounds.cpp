@@ -4,6 +4,7 @@
 #include "game/art/Sounds.h"
 
 #include <array>
+#include <future>
 #include <string>
 
 #include "engine/Log.h"
@@ -322,17 +323,54 @@ constexpr auto kCatalogue = [] {
   return out;
 }();
 
+// Samples synthesised ahead by PrepareSounds, in the catalogue's order; the
+// first MakeSound of a name takes its slot, later ones copy that clip.
+struct Prepared {
+  std::future<std::vector<std::vector<float>>> job;
+  std::vector<std::vector<float>> samples;
+  std::array<engine::AudioClipRef, std::size(kRecipes)> first{};
+  bool started = false;
+};
+
+Prepared& Ahead() {
+  static Prepared prepared;
+  return prepared;
+}
+
 }  // namespace
+
+void PrepareSounds() {
+  Prepared& p = Ahead();
+  if (p.started) return;
+  p.started = true;
+  try {
+    p.job = std::async(std::launch::async, [] {
+      std::vector<std::vector<float>> out;
+      out.reserve(std::size(kRecipes));
+      for (const SoundRecipe& recipe : kRecipes) out.push_back(recipe.synth());
+      return out;
+    });
+  } catch (const std::system_error&) {
+    p.started = false;  // no thread to be had: MakeSound synthesises as it goes
+  }
+}
 
 std::span<const SoundInfo> SoundCatalogue() {
   return kCatalogue;
 }
 
 engine::AudioClipRef MakeSound(std::string_view name) {
-  for (const SoundRecipe& recipe : kRecipes) {
-    if (recipe.info.name == name) {
-      return engine::MakeClip(std::string(name), kRate, recipe.synth());
+  Prepared& p = Ahead();
+  for (size_t i = 0; i < std::size(kRecipes); ++i) {
+    const SoundRecipe& recipe = kRecipes[i];
+    if (recipe.info.name != name) continue;
+    if (p.started && p.job.valid()) p.samples = p.job.get();  // waits for the rest, once
+    if (p.first[i]) return engine::MakeClip(std::string(name), kRate, p.first[i]->samples);
+    if (i < p.samples.size() && !p.samples[i].empty()) {
+      p.first[i] = engine::MakeClip(std::string(name), kRate, std::move(p.samples[i]));
+      return p.first[i];
     }
+    return engine::MakeClip(std::string(name), kRate, recipe.synth());
   }
   engine::Log::Error("No sound named \"" + std::string(name) + "\"");
   return nullptr;

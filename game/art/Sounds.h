@@ -1,5 +1,6 @@
 #pragma once
-// Every sound the game plays, synthesised at scene build: 44100 Hz mono,
+// Every sound the game plays, synthesised at scene build (or ahead of it, on
+// a thread of its own, while a window opens): 44100 Hz mono,
 // peaks at 0.85, one-shots fade in and out over a few milliseconds, loops
 // wrap seamlessly. The same clip comes out on every run.
 //
@@ -40,7 +41,15 @@ struct SoundInfo {
 // The clips in the order AllSounds returns them.
 std::span<const SoundInfo> SoundCatalogue();
 
-// Synthesises one clip by name; an unknown name logs an error and gives null.
+// Starts synthesising the whole catalogue on a thread of its own, so a front
+// end can open its window meanwhile; MakeSound then waits for it and takes
+// the clips from there. Call it from the thread that calls MakeSound; once
+// is enough, again does nothing. Without a thread, nothing changes.
+void PrepareSounds();
+
+// Synthesises one clip by name (or takes it from PrepareSounds' work); each
+// call gives a clip of its own, the same samples every time. An unknown name
+// logs an error and gives null.
 engine::AudioClipRef MakeSound(std::string_view name);
 
 // Synthesises every clip of the catalogue, in its order.

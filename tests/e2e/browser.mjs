@@ -196,8 +196,13 @@ try {
         'the browser offers WebGL2');
   const graphics = await page.evaluate(() => Module.skyfold.graphics());
   check(graphics.webgl === 2 && graphics.ready, `the game draws with WebGL2 (${graphics.renderer})`);
-  check(graphics.width === 810 && graphics.height === 1440,
-        `the canvas follows the window and the pixel ratio (${graphics.width} x ${graphics.height})`);
+  // 405 x 720 CSS pixels at a ratio of 2, times the share of it the device
+  // can draw (software WebGL here: half, one pixel per CSS pixel).
+  check(graphics.canvasScale >= 0.5 && graphics.canvasScale <= 1 &&
+        graphics.width === Math.round(810 * graphics.canvasScale) &&
+        graphics.height === Math.round(1440 * graphics.canvasScale),
+        `the canvas follows the window, the pixel ratio and the drawing scale (${graphics.width} x ${graphics.height} at ${graphics.canvasScale})`);
+  check(graphics.sceneScale > 0 && graphics.sceneScale <= 1, `the scene's own scale is ${graphics.sceneScale}`);
 
   // The page keeps its gestures to itself.
   const page_ = await page.evaluate(() => {

@@ -105,7 +105,8 @@ stats = [l["stats"] for l in lines if "stats" in l]
 assert stats, f"no stats line in {lines}"
 s = stats[0]
 print("window stats:", json.dumps(s))
-assert set(s) == {"fps", "frame_ms_p50", "frame_ms_p99", "draw_calls"}, s
+assert set(s) == {"fps", "frame_ms_p50", "frame_ms_p99", "draw_calls", "render_scale", "samples"}, s
+assert 0.25 <= s["render_scale"] <= 1 and s["samples"] >= 0, s
 assert 0 < s["draw_calls"] < 50, f"draw calls per frame: {s['draw_calls']}"
 assert s["fps"] > 0 and s["frame_ms_p50"] > 0 and s["frame_ms_p99"] >= s["frame_ms_p50"], s
 shots = [l["screenshot"] for l in lines if "screenshot" in l]

@@ -74,7 +74,7 @@ fi
 [[ $status -eq 0 ]] || fail "off-screen window run ended with $status: $(cat "$TMP/err")"
 while IFS= read -r line; do
   case $line in
-    "window: "* | "no sound device: the game runs silent") ;;
+    "window: "* | "render: scale "* | "no sound device: the game runs silent") ;;
     *) fail "a line that is not the game's own: $line" ;;
   esac
 done <"$TMP/err"

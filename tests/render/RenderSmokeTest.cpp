@@ -676,6 +676,104 @@ TEST_F(RenderSmokeTest, EffectsAreDrawnInTheWorld) {
   EXPECT_LE(renderer_->DrawCalls(), 6 + (renderer_->Font() ? 1 : 0));
 }
 
+// Puts the renderer's scale and samples back however the test ends.
+struct ScaleGuard {
+  GlRenderer& r;
+  ~ScaleGuard() {
+    r.SetRenderScale(1);
+    r.SetMultisample(4);
+  }
+};
+
+TEST_F(RenderSmokeTest, ASceneDrawnSmallerIsStretchedOverTheFrameUnderSharpUi) {
+  ScaleGuard guard{*renderer_};
+  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
+  world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
+  engine::Camera& cam = AddCamera();
+  AddBox(Vec3(0, 0, 0), kRed, 3);
+  engine::GameObject& canvas = AddCanvas();
+  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
+  panel.sizeDelta = Vec2(900, 300);
+  panel.anchoredPosition = Vec2(0, 650);
+  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  auto& text = world_->CreateObject("Title", &panel.Object()).AddComponent<engine::Text>();
+  text.sizeDelta = Vec2(900, 300);
+  text.fontSize = 120;
+  text.color = Color(1, 1, 1, 1);
+  text.SetText("SKYFOLD");
+  const engine::Rect ui = panel.ScreenRect();
+  const Vec2 centre = Project(cam, Vec3(0));
+
+  // Edge pixels of the box along the row through its centre: neither the box
+  // nor the sky.
+  auto mixedEdge = [&] {
+    int mixed = 0;
+    for (int x = 0; x < kW; ++x) {
+      const Pixel p = At(float(x), centre.y);
+      const bool red = p.r > 200 && p.g < 110;
+      const bool sky = p.b > 150 && p.r < 120;
+      if (!red && !sky) ++mixed;
+    }
+    return mixed;
+  };
+
+  renderer_->SetMultisample(0);
+  Render("scale-full");
+  const std::vector<uint8_t> full = rgba_;
+  const int fullMixed = mixedEdge();
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
+
+  renderer_->SetRenderScale(0.5f);
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 0.5f);
+  Render("scale-half");
+  EXPECT_EQ(rgba_.size(), full.size()) << "the frame keeps its size";
+  ExpectHue(At(centre.x, centre.y), kRed, "the box, stretched");
+  ExpectNear(At(kW / 2, kH - 1), world_->Look().skybox.baseColor, 6, "sky top");
+  ExpectNear(At(kW / 2, 0), world_->Look().skyHorizon, 6, "sky bottom");
+  EXPECT_GT(mixedEdge(), fullMixed) << "the stretched box has soft edges";
+  // The UI is drawn at the frame's size over the scene: the opaque panel and
+  // its text come out pixel for pixel as at full size.
+  int uiDiffer = 0, sceneDiffer = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
+      const bool same = std::equal(&rgba_[i], &rgba_[i] + 3, &full[i]);
+      if (ui.Contains(Vec2(float(x) + 0.5f, float(y) + 0.5f)))
+        uiDiffer += same ? 0 : 1;
+      else
+        sceneDiffer += same ? 0 : 1;
+    }
+  EXPECT_EQ(uiDiffer, 0) << "UI pixels that changed with the scene's scale";
+  EXPECT_GT(sceneDiffer, 0) << "the scene really was drawn smaller";
+
+  // Multisampled and smaller: resolved at the small size, then stretched.
+  renderer_->SetMultisample(4);
+  Render("scale-half-msaa");
+  ExpectHue(At(centre.x, centre.y), kRed, "the box, multisampled and stretched");
+  EXPECT_EQ(rgba_.size(), full.size());
+
+  // Out of range: held to a quarter and to the full size.
+  renderer_->SetRenderScale(0.01f);
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 0.25f);
+  renderer_->SetRenderScale(3);
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
+  renderer_->SetRenderScale(std::nanf(""));
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
+}
+
+TEST_F(RenderSmokeTest, AScaledSteadyFrameAllocatesNothing) {
+  ScaleGuard guard{*renderer_};
+  renderer_->SetRenderScale(0.5f);
+  AddCamera(Vec3(0, 0, -20));
+  for (int i = 0; i < 20; ++i) AddBox(Vec3(float(i % 5) - 2, float(i / 5) - 2, 0), kBlue, 0.5f);
+  engine::GameObject& canvas = AddCanvas();
+  world_->CreateObject("Score", &canvas).AddComponent<engine::Text>().SetText("12");
+  for (int i = 0; i < 3; ++i) renderer_->Draw(*world_, kW, kH);
+  const long before = alloc::Allocations();
+  for (int i = 0; i < 10; ++i) renderer_->Draw(*world_, kW, kH);
+  EXPECT_EQ(alloc::Allocations() - before, 0);
+}
+
 TEST_F(RenderSmokeTest, ASteadyFrameAllocatesNothing) {
   AddCamera(Vec3(0, 0, -20));
   for (int i = 0; i < 50; ++i)

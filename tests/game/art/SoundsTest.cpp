@@ -216,6 +216,22 @@ TEST_F(SoundsTest, SameClipEveryTimeWithItsOwnId) {
   EXPECT_EQ(a->name, "Lightning");
 }
 
+TEST_F(SoundsTest, SoundsMadeAheadAreTheSameClipsWithTheirOwnIds) {
+  PrepareSounds();
+  PrepareSounds();  // again: nothing more starts
+  for (const SoundInfo& info : SoundCatalogue()) {
+    const std::string name(info.name);
+    const engine::AudioClipRef a = MakeSound(name), b = MakeSound(name);
+    ASSERT_TRUE(a && b) << name;
+    EXPECT_EQ(a->name, name);
+    EXPECT_EQ(a->sampleRate, Clip(name).sampleRate) << name;
+    EXPECT_EQ(a->samples, Clip(name).samples) << name;
+    EXPECT_EQ(b->samples, Clip(name).samples) << name;
+    EXPECT_NE(a->id, b->id) << name;
+    EXPECT_NE(a->id, Clip(name).id) << name;
+  }
+}
+
 TEST_F(SoundsTest, CatalogueNamesAreUniqueAndInOrder) {
   const auto all = AllSounds();
   const auto catalogue = SoundCatalogue();

@@ -1,0 +1,114 @@
+"""What the measurement scripts share: the result line, finding the game and
+a display, and running the window client.
+
+Every script prints lines FIGURE<TAB>VALUE<TAB>TARGET<TAB>ok|MISS and exits 0,
+also when a target is missed. Where a tool is absent the value reads
+"not measured (why)" and it still exits 0 (a clean skip); when the tool is
+there but the measurement broke, it exits 1.
+"""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def figure(name, value, target, ok):
+    print(f"{name}\t{value}\t{target}\t{'ok' if ok else 'MISS'}", flush=True)
+
+
+def skip(names_and_targets, why):
+    """Reports each figure as not measured and exits 0."""
+    for name, target in names_and_targets:
+        figure(name, f"not measured ({why})", target, False)
+    sys.exit(0)
+
+
+def broken(names_and_targets, why):
+    """Reports each figure as not measured and exits 1: the tool was there."""
+    for name, target in names_and_targets:
+        figure(name, f"not measured ({why})", target, False)
+    print(f"measure: {why}", file=sys.stderr)
+    sys.exit(1)
+
+
+def game_binary():
+    path = os.environ.get("SKYFOLD_BINARY") or os.path.join(ROOT, "build", "skyfold")
+    return path if os.access(path, os.X_OK) else None
+
+
+def pin(cores):
+    """The command prefix that pins a process to the first `cores` cores, or []."""
+    if not shutil.which("taskset"):
+        return []
+    return ["taskset", "-c", ",".join(str(c) for c in range(cores))]
+
+
+class Display:
+    """An X server of our own (Xvfb) for the window client, else SDL's
+    offscreen driver; `env` is the environment to run the game in."""
+
+    def __init__(self):
+        self.proc = None
+        self.env = dict(os.environ)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.kind = None
+
+    def __enter__(self):
+        if shutil.which("Xvfb"):
+            r, w = os.pipe()
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(w)
+            number = b""
+            deadline = time.time() + 10
+            while not number.endswith(b"\n") and time.time() < deadline:
+                chunk = os.read(r, 16)
+                if not chunk:
+                    break
+                number += chunk
+            os.close(r)
+            if number.strip():
+                self.env["DISPLAY"] = ":" + number.decode().strip()
+                self.kind = "Xvfb"
+                return self
+            self.proc.kill()
+            self.proc.wait()
+            self.proc = None
+        self.env["SDL_VIDEODRIVER"] = "offscreen"
+        self.kind = "offscreen"
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def run_window(binary, display, script_lines, prefix=(), extra_env=None, timeout=300):
+    """Plays the window client with a console script; returns (stdout, stderr, status)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        script = os.path.join(tmp, "script.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(script_lines) + "\n")
+        env = dict(display.env)
+        env.setdefault("ALSOFT_DRIVERS", "null")
+        env.update(extra_env or {})
+        p = subprocess.run([*prefix, binary, "--window", "--seed", "1", "--data",
+                            os.path.join(tmp, "data"), "--script", script],
+                           env=env, capture_output=True, text=True, timeout=timeout)
+        return p.stdout, p.stderr, p.returncode
+
+
+def median(values):
+    return statistics.median(values) if values else 0
