@@ -27,7 +27,6 @@ inline constexpr float kFrame = 1.0f / 60;
 
 struct GameScene {
   engine::MemorySettingsStore store;
-  engine::RecordingAudioDevice audio;
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
   game::SceneRefs refs;
   game::Autopilot* pilot = nullptr;
@@ -40,7 +39,6 @@ struct GameScene {
     engine::Log::SetEcho(false);
     engine::Random::Seed(seed);
     world->services.settings = &store;
-    world->services.audio = &audio;
     // A returning player's store: the crystal keys exist, so a crystal
     // overwrites them instead of adding a key (a one-off allocation).
     store.SetInt(game::SaveKeys::kCrystalsFA, 0);
@@ -53,6 +51,12 @@ struct GameScene {
     }
     refs = game::BuildScene(*world, *config);
     world->Tick(kFrame);
+    // The keys a stage-up writes, there already as in a returning player's
+    // store (the game has read its start values by now; it overwrites these).
+    for (const game::SaveKey key : {game::SaveKeys::kStage, game::SaveKeys::kObstacleRestraint,
+                                    game::SaveKeys::kRandomTierCounter})
+      if (!store.HasKey(key)) store.SetInt(key, 0);
+    if (!store.HasKey(game::SaveKeys::kMaxValue)) store.SetFloat(game::SaveKeys::kMaxValue, 0);
     ok = refs.gameManager && refs.playButton && refs.player;
   }
 

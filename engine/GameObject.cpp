@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   world_->Register(ref);
   ref.Attached();
+  world_->LivenessChanged(ref);
   if (live_ && !world_->Building()) world_->ComponentBecameLive(ref);
 }
 
@@ -33,6 +34,9 @@ void GameObject::RefreshLiveness() {
   const bool newLive = activeSelf_ && (parent_ ? parent_->live_ : true);
   if (newLive == live_) return;
   live_ = newLive;
+  // The live lists first: no game code runs there, so they agree with the
+  // flags before any hook below can look.
+  for (size_t i = 0; i < components_.size(); ++i) world_->LivenessChanged(*components_[i]);
   if (!world_->Building()) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component& c = *components_[i];

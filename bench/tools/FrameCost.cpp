@@ -10,7 +10,8 @@
 //   skyfold_frame_cost menu|play|synthetic [--frames N] [--warmup N]
 //
 // Prints one JSON line: {"scene", "frames", "median_us", "p99_us", "allocations",
-// "alive"}; "alive" says the run was still under way at the end (play only).
+// "alive", "renderers", "colliders", "animators"}; "alive" says the run was
+// still under way at the end (play only); the last three are [live, all].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -88,12 +89,23 @@ int main(int argc, char** argv) {
   }
 
   Stretch stretch;
+  // How much of the world is live at the end, beside how much there is.
+  std::string sizes;
+  auto noteSizes = [&sizes](const engine::World& w) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  ", \"renderers\": [%zu, %zu], \"colliders\": [%zu, %zu], \"animators\": [%zu, %zu]",
+                  w.liveRenderers.size(), w.renderers.size(), w.liveColliders.size(),
+                  w.colliders.size(), w.liveAnimators.size(), w.animators.size());
+    sizes = text;
+  };
   stretch.micros.resize(size_t(frames));
   bool alive = true;
   if (scene == Scene::Synthetic) {
     auto s = bench::MakeSyntheticWorld();
     for (long i = 0; i < warmup; ++i) s.world->Tick(bench::kFrame);
     MeasureFrames(*s.world, nullptr, stretch);
+    noteSizes(*s.world);
   } else {
     bench::GameScene g;
     if (!g.ok || (scene == Scene::Play && !g.StartPlay(true))) {
@@ -108,6 +120,7 @@ int main(int argc, char** argv) {
         g.Tick();
     }
     MeasureFrames(*g.world, busy ? &g : nullptr, stretch);
+    noteSizes(*g.world);
     alive = !busy || (g.refs.gameManager->StartGame && !g.refs.gameManager->Dead);
   }
 
@@ -117,7 +130,8 @@ int main(int argc, char** argv) {
   const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   std::printf(
       "{\"scene\": \"%s\", \"frames\": %ld, \"median_us\": %.3f, \"p99_us\": %.3f, "
-      "\"allocations\": %ld, \"alive\": %s}\n",
-      which.c_str(), frames, median, p99, stretch.allocations, alive ? "true" : "false");
+      "\"allocations\": %ld, \"alive\": %s%s}\n",
+      which.c_str(), frames, median, p99, stretch.allocations, alive ? "true" : "false",
+      sizes.c_str());
   return 0;
 }

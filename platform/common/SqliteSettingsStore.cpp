@@ -344,7 +344,7 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 SettingValue& SqliteSettingsStore::Slot(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), SettingValue()).first;
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.Add(key);
   return it->second;
 }
 
@@ -369,7 +369,7 @@ void SqliteSettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;  // not stored, or already gone with a pending DeleteAll
   values_.erase(it);
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.Add(key);
 }
 
 void SqliteSettingsStore::DeleteAll() {
@@ -438,6 +438,16 @@ bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
   std::string ignored;
   StepDone(db_, rollback_, ignored);
   return false;
+}
+
+void SqliteSettingsStore::DirtyKeys::Add(std::string_view key) {
+  for (size_t i = 0; i < count_; ++i)
+    if (keys_[i] == key) return;
+  if (count_ < keys_.size())
+    keys_[count_].assign(key);
+  else
+    keys_.emplace_back(key);
+  ++count_;
 }
 
 std::map<std::string, SettingValue> SqliteSettingsStore::Snapshot() const {

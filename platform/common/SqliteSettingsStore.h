@@ -8,7 +8,8 @@
 // store starts empty; if no file can be used at all the store lives in memory.
 
 #include <memory>
-#include <set>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "engine/SettingsStore.h"
@@ -73,7 +74,21 @@ class SqliteSettingsStore final : public SettingsStore {
   std::map<std::string, SettingValue, std::less<>> values_;
   // Keys changed since the last successful Save; a key missing from values_ is
   // a deletion.
-  std::set<std::string, std::less<>> dirty_;
+  // Kept as a list whose texts are reused (a flush clears only the count), so
+  // writing and flushing a key again, as every crystal does, allocates nothing.
+  class DirtyKeys {
+   public:
+    void Add(std::string_view key);
+    void clear() { count_ = 0; }
+    bool empty() const { return count_ == 0; }
+    auto begin() const { return keys_.begin(); }
+    auto end() const { return keys_.begin() + std::ptrdiff_t(count_); }
+
+   private:
+    std::vector<std::string> keys_;
+    size_t count_ = 0;
+  };
+  DirtyKeys dirty_;
   // DeleteAll since the last successful Save: the table is emptied first.
   bool clearAll_ = false;
   // A failing disk would otherwise log on every flush; one line per failure streak.
