@@ -277,12 +277,20 @@ void Animator::Reflect(Reflector& r) {
 }
 
 void Animator::Attached() {
-  GetWorld().animators.push_back(this);
+  World& w = GetWorld();
+  w.animators.push_back(this);
+  w.liveAnimators.Reserve(w.animators.size());
 }
 
 void Animator::Detached() {
-  auto& list = GetWorld().animators;
+  World& w = GetWorld();
+  World::KeepListed(w.liveAnimators, *this, false);
+  auto& list = w.animators;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Animator::LivenessChanged() {
+  World::KeepListed(GetWorld().liveAnimators, *this, IsLive());
 }
 
 void Animator::OnEnable() {
@@ -290,11 +298,12 @@ void Animator::OnEnable() {
 }
 
 void AdvanceAnimators(World& world, float dt) {
-  // By index: callbacks may add animators (and the list may grow).
-  for (size_t i = 0; i < world.animators.size(); ++i) {
-    Animator* a = world.animators[i];
+  // The live ones only. Animation events switch objects on and off: the walk
+  // visits, in attach order, every animator listed when its turn comes.
+  auto& list = world.liveAnimators;
+  list.Rewind();
+  while (Animator* a = list.Next())
     if (a->IsLive()) a->Advance(a->unscaledTime ? world.time.unscaledDeltaTime : dt);
-  }
 }
 
 }  // namespace engine

@@ -117,6 +117,7 @@ class Animator final : public Component {
   };
   void Attached() override;
   void Detached() override;
+  void LivenessChanged() override;
   void OnEnable() override;
   // Writes the current state's pose; only its parameter tracks when asked.
   void Apply(bool parameterTracksOnly = false);

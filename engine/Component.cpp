@@ -13,7 +13,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   World& w = GetWorld();
-  w.BehavioursChanged();
+  w.LivenessChanged(*this);
   if (!gameObject_->IsLive() || w.Building()) return;
   if (enabled) {
     w.ComponentBecameLive(*this);

@@ -3,6 +3,7 @@
 // and gets the lifecycle calls of the frame in the order World::Tick documents.
 // Every hook is empty by default; override only what you need.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Routine.h"
@@ -55,6 +56,8 @@ class Component {
   bool IsLive() const;
   template <class T>
   T* GetComponent() const;
+  // Rises in attach order across the world; the live lists keep this order.
+  uint32_t Order() const { return order_; }
 
   // Runs the routine's first step now; the routine then belongs to this component
   // and ends for good when this component's object stops being live.
@@ -81,6 +84,10 @@ class Component {
   // component is attached, and before it is destroyed.
   virtual void Attached() {}
   virtual void Detached() {}
+  // Engine-internal: IsLive() may have changed (the object or an ancestor was
+  // switched, the component enabled or disabled). Built-ins that keep a list
+  // of what is live update it here; no game code runs.
+  virtual void LivenessChanged() {}
 
  private:
   friend class GameObject;
@@ -88,6 +95,7 @@ class Component {
   void RepeatImpl(void (Component::*fn)(), float period);
 
   GameObject* gameObject_ = nullptr;
+  uint32_t order_ = 0;
   bool enabled_ = true;
   bool receivesFrameCalls_ = true;
   bool created_ = false;    // OnCreate delivered
@@ -95,6 +103,7 @@ class Component {
   bool started_ = false;    // OnStart delivered
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool listed_ = false;  // on its live list (World::KeepListed)
 };
 
 // Declares ClassName() for a component class.

@@ -40,6 +40,18 @@ void FramePool::Free(void* p, std::size_t size) {
   freeLists[c] = b;
 }
 
+void FramePool::Prewarm(std::size_t maxSize, std::size_t perSize) {
+  for (std::size_t c = 0; c < kClasses && c <= ClassOf(maxSize); ++c) {
+    std::size_t have = 0;
+    for (Block* b = freeLists[c]; b && have < perSize; b = b->next) ++have;
+    for (; have < perSize; ++have) {
+      auto* b = static_cast<Block*>(::operator new((c + 1) * kGranule));
+      b->next = freeLists[c];
+      freeLists[c] = b;
+    }
+  }
+}
+
 std::size_t FramePool::Outstanding() { return outstanding; }
 
 }  // namespace engine

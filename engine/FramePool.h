@@ -10,6 +10,10 @@ class FramePool {
  public:
   static void* Allocate(std::size_t size);
   static void Free(void* p, std::size_t size);
+  // Tops the free list of every size up to maxSize with perSize blocks, so the
+  // first routine of a kind started in play (the first shield, the first
+  // boost) takes a block instead of calling malloc. Called at start-up.
+  static void Prewarm(std::size_t maxSize, std::size_t perSize);
   // Blocks handed out and not yet returned; for tests.
   static std::size_t Outstanding();
 };

@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   world_->Register(ref);
   ref.Attached();
+  world_->LivenessChanged(ref);
   if (live_ && !world_->Building()) world_->ComponentBecameLive(ref);
 }
 
@@ -33,6 +34,9 @@ void GameObject::RefreshLiveness() {
   const bool newLive = activeSelf_ && (parent_ ? parent_->live_ : true);
   if (newLive == live_) return;
   live_ = newLive;
+  // The live lists first: no game code runs there, so they agree with the
+  // flags before any hook below can look.
+  for (size_t i = 0; i < components_.size(); ++i) world_->LivenessChanged(*components_[i]);
   if (!world_->Building()) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component& c = *components_[i];
@@ -104,15 +108,22 @@ void GameObject::UpdateMatrix() const {
   matrixDirty_ = false;
 }
 
+// Writing the value a transform already holds changes nothing, so its subtree
+// keeps its cached world values: animators and behaviours that write the same
+// pose every frame cost no recomputation below them.
 void GameObject::SetLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
 }
 void GameObject::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
   MarkDirty();
 }
 void GameObject::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -122,22 +133,20 @@ void GameObject::SetPosition(Vec3 p) {
     parent_->UpdateWorld();
     const Vec3 s = parent_->worldScale_;
     const Vec3 local = glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_);
-    localPosition_ = Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
-                          s.z != 0 ? local.z / s.z : local.z);
+    SetLocalPosition(Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
+                          s.z != 0 ? local.z / s.z : local.z));
   } else {
-    localPosition_ = p;
+    SetLocalPosition(p);
   }
-  MarkDirty();
 }
 
 void GameObject::SetRotation(Quat q) {
   if (parent_) {
     parent_->UpdateWorld();
-    localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * q);
+    SetLocalRotation(glm::inverse(parent_->worldRotation_) * q);
   } else {
-    localRotation_ = glm::normalize(q);
+    SetLocalRotation(q);
   }
-  MarkDirty();
 }
 
 void GameObject::SetPositionAndRotation(Vec3 p, Quat q) {

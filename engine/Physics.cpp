@@ -275,13 +275,19 @@ void Collider::Attached() {
   World& w = GetWorld();
   serial_ = w.GetPhysics().nextSerial_++;
   w.colliders.push_back(this);
+  w.liveColliders.Reserve(w.colliders.size());
 }
 
 void Collider::Detached() {
   World& w = GetWorld();
   w.GetPhysics().Forget(*this);
   w.GetPhysics().Scrub(*this);
+  World::KeepListed(w.liveColliders, *this, false);
   EraseOne(w.colliders, this);
+}
+
+void Collider::LivenessChanged() {
+  World::KeepListed(GetWorld().liveColliders, *this, IsLive());
 }
 
 void Collider::OnDisable() {
@@ -472,7 +478,7 @@ void Physics::DetectAndDeliver() {
   Bounds reach{};
   bool anyOwned = false;
   others_.clear();
-  for (Collider* c : world_.colliders) {
+  for (Collider* c : world_.liveColliders) {
     // One walk up the tree answers both questions: is any ancestor going
     // away, and which body is nearest.
     if (!c->IsLive()) continue;

@@ -75,6 +75,7 @@ class Collider : public Component {
   friend class Physics;
   void Attached() override;
   void Detached() override;
+  void LivenessChanged() override;
   // Switching a collider off forgets its contacts at once, so a pooled volume
   // that is switched back on before the next step starts afresh with Enter.
   void OnDisable() override;

@@ -191,10 +191,19 @@ void Renderer::Reflect(Reflector& r) {
 }
 
 void Renderer::Attached() {
-  GetWorld().renderers.push_back(this);
+  World& w = GetWorld();
+  w.renderers.push_back(this);
+  w.liveRenderers.Reserve(w.renderers.size());
 }
 void Renderer::Detached() {
-  EraseOne(GetWorld().renderers, this);
+  World& w = GetWorld();
+  World::KeepListed(w.liveRenderers, *this, false);
+  EraseOne(w.renderers, this);
+}
+// Listed while live, and after that until the visibility pass has sent the
+// OnUnseen it owes (UpdateVisibility takes it off then).
+void Renderer::LivenessChanged() {
+  if (IsLive() || !seen_) World::KeepListed(GetWorld().liveRenderers, *this, IsLive());
 }
 
 // ---- Camera ----
@@ -261,10 +270,17 @@ bool Camera::SeesBounds(const Bounds& worldBounds) const {
 // ---- TrailRenderer ----
 
 void TrailRenderer::Attached() {
-  GetWorld().trails.push_back(this);
+  World& w = GetWorld();
+  w.trails.push_back(this);
+  w.liveTrails.Reserve(w.trails.size());
 }
 void TrailRenderer::Detached() {
-  EraseOne(GetWorld().trails, this);
+  World& w = GetWorld();
+  World::KeepListed(w.liveTrails, *this, false);
+  EraseOne(w.trails, this);
+}
+void TrailRenderer::LivenessChanged() {
+  World::KeepListed(GetWorld().liveTrails, *this, IsLive());
 }
 
 float TrailRenderer::PointAge(int i, double now) const {
@@ -288,9 +304,8 @@ void TrailRenderer::Update(double now) {
 
 void UpdateTrails(World& world) {
   const double now = world.time.time;
-  auto& trails = world.trails;
-  for (size_t i = 0; i < trails.size(); ++i)
-    if (trails[i]->IsLive()) trails[i]->Update(now);
+  for (TrailRenderer* trail : world.liveTrails)
+    if (trail->IsLive()) trail->Update(now);
 }
 
 // ---- ParticleSystem, LightningBolt ----
@@ -336,17 +351,21 @@ void UpdateVisibility(World& world) {
   Frustum frustum{};
   if (cameraLive) frustum = FrustumOf(cam->Projection() * cam->View());
 
-  // Handlers may add renderers (read the size each time); destruction waits
-  // for the end of the frame, so none leaves the list meanwhile.
-  auto& renderers = world.renderers;
-  for (size_t i = 0; i < renderers.size(); ++i) {
-    Renderer* r = renderers[i];
+  // Only the listed renderers: the live ones and those owed an OnUnseen.
+  // Handlers switch objects on and off and add renderers meanwhile; the
+  // walk still visits, in attach order, every renderer listed when its turn
+  // comes, as a walk over all of them would.
+  auto& list = world.liveRenderers;
+  list.Rewind();
+  while (Renderer* r = list.Next()) {
     const bool live = r->IsLive();
-    if (!live && !r->seen_) continue;
     const bool seen = live && cameraLive && r->mesh && Sees(frustum, *r);
-    if (seen == r->seen_) continue;
-    r->seen_ = seen;
-    if (!seen) SendUnseen(r->Object());
+    if (seen != r->seen_) {
+      r->seen_ = seen;
+      if (!seen) SendUnseen(r->Object());
+    }
+    // Its OnUnseen sent (or never owed): off the list until it is live again.
+    if (!r->seen_ && !r->IsLive()) World::KeepListed(list, *r, false);
   }
 }
 

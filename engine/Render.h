@@ -86,6 +86,7 @@ class Renderer final : public Component {
   friend void UpdateVisibility(World& world);
   void Attached() override;
   void Detached() override;
+  void LivenessChanged() override;
   bool seen_ = false;  // before the material copy: the visibility pass reads it every frame
   std::optional<Material> own_;
 };
@@ -173,6 +174,7 @@ class TrailRenderer final : public Component {
  private:
   void Attached() override;
   void Detached() override;
+  void LivenessChanged() override;
   struct P {
     Vec3 position;
     double time;

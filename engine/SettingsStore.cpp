@@ -22,10 +22,21 @@ std::string MemorySettingsStore::GetString(std::string_view key, std::string_vie
   if (auto* v = std::get_if<std::string>(&it->second)) return *v;
   return std::string(def);
 }
-void MemorySettingsStore::SetInt(std::string_view key, int32_t value) { values_[std::string(key)] = value; }
-void MemorySettingsStore::SetFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
+// A key already stored is overwritten in place: writing it again, as the game
+// does on every crystal, allocates nothing.
+SettingValue& MemorySettingsStore::Slot(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), SettingValue()).first;
+  return it->second;
+}
+void MemorySettingsStore::SetInt(std::string_view key, int32_t value) { Slot(key) = value; }
+void MemorySettingsStore::SetFloat(std::string_view key, float value) { Slot(key) = value; }
 void MemorySettingsStore::SetString(std::string_view key, std::string_view value) {
-  values_[std::string(key)] = std::string(value);
+  SettingValue& slot = Slot(key);
+  if (auto* s = std::get_if<std::string>(&slot))
+    s->assign(value);
+  else
+    slot = std::string(value);
 }
 void MemorySettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

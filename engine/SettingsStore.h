@@ -48,6 +48,7 @@ class MemorySettingsStore final : public SettingsStore {
   int Saves() const { return saves_; }
 
  private:
+  SettingValue& Slot(std::string_view key);
   std::map<std::string, SettingValue, std::less<>> values_;
   int saves_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/FramePool.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -29,6 +30,8 @@ World::World()
   routines_.reserve(256);
   repeats_.reserve(256);
   destroyQueue_.reserve(64);
+  // Routine frames of up to 1 KiB, a few of each size (about 35 KiB).
+  FramePool::Prewarm(1024, 4);
 }
 
 World::~World() {
@@ -102,8 +105,21 @@ void World::Awaken(GameObject& root) {
 }
 
 void World::Register(Component& c) {
-  if (c.receivesFrameCalls_) behaviours_.push_back(&c);
+  c.order_ = nextComponentOrder_++;
+  if (c.receivesFrameCalls_) {
+    behaviours_.push_back(&c);
+    liveBehaviours_.Reserve(behaviours_.size());
+  }
   activeDirty_ = true;
+}
+
+void World::LivenessChanged(Component& c) {
+  if (c.receivesFrameCalls_) {
+    activeDirty_ = true;
+    KeepListed(liveBehaviours_, c, c.IsLive());
+  } else {
+    c.LivenessChanged();
+  }
 }
 
 void World::ComponentBecameLive(Component& c) {
@@ -152,6 +168,7 @@ void World::DestroyNow(GameObject& o) {
   o.pendingDestroy_ = true;
   if (o.live_) {
     o.live_ = false;
+    for (auto& c : o.components_) LivenessChanged(*c);
     for (auto& c : o.components_) ComponentLostLiveness(*c);
   }
   for (auto& c : o.components_) {
@@ -159,6 +176,7 @@ void World::DestroyNow(GameObject& o) {
     CancelRepeatsOf(*c);
     if (c->created_ && !c->destroyed_) c->OnDestroy();
     c->destroyed_ = true;
+    if (c->receivesFrameCalls_) KeepListed(liveBehaviours_, *c, false);
     c->Detached();
   }
   if (!o.components_.empty()) {
@@ -207,7 +225,7 @@ void World::ForEachBehaviour(Hook hook) {
   // before its call, since hooks switch objects on and off.
   if (activeDirty_) {
     active_.clear();
-    for (Component* c : behaviours_)
+    for (Component* c : liveBehaviours_)
       if (c->started_ && c->IsLive()) active_.push_back(c);
     activeDirty_ = false;
   }

@@ -15,6 +15,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/LiveList.h"
 #include "engine/Routine.h"
 #include "engine/Services.h"
 
@@ -131,6 +132,34 @@ class World {
   std::vector<UIElement*> uiElements;
   std::vector<Camera*> cameras;
 
+  // What the frame walks: the built-ins that are live, in attach order, kept
+  // where liveness changes (activation, enabling, destruction) so that no
+  // frame visits an inactive pooled copy. Renderers stay listed after they
+  // stop being live until the visibility pass has sent their OnUnseen.
+  LiveList<Renderer> liveRenderers;
+  LiveList<Collider> liveColliders;
+  LiveList<Animator> liveAnimators;
+  LiveList<TrailRenderer> liveTrails;
+  // Puts item on list or takes it off; the built-ins call it from
+  // LivenessChanged and Detached.
+  template <class T>
+  static void KeepListed(LiveList<T>& list, T& item, bool wanted) {
+    Component& c = item;
+    if (c.listed_ == wanted) return;
+    c.listed_ = wanted;
+    if (wanted)
+      list.Insert(&item);
+    else
+      list.Remove(&item);
+  }
+  template <class T>
+  static bool Listed(const T& item) {
+    const Component& c = item;
+    return c.listed_;
+  }
+  // Engine-internal: IsLive() of c may have changed; keeps the lists.
+  void LivenessChanged(Component& c);
+
  private:
   friend class GameObject;
   friend class Component;
@@ -164,13 +193,12 @@ class World {
   void DestroyNow(GameObject& o);
   template <class Hook>
   void ForEachBehaviour(Hook hook);
-  // Which components may get frame calls changed; the list is rebuilt lazily.
-  void BehavioursChanged() { activeDirty_ = true; }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
-  std::vector<Component*> active_;  // started and live at the last rebuild
+  LiveList<Component> liveBehaviours_;  // live behaviours, in attach order
+  std::vector<Component*> active_;      // started and live at the last rebuild
   bool activeDirty_ = true;
   std::vector<Component*> pendingStart_;
   std::vector<RoutineSlot> routines_;
@@ -178,6 +206,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   uint64_t nextRoutineId_ = 1;
   uint32_t nextObjectId_ = 1;
+  uint32_t nextComponentOrder_ = 1;
   int buildDepth_ = 0;
   bool inFrame_ = false;
   bool inPhysicsStep_ = false;

@@ -33,6 +33,9 @@ SETUP_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgl-dev libgles-dev libegl-de
 # (also used through EGL with SDL's offscreen driver).
 SETUP_WINDOW_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils)
 
+# Measuring (`./run bench` only): callgrind counts the frame's instructions.
+SETUP_BENCH_PACKAGES=(valgrind)
+
 # Fuzzing (`./run fuzz` only): libFuzzer ships in clang's runtime package.
 SETUP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -104,6 +107,10 @@ setup_core() {
 
 setup_fuzz() {
   setup_packages "${SETUP_FUZZ_PACKAGES[@]}"
+}
+
+setup_bench() {
+  setup_packages "${SETUP_BENCH_PACKAGES[@]}"
 }
 
 setup_web() {

@@ -79,7 +79,7 @@ void FirstFlightGuide::OnFrame() {
   bool nearestOwn = false;
   float best = kNearDistance;
   float avoidingDistance = 1e9f;
-  for (engine::Renderer* r : GetWorld().renderers) {
+  for (engine::Renderer* r : GetWorld().liveRenderers) {
     if (!r->IsLive() || r->Object().Tag() != kObstacleTag) continue;
     const float d = DistanceTo(r->WorldBounds(), at);
     if (&r->Object() == avoiding_) avoidingDistance = d;

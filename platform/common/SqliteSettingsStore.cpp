@@ -31,6 +31,9 @@ constexpr int kBusyTimeoutMs = 1000;
 // hold a frame, so it does not wait at all: the writes stay dirty for the next
 // flush (or the last one, at close).
 constexpr int kFlushBusyTimeoutMs = 0;
+// Flushes between two checkpoints. A crystal's flush adds a page or two to
+// the log; SQLite's own default folds it in at about a thousand pages.
+constexpr int kFlushesPerCheckpoint = 200;
 
 // The one layout this store writes. Another table of that name (another app's,
 // or one edited by hand) would take our writes and lose them: a table without
@@ -171,7 +174,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
     store->Close();
     Log::Error("settings store " + path + " cannot be opened (" + why +
                "); settings are kept in memory only");
+    return store;
   }
+  store->StartCheckpointer();
   return store;
 }
 
@@ -307,7 +312,60 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& why) {
   return OpenStatus::kOk;
 }
 
+void SqliteSettingsStore::StartCheckpointer() {
+  if (!db_) return;
+  if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(checkpointDb_);
+    checkpointDb_ = nullptr;
+    return;  // the flushes keep folding the log in themselves
+  }
+  // A checkpoint that meets the flush's write lock waits a little for it;
+  // that wait is on this thread, never the main loop's.
+  sqlite3_busy_timeout(checkpointDb_, kBusyTimeoutMs);
+  // A connection learns that the file is in WAL mode when it first reads it;
+  // until then a checkpoint does nothing.
+  if (sqlite3_exec(checkpointDb_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close(checkpointDb_);
+    checkpointDb_ = nullptr;
+    return;
+  }
+  sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+  checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void SqliteSettingsStore::CheckpointLoop() {
+  std::unique_lock<std::mutex> lock(checkpointMutex_);
+  for (;;) {
+    checkpointWake_.wait(lock, [this] { return checkpointDue_ || checkpointStop_; });
+    if (checkpointStop_) return;
+    checkpointDue_ = false;
+    lock.unlock();
+    // Passive: folds in what no flush is writing, never blocks a flush. A
+    // failure leaves the log as it is, for the next round or the close.
+    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+}
+
+void SqliteSettingsStore::StopCheckpointer() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(checkpointMutex_);
+      checkpointStop_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+  }
+  if (checkpointDb_) sqlite3_close(checkpointDb_);
+  checkpointDb_ = nullptr;
+  checkpointStop_ = false;
+  checkpointDue_ = false;
+}
+
 void SqliteSettingsStore::Close() {
+  // The checkpoint connection goes first, so that closing the main one, the
+  // last, folds the log into the file.
+  StopCheckpointer();
   for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
@@ -344,7 +402,7 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 SettingValue& SqliteSettingsStore::Slot(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), SettingValue()).first;
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.Add(key);
   return it->second;
 }
 
@@ -369,7 +427,7 @@ void SqliteSettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;  // not stored, or already gone with a pending DeleteAll
   values_.erase(it);
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.Add(key);
 }
 
 void SqliteSettingsStore::DeleteAll() {
@@ -399,6 +457,14 @@ void SqliteSettingsStore::Save() {
   saveBusy_ = false;
   dirty_.clear();
   clearAll_ = false;
+  if (checkpointer_.joinable() && ++flushesSinceCheckpoint_ >= kFlushesPerCheckpoint) {
+    flushesSinceCheckpoint_ = 0;
+    {
+      std::lock_guard<std::mutex> lock(checkpointMutex_);
+      checkpointDue_ = true;
+    }
+    checkpointWake_.notify_one();
+  }
 }
 
 bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
@@ -438,6 +504,16 @@ bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
   std::string ignored;
   StepDone(db_, rollback_, ignored);
   return false;
+}
+
+void SqliteSettingsStore::DirtyKeys::Add(std::string_view key) {
+  for (size_t i = 0; i < count_; ++i)
+    if (keys_[i] == key) return;
+  if (count_ < keys_.size())
+    keys_[count_].assign(key);
+  else
+    keys_.emplace_back(key);
+  ++count_;
 }
 
 std::map<std::string, SettingValue> SqliteSettingsStore::Snapshot() const {

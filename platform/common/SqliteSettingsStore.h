@@ -4,11 +4,18 @@
 // Every value lives in an in-memory map loaded at open, so reads never touch
 // SQLite and the frame never waits on it. Writes change the map and mark the
 // key dirty; Save() writes the dirty keys in one transaction and commits it
-// durably. A damaged store file is moved aside (kept for inspection) and the
+// to the write-ahead log, which is in the operating system's hands when Save
+// returns. Folding the log into the file (the checkpoint, which waits on the
+// disk) runs on a thread of its own with its own connection, never inside a
+// flush on the main loop. A damaged store file is moved aside (kept for inspection) and the
 // store starts empty; if no file can be used at all the store lives in memory.
 
+#include <condition_variable>
 #include <memory>
-#include <set>
+#include <mutex>
+#include <thread>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "engine/SettingsStore.h"
@@ -56,6 +63,11 @@ class SqliteSettingsStore final : public SettingsStore {
   explicit SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
   OpenStatus TryOpen(std::string& why);
   void Close();
+  // Starts the checkpoint thread; without it the log is folded in by the
+  // flushes themselves, as SQLite does by default.
+  void StartCheckpointer();
+  void StopCheckpointer();
+  void CheckpointLoop();
   // busy: the write lock is held elsewhere (nothing was written).
   bool WriteDirty(std::string& why, bool& busy);
   // The value slot for key, created if missing, with the key marked dirty.
@@ -73,9 +85,31 @@ class SqliteSettingsStore final : public SettingsStore {
   std::map<std::string, SettingValue, std::less<>> values_;
   // Keys changed since the last successful Save; a key missing from values_ is
   // a deletion.
-  std::set<std::string, std::less<>> dirty_;
+  // Kept as a list whose texts are reused (a flush clears only the count), so
+  // writing and flushing a key again, as every crystal does, allocates nothing.
+  class DirtyKeys {
+   public:
+    void Add(std::string_view key);
+    void clear() { count_ = 0; }
+    bool empty() const { return count_ == 0; }
+    auto begin() const { return keys_.begin(); }
+    auto end() const { return keys_.begin() + std::ptrdiff_t(count_); }
+
+   private:
+    std::vector<std::string> keys_;
+    size_t count_ = 0;
+  };
+  DirtyKeys dirty_;
   // DeleteAll since the last successful Save: the table is emptied first.
   bool clearAll_ = false;
+  // The checkpoint thread, its connection, and the flushes since it last ran.
+  sqlite3* checkpointDb_ = nullptr;
+  std::thread checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointDue_ = false;
+  bool checkpointStop_ = false;
+  int flushesSinceCheckpoint_ = 0;
   // A failing disk would otherwise log on every flush; one line per failure streak.
   bool saveFailing_ = false;
   // Another process holds the write lock; said once per streak, not per flush.

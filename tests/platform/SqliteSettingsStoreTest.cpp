@@ -586,3 +586,53 @@ TEST_F(SqliteSettingsStoreTest, RowsItCannotReadAreSkippedWithAnErrorLine) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The log is folded into the file off the main loop: thousands of flushes of
+// a big value (far past SQLite's own checkpoint point of a thousand pages),
+// paced like a player's, leave the log file small, and every flush reads
+// back, reopened or killed.
+TEST_F(SqliteSettingsStoreTest, ManyFlushesKeepTheWriteAheadLogSmallAndEveryValue) {
+  constexpr int kFlushes = 3000;
+  const std::string big(3000, 'x');  // about a page of log per flush
+  {
+    auto store = SqliteSettingsStore::Open(path_);
+    for (int i = 0; i < kFlushes; ++i) {
+      store->SetString("Big", big + std::to_string(i));
+      store->SetInt("Crystals", i);
+      store->Save();
+      // Flushes come with the crystals, a few a second at most: the log is
+      // folded in between them, and the next flush starts it afresh.
+      if (i % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    // The checkpoints run behind the flushes; give the last one its time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto wal = fs::file_size(path_ + "-wal");
+    // Without any checkpoint the log would hold every flush: 3000 pages and more.
+    EXPECT_LT(wal, 2000u * 4096u) << "the log was never folded in";
+    EXPECT_EQ(store->GetInt("Crystals"), kFlushes - 1);
+  }
+  auto again = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(again->GetInt("Crystals"), kFlushes - 1);
+  EXPECT_EQ(again->GetString("Big"), big + std::to_string(kFlushes - 1));
+  EXPECT_TRUE(Errors().empty());
+  again.reset();  // no checkpoint thread in this process while it forks
+
+  // Killed mid-stream: what the last flush wrote is there.
+  RunAndKill([&] {
+    auto store = SqliteSettingsStore::Open(path_);
+    for (int i = 0; i < 700; ++i) {
+      store->SetInt("Crystals", 10000 + i);
+      store->SetString("Big", big + std::to_string(i));
+      store->Save();
+    }
+    store.release();  // never closed: the thread dies with the process
+  });
+  auto killed = SqliteSettingsStore::Open(path_);
+  EXPECT_EQ(killed->GetInt("Crystals"), 10699);
+}
+
+}  // namespace
+}  // namespace engine
