@@ -30,7 +30,10 @@ World::World()
   routines_.reserve(256);
   repeats_.reserve(256);
   destroyQueue_.reserve(64);
-  // Routine frames of up to 1 KiB, a few of each size (about 35 KiB).
+  // Routine frames: most routines are small and many run at once (fades,
+  // cues, the stage bonus), so 32 of each size up to 256 bytes, and a few of
+  // each size up to 1 KiB (about 50 KiB in all).
+  FramePool::Prewarm(256, 32);
   FramePool::Prewarm(1024, 4);
 }
 

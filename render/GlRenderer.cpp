@@ -459,7 +459,8 @@ void GlRenderer::Impl::Gather(engine::World& world, const Frustum& frustum, Vec3
   opaque.clear();
   transparent.clear();
   shadowCaster = Vec4(0);
-  for (engine::Renderer* r : world.renderers) {
+  // Only what is in play; a listed renderer may still be on its way out.
+  for (engine::Renderer* r : world.liveRenderers) {
     if (!r->IsLive() || !r->mesh) continue;
     // The caster need not be in view for its shadow to be.
     if (r->castsContactShadow && shadowCaster.w <= 0)
