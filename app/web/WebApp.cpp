@@ -51,7 +51,10 @@ EM_JS(void, skyfold_js_log, (int error, const char* text), {
     console.log('skyfold: ' + line);
 });
 
-EM_JS(void, skyfold_js_first_frame, (), { Module['skyfold']['firstFrameMs'] = performance.now(); });
+EM_JS(void, skyfold_js_first_frame, (), {
+  Module['skyfold']['firstFrameMs'] = performance.now();
+  skyfoldAfterFirstFrame();
+});
 
 EM_JS(void, skyfold_js_page_events, (), {
   window.addEventListener(
