@@ -2,7 +2,8 @@
 // would: load the page, see the menu, switch the sound off, feel the
 // vibration switch, the back key (Escape) through the menu, the shop and a
 // run, tap to play, hold and release the touch (with a second
-// finger in between), take screenshots, reload, and find the sound still off.
+// finger in between), take screenshots, reload, and find the sound still off;
+// then go offline, reload, and play from what the service worker kept.
 // Nothing may reach the console as an error on the way.
 //
 //   node browser.mjs URL SHOTS_DIR
@@ -408,6 +409,61 @@ try {
   const after = (await page.evaluate(() => Module.skyfold.storage())).started;
   check(after === before + 1, 'hiding the page copies the progress to storage at once');
 
+  // Offline: after this first visit the service worker keeps the page, and
+  // the game starts, plays and finds its saves with no network at all.
+  const worker = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    }
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    const kept = (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop() || './');
+    // What the server sent compressed must be kept decoded: a module that compiles.
+    const wasm = await (await cache.match('skyfold.wasm')).arrayBuffer();
+    const build = await new Promise((done) => {
+      navigator.serviceWorker.addEventListener('message', (e) => done(e.data.build), { once: true });
+      registration.active.postMessage('build');
+    });
+    return { names, kept, build, wasmValid: WebAssembly.validate(wasm), scope: registration.scope };
+  });
+  check(worker.names.length === 1 && worker.names[0] === `skyfold-${worker.build}`,
+        `the page installed its service worker, with one cache named after its build (${worker.names})`);
+  check(['./', 'skyfold.js', 'skyfold.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+            .every((f) => worker.kept.includes(f)),
+        `it keeps the page, script, module, manifest and icons (${worker.kept.join(' ')})`);
+  check(worker.wasmValid, 'the module it keeps is the decoded module, not its compressed copy');
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return link ? (await fetch(link.href)).json() : null;
+  });
+  check(manifest && manifest.name === 'Skyfold' && manifest.display === 'fullscreen' &&
+        manifest.orientation === 'portrait' && manifest.icons.length >= 2,
+        `the page links its manifest: installable, full screen, portrait (${JSON.stringify(manifest)})`);
+
+  const fromWorker = new Map();
+  page.on('response', (r) => fromWorker.set(new URL(r.url()).pathname.split('/').pop() || './',
+                                            r.fromServiceWorker()));
+  await context.setOffline(true);
+  const offlineFirstFrameMs = await load(() => page.reload());
+  check(['./', 'skyfold.js', 'skyfold.wasm'].every((f) => fromWorker.get(f) === true),
+        `offline, the page, script and module come from the service worker (${JSON.stringify([...fromWorker])})`);
+  await waitFrames(10);
+  check(await get('UIManager.Audio') === false, 'offline, the saved settings are there (the sound is still off)');
+  const plantedOffline = await page.evaluate(() => Module.skyfold.readFile('/data/web-check.bin'));
+  check(JSON.stringify(plantedOffline) === '[1,2,3,250]', `offline, the saved file is there (${plantedOffline})`);
+  check(JSON.stringify(ours((await command('prefs')).out[0].prefs)) === JSON.stringify(prefsBefore),
+        'offline, every stored preference came back');
+  const playOffline = await centre('PlayButton');
+  await page.touchscreen.tap(playOffline.x, playOffline.y);
+  await waitFrames(5);
+  check(await get('GameManager.StartGame') === true, 'offline, a tap on the play button starts a run');
+  await page.keyboard.down('Space');
+  await waitFrames(10);
+  check(await get('PlaneMovement.Fly') === true, 'offline, the plane climbs while the touch is held');
+  await page.keyboard.up('Space');
+  await context.setOffline(false);
+
   // The start, timed over fresh visitors: a new context each (empty cache, no
   // storage), with the page above closed so that it draws nothing meanwhile.
   await context.close();
@@ -441,6 +497,7 @@ try {
 
   check(problems.length === 0, `nothing reached the console as an error${problems.length ? ': ' + problems.join('; ') : ''}`);
   console.log(`measure: first_frame_ms=${firstFrameMs.toFixed(0)} reload_first_frame_ms=${reloadFirstFrameMs.toFixed(0)} ` +
+              `offline_first_frame_ms=${offlineFirstFrameMs.toFixed(0)} ` +
               `fps=${fps.toFixed(1)} over ${fpsSeconds}s at ${graphics.width}x${graphics.height} ` +
               `frame_ms_p50=${stats.frame_ms_p50} frame_ms_p99=${stats.frame_ms_p99} draw_calls=${stats.draw_calls}`);
 } catch (e) {
