@@ -413,7 +413,8 @@ std::string WebApp::Command(std::string_view line) {
   Json result = {{"out", Json::array()}, {"error", error}};
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) {
-    Json parsed = Json::parse(l, nullptr, false);
+    // As a view, like every console parse: one JSON reader in the module, not two.
+    Json parsed = Json::parse(std::string_view(l), nullptr, false);
     result["out"].push_back(parsed.is_discarded() ? Json(l) : parsed);
   }
   PrintNewLogLines();

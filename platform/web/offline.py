@@ -25,8 +25,9 @@ PAGE_FILES = ("index.html", "skyfold.js", "skyfold.wasm")
 ICON_SIZES = (192, 512)
 MANIFEST = "manifest.webmanifest"
 
-SKY_TOP = (0x6f, 0xb4, 0xf5)
-SKY_BOTTOM = (0xb8, 0xe0, 0xff)
+# One sky colour, the page's own background: with a handful of edge shades
+# the icons fit a small palette and cost a few KB on the first visit.
+SKY = (0x99, 0xcc, 0xff)
 WING = (0xff, 0xff, 0xff)
 FOLD = (0xc9, 0xd6, 0xe6)
 KEEL = (0x9a, 0xab, 0xc2)
@@ -68,34 +69,43 @@ def coverage(polygon, size, samples=4):
     return cover
 
 
+EDGE_LEVELS = 16  # shades of coverage along an edge
+
+
 def draw_icon(size):
-    """RGB rows of the icon: the plane over a sky that lightens downwards."""
-    pixels = []
-    for y in range(size):
-        t = y / (size - 1)
-        colour = tuple(round(a + (b - a) * t) for a, b in zip(SKY_TOP, SKY_BOTTOM))
-        pixels.append([list(colour) for _ in range(size)])
+    """RGB rows of the icon: the plane on the sky, its edges smoothed."""
+    pixels = [[SKY] * size for _ in range(size)]
     for colour, polygon in SHAPES:
         cover = coverage(polygon, size)
         for i, c in enumerate(cover):
             if c <= 0:
                 continue
-            c = min(c, 1.0)
-            px = pixels[i // size][i % size]
-            for k in range(3):
-                px[k] = round(px[k] + (colour[k] - px[k]) * c)
+            c = round(min(c, 1.0) * EDGE_LEVELS) / EDGE_LEVELS
+            row = pixels[i // size]
+            under = row[i % size]
+            row[i % size] = tuple(round(u + (v - u) * c) for u, v in zip(under, colour))
     return pixels
 
 
 def png(pixels):
+    """An 8-bit PNG: indexed when the colours fit a palette, else RGB."""
     size = len(pixels)
-    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
+    palette = sorted({px for row in pixels for px in row})
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+    chunks = []
+    if len(palette) <= 256:
+        index = {px: i for i, px in enumerate(palette)}
+        raw = b"".join(b"\0" + bytes(index[px] for px in row) for row in pixels)
+        chunks.append(chunk(b"PLTE", b"".join(bytes(px) for px in palette)))
+        colour_type = 3
+    else:
+        raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
+        colour_type = 2
+    header = struct.pack(">IIBBBBB", size, size, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + b"".join(chunks) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -142,8 +152,7 @@ def main(argv):
     for s in ICON_SIZES:
         name = f"icon-{s}.png"
         path = os.path.join(folder, name)
-        if not os.path.exists(path):  # the drawing never changes; drawn once a tree
-            write_if_changed(path, png(draw_icon(s)))
+        write_if_changed(path, png(draw_icon(s)))
         kept.append(name)
     write_if_changed(os.path.join(folder, MANIFEST), manifest())
     kept.append(MANIFEST)

@@ -6,7 +6,10 @@
 // then go offline, reload, and play from what the service worker kept.
 // Nothing may reach the console as an error on the way.
 //
-//   node browser.mjs URL SHOTS_DIR
+//   node browser.mjs URL SHOTS_DIR SITE_DIR
+//
+// SITE_DIR is the folder the server sends; the test writes a new build into
+// it to see the running game keep its build and the next start take the new.
 //
 // SKYFOLD_BROWSER_FPS_SECONDS sets how long frames are counted (default 10),
 // SKYFOLD_BROWSER_LOADS how many cold loads time the start (default 5).
@@ -21,9 +24,9 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
-const [url, shotsDir] = process.argv.slice(2);
-if (!url || !shotsDir) {
-  console.error('usage: node browser.mjs URL SHOTS_DIR');
+const [url, shotsDir, siteDir] = process.argv.slice(2);
+if (!url || !shotsDir || !siteDir) {
+  console.error('usage: node browser.mjs URL SHOTS_DIR SITE_DIR');
   process.exit(2);
 }
 const fpsSeconds = Number(process.env.SKYFOLD_BROWSER_FPS_SECONDS || 10);
@@ -463,6 +466,43 @@ try {
   check(await get('PlaneMovement.Fly') === true, 'offline, the plane climbs while the touch is held');
   await page.keyboard.up('Space');
   await context.setOffline(false);
+
+  // A new build arrives while a run is on: it is fetched in the background,
+  // the run goes on with the build it started with, and the next start is
+  // the new build. The new build here: the page marked, the worker renamed.
+  const nextBuild = worker.build.split('').reverse().join('');
+  const indexPath = path.join(siteDir, 'index.html');
+  fs.writeFileSync(indexPath, fs.readFileSync(indexPath, 'utf8').replace('<title>', '<meta name="skyfold-next">\n<title>'));
+  const swPath = path.join(siteDir, 'sw.js');
+  fs.writeFileSync(swPath, fs.readFileSync(swPath, 'utf8').replace(`'${worker.build}'`, `'${nextBuild}'`));
+  const framesBefore = await page.evaluate(() => Module.skyfold.frames());
+  const updated = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const incoming = registration.installing || registration.waiting;
+    if (incoming) {
+      await new Promise((done) => {
+        const settled = () => ['activated', 'redundant'].includes(incoming.state) && done();
+        incoming.addEventListener('statechange', settled);
+        settled();
+      });
+    }
+    return { caches: await caches.keys(), marked: !!document.querySelector('meta[name=skyfold-next]') };
+  });
+  check(updated.caches.length === 1 && updated.caches[0] === `skyfold-${nextBuild}`,
+        `the new build was fetched in the background and its cache replaced the old (${updated.caches})`);
+  await waitFrames(10);
+  const framesAfter = await page.evaluate(() => Module.skyfold.frames());
+  check(!updated.marked && framesAfter > framesBefore + 10 && (await command('touch 0')).error === '',
+        `the running game carried on with the build it started with (${framesAfter - framesBefore} frames)`);
+  const nextStart = await context.newPage();
+  nextStart.on('pageerror', (e) => problems.push(`page error (next start): ${e.message}`));
+  await nextStart.goto(url);
+  await nextStart.waitForFunction(() => window.Module && Module.skyfold && Module.skyfold.firstFrameMs > 0,
+                                  null, { timeout: 60000 });
+  check(await nextStart.evaluate(() => !!document.querySelector('meta[name=skyfold-next]')),
+        'the next start is the new build');
+  await nextStart.close();
 
   // The start, timed over fresh visitors: a new context each (empty cache, no
   // storage), with the page above closed so that it draws nothing meanwhile.

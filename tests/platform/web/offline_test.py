@@ -18,11 +18,11 @@ import offline  # noqa: E402
 
 
 def read_png(path):
-    """Width, height and RGB rows of an 8-bit RGB PNG with filter 0 rows."""
+    """Width, height and RGB rows of an 8-bit RGB or indexed PNG with filter 0 rows."""
     with open(path, "rb") as f:
         data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    at, idat, width, height = 8, b"", 0, 0
+    at, idat, width, height, palette = 8, b"", 0, 0, None
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
@@ -30,13 +30,17 @@ def read_png(path):
         assert zlib.crc32(kind + body) == crc, f"bad {kind} checksum"
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 2), "not 8-bit RGB"
+            assert depth == 8 and colour in (2, 3), "not 8-bit RGB or indexed"
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 3 + 1
+    stride = width * (1 if palette else 3) + 1
     rows = [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
+    if palette:
+        rows = [b"".join(palette[i] for i in row) for row in rows]
     return width, height, rows
 
 
@@ -97,8 +101,14 @@ class OfflineFilesTest(unittest.TestCase):
         r, g, b = pixel(int(0.60 * size), int(0.42 * size))
         self.assertGreater(r, 200)
         self.assertLess(g, 150)
-        colours = {pixel(x, y) for y in range(0, size, 4) for x in range(0, size, 4)}
-        self.assertGreater(len(colours), 20, "a flat icon: nothing drawn")
+        colours = {pixel(x, y) for y in range(size) for x in range(size)}
+        self.assertGreater(len(colours), 20, "a flat icon: nothing drawn, or edges not smoothed")
+
+    def test_the_icons_stay_small(self):
+        self.make()
+        for size in offline.ICON_SIZES:
+            with self.subTest(size=size):
+                self.assertLess(os.path.getsize(os.path.join(self.folder, f"icon-{size}.png")), 6144)
 
     def test_the_worker_keeps_every_file_the_page_starts_with(self):
         self.make()
