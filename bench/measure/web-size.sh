@@ -15,9 +15,9 @@ BUDGET_KB=512
 
 say() { printf 'web-size: %s\n' "$*" >&2; }
 
-"$ROOT/platform/web/build.sh" "$OUT" >"$OUT.size-build.log" 2>&1 ||
-  { tail -n 20 "$OUT.size-build.log" >&2; say "the web build failed"; exit 1; }
-rm -f "$OUT.size-build.log"
+mkdir -p "$OUT"
+"$ROOT/platform/web/build.sh" "$OUT" >"$OUT/size-build.log" 2>&1 ||
+  { tail -n 20 "$OUT/size-build.log" >&2; say "the web build failed"; exit 1; }
 
 # The worker keeps the same files the page starts with, plus its manifest and
 # icons; sw.js itself is fetched too.
