@@ -2,7 +2,8 @@
 """Makes what turns the browser build into an installable offline app, beside
 the page in FOLDER: the icons (drawn here, no image files), the manifest and
 the service worker (sw.js, from the template beside this script), whose cache
-is named after a hash of every file it keeps, so a new build gets a new cache.
+is named after a hash of every file it keeps, so a new build gets a new cache,
+and which knows each file's own hash, so it never keeps a file of another build.
 Standard library only.
 
     offline.py FOLDER
@@ -160,12 +161,15 @@ def main(argv):
     with open(os.path.join(HERE, "sw.js"), "rb") as f:
         template = f.read()
     digest = hashlib.sha256(template)
+    files = {}
     for name in kept:
         with open(os.path.join(folder, name), "rb") as f:
-            digest.update(name.encode() + b"\0" + f.read())
+            data = f.read()
+        digest.update(name.encode() + b"\0" + data)
+        files["./" if name == PAGE_FILES[0] else name] = hashlib.sha256(data).hexdigest()
     build = digest.hexdigest()[:16]
     worker = (template.replace(b"@BUILD@", build.encode())
-              .replace(b"@FILES@", json.dumps(["./"] + kept[1:]).encode()))
+              .replace(b"@FILES@", json.dumps(files, indent=2).encode()))
     write_if_changed(os.path.join(folder, "sw.js"), worker)
     print(f"offline: build {build}, {len(kept)} files kept offline")
     return 0

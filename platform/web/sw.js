@@ -11,16 +11,23 @@
 
 const BUILD = '@BUILD@';
 const CACHE = 'skyfold-' + BUILD;
+// Every file kept, with the SHA-256 of this build's bytes.
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    for (const file of FILES) {
-      // Past the HTTP cache: the files must be this build's, not older ones.
-      const response = await fetch(new Request(file, {cache: 'no-cache'}));
-      if (!response.ok) throw new Error(`${file}: ${response.status}`);
-      await cache.put(file, await keepable(response));
+    try {
+      for (const [file, hash] of Object.entries(FILES)) {
+        // Past the HTTP cache: the files must be this build's, not older ones.
+        const response = await fetch(new Request(file, {cache: 'no-cache'}));
+        if (!response.ok) throw new Error(`${file}: ${response.status}`);
+        await cache.put(file, await keepable(file, hash, response));
+      }
+    } catch (error) {
+      // Nothing half kept: the old build stays, and the next visit tries again.
+      await caches.delete(CACHE);
+      throw error;
     }
     await self.skipWaiting();
   })());
@@ -29,14 +36,20 @@ self.addEventListener('install', (event) => {
 // The server sends compressed copies (Content-Encoding br or gzip) and the
 // browser hands the worker the body already decoded. Kept as it arrived, the
 // copy would still claim its encoding and its compressed length; what is
-// kept is the decoded body with just the headers that describe it.
-async function keepable(response) {
+// kept is the decoded body with just the headers that describe it. A body
+// of another build (the site changed while this one was being fetched)
+// would mix two builds' script and module: it fails the install instead.
+async function keepable(file, hash, response) {
+  const body = await response.arrayBuffer();
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+  const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+  if (hex !== hash) throw new Error(`${file} is not this build's (the site changed meanwhile)`);
   const headers = new Headers();
   for (const name of ['Content-Type', 'Last-Modified']) {
     const value = response.headers.get(name);
     if (value) headers.set(name, value);
   }
-  return new Response(await response.arrayBuffer(), {status: 200, statusText: 'OK', headers});
+  return new Response(body, {status: 200, statusText: 'OK', headers});
 }
 
 self.addEventListener('activate', (event) => {

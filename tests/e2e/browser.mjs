@@ -21,6 +21,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
@@ -471,10 +472,39 @@ try {
   // the run goes on with the build it started with, and the next start is
   // the new build. The new build here: the page marked, the worker renamed.
   const nextBuild = worker.build.split('').reverse().join('');
+  const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
   const indexPath = path.join(siteDir, 'index.html');
-  fs.writeFileSync(indexPath, fs.readFileSync(indexPath, 'utf8').replace('<title>', '<meta name="skyfold-next">\n<title>'));
   const swPath = path.join(siteDir, 'sw.js');
-  fs.writeFileSync(swPath, fs.readFileSync(swPath, 'utf8').replace(`'${worker.build}'`, `'${nextBuild}'`));
+  const oldIndex = fs.readFileSync(indexPath, 'utf8');
+  const oldWorker = fs.readFileSync(swPath, 'utf8');
+  const newIndex = oldIndex.replace('<title>', '<meta name="skyfold-next">\n<title>');
+  const update = () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    try {
+      await registration.update();
+    } catch (e) {
+      // A worker whose install failed; what is left is checked below.
+    }
+    const incoming = registration.installing || registration.waiting;
+    if (incoming) {
+      await new Promise((done) => {
+        const settled = () => ['activated', 'redundant'].includes(incoming.state) && done();
+        incoming.addEventListener('statechange', settled);
+        settled();
+      });
+    }
+    return { caches: await caches.keys(), marked: !!document.querySelector('meta[name=skyfold-next]') };
+  });
+  // First a site caught half way through a deployment: the new worker finds
+  // a page that is not the one it lists, keeps nothing and leaves the old.
+  fs.writeFileSync(indexPath, newIndex);
+  fs.writeFileSync(swPath, oldWorker.replace(`'${worker.build}'`, `'${nextBuild}'`));
+  const mixed = await update();
+  check(mixed.caches.length === 1 && mixed.caches[0] === `skyfold-${worker.build}`,
+        `a new build whose files do not match is not kept; the old one stays (${mixed.caches})`);
+  // Then the whole new build.
+  fs.writeFileSync(swPath, oldWorker.replace(`'${worker.build}'`, `'${nextBuild}'`)
+                                   .replace(sha256(oldIndex), sha256(newIndex)));
   const framesBefore = await page.evaluate(() => Module.skyfold.frames());
   const updated = await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();

@@ -2,6 +2,7 @@
 """The offline app's files (platform/web/offline.py): the manifest, the icons
 it draws and the service worker named after the build. Standard library only.
 """
+import hashlib
 import json
 import os
 import re
@@ -67,7 +68,7 @@ class OfflineFilesTest(unittest.TestCase):
         with open(os.path.join(self.folder, "sw.js"), encoding="utf-8") as f:
             text = f.read()
         build = re.search(r"const BUILD = '([0-9a-f]+)';", text)
-        files = re.search(r"const FILES = (\[.*\]);", text)
+        files = re.search(r"const FILES = (\{.*?\});", text, re.S)
         self.assertIsNotNone(build, "the worker names no build")
         self.assertIsNotNone(files, "the worker lists no files")
         return build.group(1), json.loads(files.group(1))
@@ -116,8 +117,12 @@ class OfflineFilesTest(unittest.TestCase):
         self.assertEqual(len(build), 16)
         self.assertEqual(set(files), {"./", "skyfold.js", "skyfold.wasm", "manifest.webmanifest",
                                       "icon-192.png", "icon-512.png"})
-        for name in files[1:]:
-            self.assertTrue(os.path.isfile(os.path.join(self.folder, name)), name)
+        # Each with the hash of its bytes, the page as "./", the address it is opened at.
+        for name, hash in files.items():
+            with self.subTest(file=name):
+                path = os.path.join(self.folder, "index.html" if name == "./" else name)
+                with open(path, "rb") as f:
+                    self.assertEqual(hash, hashlib.sha256(f.read()).hexdigest())
 
     def test_a_new_build_gets_a_new_cache_and_the_same_build_the_same(self):
         self.make()
