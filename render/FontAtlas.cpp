@@ -14,7 +14,11 @@ namespace render {
 namespace {
 
 constexpr char kMagic[4] = {'S', 'K', 'F', 'A'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
+// Added to every stored pixel byte: blank space would otherwise be long runs
+// of zero, which the web linker cuts out of the module as thousands of little
+// data segments, each with its own header, costing more than the zeros did.
+constexpr uint8_t kPixelBias = 0x80;
 constexpr int kKernPairs = 95 * 95;
 constexpr uint32_t kMaxSide = 8192;
 
@@ -127,6 +131,7 @@ std::vector<uint8_t> FontAtlas::Serialize() const {
   w.Bytes(pixels_.data(), pixels_.size());
   for (size_t i = pixels_.size(); i-- > size_t(width_);)
     out[at + i] = uint8_t(pixels_[i] - pixels_[i - size_t(width_)]);
+  for (size_t i = at; i < out.size(); ++i) out[i] = uint8_t(out[i] + kPixelBias);
   return out;
 }
 
@@ -172,6 +177,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Deserialize(std::span<const uint8_t> bytes
   if (!r.ok()) return fail("cut short");
   if (r.Left() != 0) return fail(std::to_string(r.Left()) + " bytes too many");
   atlas->pixels_.assign(pixels.begin(), pixels.end());
+  for (uint8_t& p : atlas->pixels_) p = uint8_t(p - kPixelBias);
   for (size_t i = width; i < atlas->pixels_.size(); ++i)
     atlas->pixels_[i] = uint8_t(atlas->pixels_[i] + atlas->pixels_[i - width]);
   atlas->name_ = std::move(name);

@@ -41,8 +41,8 @@ SETUP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build and its test (`./run web` and the browser test only);
 # python3 compresses the page's files and serves them, brotli makes the
-# tighter of the two compressed copies.
-SETUP_WEB_PACKAGES=(emscripten nodejs npm chromium python3 brotli)
+# tighter of the two compressed copies, node-terser shrinks the script.
+SETUP_WEB_PACKAGES=(emscripten nodejs npm node-terser chromium python3 brotli)
 
 # --- How -------------------------------------------------------------------
 

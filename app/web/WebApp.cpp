@@ -52,7 +52,10 @@ EM_JS(void, skyfold_js_log, (int error, const char* text), {
     console.log('skyfold: ' + line);
 });
 
-EM_JS(void, skyfold_js_first_frame, (), { Module['skyfold']['firstFrameMs'] = performance.now(); });
+EM_JS(void, skyfold_js_first_frame, (), {
+  Module['skyfold']['firstFrameMs'] = performance.now();
+  skyfoldAfterFirstFrame();
+});
 
 // The real GPU's name: WebGL reports a generic one unless asked through the
 // debug extension (where a browser hides it, the generic name is all there is).
@@ -471,7 +474,8 @@ std::string WebApp::Command(std::string_view line) {
   Json result = {{"out", Json::array()}, {"error", error}};
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) {
-    Json parsed = Json::parse(l, nullptr, false);
+    // As a view, like every console parse: one JSON reader in the module, not two.
+    Json parsed = Json::parse(std::string_view(l), nullptr, false);
     result["out"].push_back(parsed.is_discarded() ? Json(l) : parsed);
   }
   PrintNewLogLines();

@@ -18,7 +18,8 @@ void PrintLine(std::ostream& out, const engine::Json& j) {
 
 // The whole word must be a finite number.
 bool ParseNumber(const std::string& word, double& out) {
-  const engine::Json j = engine::Json::parse(word, nullptr, false);
+  // As a view: the console's other parses read views, and one reader serves all.
+  const engine::Json j = engine::Json::parse(std::string_view(word), nullptr, false);
   if (j.is_discarded() || !j.is_number()) return false;
   out = j.get<double>();
   return std::isfinite(out);

@@ -155,6 +155,19 @@ Module['skyfold'] = {
   'firstFrameMs': 0
 };
 
+/**
+ * After the first frame: the service worker that keeps the page for offline
+ * starts. Not earlier, so that filling its cache never competes with the
+ * start for the network. Pages served over plain http from another machine
+ * (a phone on the LAN) have no service workers; they play online as before.
+ */
+function skyfoldAfterFirstFrame() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch(function(error) {
+    console.warn('skyfold: no offline play: ' + error);
+  });
+}
+
 function skyfoldAudioState() {
   var ctx = typeof AL != 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
   return ctx ? ctx.state : 'none';

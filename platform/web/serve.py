@@ -116,6 +116,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 sent, encoding = copy, name
                 break
         kind = TYPES.get(os.path.splitext(full)[1].lower(), "application/octet-stream")
+        if self.unchanged_since(stat.st_mtime):
+            # The browser's copy is current (every load asks again): no body.
+            self.send_response(304)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
         try:
             f = open(sent, "rb")
         except OSError:
@@ -134,6 +143,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             if body:
                 shutil.copyfileobj(f, self.wfile)
+
+    def unchanged_since(self, mtime):
+        """True when If-Modified-Since names the file's time or later (a
+        header that does not parse counts as absent)."""
+        header = self.headers.get("If-Modified-Since")
+        if not header or self.headers.get("If-None-Match"):
+            return False
+        try:
+            since = email.utils.parsedate_to_datetime(header)
+        except (TypeError, ValueError, IndexError):
+            return False
+        if since is None or since.tzinfo is None:
+            return False
+        return int(mtime) <= since.timestamp()
 
     def fail(self, code, headers=None):
         text = f"{code} {http.HTTPStatus(code).phrase}\n".encode()

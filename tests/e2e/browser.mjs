@@ -2,10 +2,14 @@
 // would: load the page, see the menu, switch the sound off, feel the
 // vibration switch, the back key (Escape) through the menu, the shop and a
 // run, tap to play, hold and release the touch (with a second
-// finger in between), take screenshots, reload, and find the sound still off.
+// finger in between), take screenshots, reload, and find the sound still off;
+// then go offline, reload, and play from what the service worker kept.
 // Nothing may reach the console as an error on the way.
 //
-//   node browser.mjs URL SHOTS_DIR
+//   node browser.mjs URL SHOTS_DIR SITE_DIR
+//
+// SITE_DIR is the folder the server sends; the test writes a new build into
+// it to see the running game keep its build and the next start take the new.
 //
 // SKYFOLD_BROWSER_FPS_SECONDS sets how long frames are counted (default 10),
 // SKYFOLD_BROWSER_LOADS how many cold loads time the start (default 5).
@@ -17,12 +21,13 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
-const [url, shotsDir] = process.argv.slice(2);
-if (!url || !shotsDir) {
-  console.error('usage: node browser.mjs URL SHOTS_DIR');
+const [url, shotsDir, siteDir] = process.argv.slice(2);
+if (!url || !shotsDir || !siteDir) {
+  console.error('usage: node browser.mjs URL SHOTS_DIR SITE_DIR');
   process.exit(2);
 }
 const fpsSeconds = Number(process.env.SKYFOLD_BROWSER_FPS_SECONDS || 10);
@@ -413,6 +418,127 @@ try {
   const after = (await page.evaluate(() => Module.skyfold.storage())).started;
   check(after === before + 1, 'hiding the page copies the progress to storage at once');
 
+  // Offline: after this first visit the service worker keeps the page, and
+  // the game starts, plays and finds its saves with no network at all.
+  const worker = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    }
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    const kept = (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop() || './');
+    // What the server sent compressed must be kept decoded: a module that compiles.
+    const wasm = await (await cache.match('skyfold.wasm')).arrayBuffer();
+    const build = await new Promise((done) => {
+      navigator.serviceWorker.addEventListener('message', (e) => done(e.data.build), { once: true });
+      registration.active.postMessage('build');
+    });
+    return { names, kept, build, wasmValid: WebAssembly.validate(wasm), scope: registration.scope };
+  });
+  check(worker.names.length === 1 && worker.names[0] === `skyfold-${worker.build}`,
+        `the page installed its service worker, with one cache named after its build (${worker.names})`);
+  check(['./', 'skyfold.js', 'skyfold.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+            .every((f) => worker.kept.includes(f)),
+        `it keeps the page, script, module, manifest and icons (${worker.kept.join(' ')})`);
+  check(worker.wasmValid, 'the module it keeps is the decoded module, not its compressed copy');
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return link ? (await fetch(link.href)).json() : null;
+  });
+  check(manifest && manifest.name === 'Skyfold' && manifest.display === 'fullscreen' &&
+        manifest.orientation === 'portrait' && manifest.icons.length >= 2,
+        `the page links its manifest: installable, full screen, portrait (${JSON.stringify(manifest)})`);
+
+  const fromWorker = new Map();
+  page.on('response', (r) => fromWorker.set(new URL(r.url()).pathname.split('/').pop() || './',
+                                            r.fromServiceWorker()));
+  await context.setOffline(true);
+  const offlineFirstFrameMs = await load(() => page.reload());
+  check(['./', 'skyfold.js', 'skyfold.wasm'].every((f) => fromWorker.get(f) === true),
+        `offline, the page, script and module come from the service worker (${JSON.stringify([...fromWorker])})`);
+  await waitFrames(10);
+  check(await get('UIManager.Audio') === false, 'offline, the saved settings are there (the sound is still off)');
+  const plantedOffline = await page.evaluate(() => Module.skyfold.readFile('/data/web-check.bin'));
+  check(JSON.stringify(plantedOffline) === '[1,2,3,250]', `offline, the saved file is there (${plantedOffline})`);
+  check(JSON.stringify(ours((await command('prefs')).out[0].prefs)) === JSON.stringify(prefsBefore),
+        'offline, every stored preference came back');
+  const playOffline = await centre('PlayButton');
+  await page.touchscreen.tap(playOffline.x, playOffline.y);
+  await waitFrames(5);
+  check(await get('GameManager.StartGame') === true, 'offline, a tap on the play button starts a run');
+  await page.keyboard.down('Space');
+  await waitFrames(10);
+  check(await get('PlaneMovement.Fly') === true, 'offline, the plane climbs while the touch is held');
+  await page.keyboard.up('Space');
+  await context.setOffline(false);
+
+  // A new build arrives while a run is on: it is fetched in the background,
+  // the run goes on with the build it started with, and the next start is
+  // the new build. The new build here: the page marked, the worker renamed.
+  const nextBuild = worker.build.split('').reverse().join('');
+  const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
+  const indexPath = path.join(siteDir, 'index.html');
+  const swPath = path.join(siteDir, 'sw.js');
+  const oldIndex = fs.readFileSync(indexPath, 'utf8');
+  const oldWorker = fs.readFileSync(swPath, 'utf8');
+  const newIndex = oldIndex.replace('<title>', '<meta name="skyfold-next">\n<title>');
+  const update = () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    try {
+      await registration.update();
+    } catch (e) {
+      // A worker whose install failed; what is left is checked below.
+    }
+    const incoming = registration.installing || registration.waiting;
+    if (incoming) {
+      await new Promise((done) => {
+        const settled = () => ['activated', 'redundant'].includes(incoming.state) && done();
+        incoming.addEventListener('statechange', settled);
+        settled();
+      });
+    }
+    return { caches: await caches.keys(), marked: !!document.querySelector('meta[name=skyfold-next]') };
+  });
+  // First a site caught half way through a deployment: the new worker finds
+  // a page that is not the one it lists, keeps nothing and leaves the old.
+  fs.writeFileSync(indexPath, newIndex);
+  fs.writeFileSync(swPath, oldWorker.replace(`'${worker.build}'`, `'${nextBuild}'`));
+  const mixed = await update();
+  check(mixed.caches.length === 1 && mixed.caches[0] === `skyfold-${worker.build}`,
+        `a new build whose files do not match is not kept; the old one stays (${mixed.caches})`);
+  // Then the whole new build.
+  fs.writeFileSync(swPath, oldWorker.replace(`'${worker.build}'`, `'${nextBuild}'`)
+                                   .replace(sha256(oldIndex), sha256(newIndex)));
+  const framesBefore = await page.evaluate(() => Module.skyfold.frames());
+  const updated = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const incoming = registration.installing || registration.waiting;
+    if (incoming) {
+      await new Promise((done) => {
+        const settled = () => ['activated', 'redundant'].includes(incoming.state) && done();
+        incoming.addEventListener('statechange', settled);
+        settled();
+      });
+    }
+    return { caches: await caches.keys(), marked: !!document.querySelector('meta[name=skyfold-next]') };
+  });
+  check(updated.caches.length === 1 && updated.caches[0] === `skyfold-${nextBuild}`,
+        `the new build was fetched in the background and its cache replaced the old (${updated.caches})`);
+  await waitFrames(10);
+  const framesAfter = await page.evaluate(() => Module.skyfold.frames());
+  check(!updated.marked && framesAfter > framesBefore + 10 && (await command('touch 0')).error === '',
+        `the running game carried on with the build it started with (${framesAfter - framesBefore} frames)`);
+  const nextStart = await context.newPage();
+  nextStart.on('pageerror', (e) => problems.push(`page error (next start): ${e.message}`));
+  await nextStart.goto(url);
+  await nextStart.waitForFunction(() => window.Module && Module.skyfold && Module.skyfold.firstFrameMs > 0,
+                                  null, { timeout: 60000 });
+  check(await nextStart.evaluate(() => !!document.querySelector('meta[name=skyfold-next]')),
+        'the next start is the new build');
+  await nextStart.close();
+
   // The start, timed over fresh visitors: a new context each (empty cache, no
   // storage), with the page above closed so that it draws nothing meanwhile.
   await context.close();
@@ -446,6 +572,7 @@ try {
 
   check(problems.length === 0, `nothing reached the console as an error${problems.length ? ': ' + problems.join('; ') : ''}`);
   console.log(`measure: first_frame_ms=${firstFrameMs.toFixed(0)} reload_first_frame_ms=${reloadFirstFrameMs.toFixed(0)} ` +
+              `offline_first_frame_ms=${offlineFirstFrameMs.toFixed(0)} ` +
               `fps=${fps.toFixed(1)} over ${fpsSeconds}s at ${graphics.width}x${graphics.height} ` +
               `frame_ms_p50=${stats.frame_ms_p50} frame_ms_p99=${stats.frame_ms_p99} draw_calls=${stats.draw_calls}`);
 } catch (e) {

@@ -48,8 +48,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The page is served from a copy (times kept, so the compressed copies stay
+# fresh), which the test may change to play a new build's arrival.
+SITE=$TMP/site
+mkdir -p "$SITE"
+for f in index.html skyfold.js skyfold.wasm sw.js manifest.webmanifest icon-192.png icon-512.png; do
+  [[ -f $OUT/$f ]] || fail "the web build made no $f"
+  cp -p "$OUT/$f" "$SITE/"
+  for copy in "$OUT/$f.gz" "$OUT/$f.br"; do
+    if [[ -f $copy ]]; then cp -p "$copy" "$SITE/"; fi
+  done
+done
+
 # The server `./run web` uses, on a free loopback port; it reports the port it got.
-python3 "$ROOT/platform/web/serve.py" --port 0 "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" &
+python3 "$ROOT/platform/web/serve.py" --port 0 "$SITE" >"$TMP/server.out" 2>"$TMP/server.log" &
 SERVER=$!
 for _ in $(seq 100); do
   [[ -s $TMP/server.out ]] && break
@@ -78,5 +90,5 @@ echo "$line total=${total_raw}B/${total_gz}B-gz/${total_br}B-br"
 SHOTS=$OUT/e2e-screenshots
 mkdir -p "$SHOTS"
 cd "$HERE"
-node browser.mjs "http://127.0.0.1:$PORT/" "$SHOTS"
+node browser.mjs "http://127.0.0.1:$PORT/" "$SHOTS" "$SITE"
 echo "screenshots in $SHOTS"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -108,6 +109,21 @@ TEST_F(FontAtlasTest, TheCompactFormReadsBackToTheSameAtlas) {
   EXPECT_EQ(back->Name(), "copy");
   EXPECT_EQ(back->Get('A').uvMin, font_->Get('A').uvMin);
   EXPECT_EQ(back->Kerning('A', 'V'), font_->Kerning('A', 'V'));
+}
+
+// Blank space stored as long runs of zero would be cut by the web linker into
+// thousands of data segments, each costing more than the zeros.
+TEST_F(FontAtlasTest, TheStoredPixelsHaveNoLongRunsOfZero) {
+  const std::vector<uint8_t> bytes = font_->Serialize();
+  const size_t from = bytes.size() - font_->Pixels().size();
+  size_t run = 0, longest = 0, blank = 0;
+  for (size_t i = from; i < bytes.size(); ++i) {
+    run = bytes[i] == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  for (uint8_t p : font_->Pixels()) blank += p == 0 ? 1 : 0;
+  EXPECT_GT(blank, font_->Pixels().size() / 4) << "the atlas has blank space to test with";
+  EXPECT_LT(longest, 8u);
 }
 
 TEST_F(FontAtlasTest, DamagedCompactFormsAreRefusedWithTheReason) {

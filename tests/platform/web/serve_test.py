@@ -3,6 +3,7 @@
 copies it sends (platform/web/precompress.py), over real HTTP on a free
 loopback port. Standard library only; brotli's cases need the brotli command.
 """
+import email.utils
 import gzip
 import http.client
 import os
@@ -53,6 +54,9 @@ class ServeTest(unittest.TestCase):
             "skyfold.wasm": b"\0asm\1\0\0\0" + bytes(range(256)) * 40,
             "stale.js": b"// newer than its copy\n" * 50,
             "plain.txt": b"no compressed copy of this one\n",
+            "sw.js": b"self.addEventListener('fetch', () => {});\n",
+            "manifest.webmanifest": b'{"name": "Skyfold"}\n',
+            "icon-192.png": b"\x89PNG\r\n\x1a\n",
             "sub/index.html": b"<p>sub</p>",
         }
         for name, data in cls.files.items():
@@ -84,9 +88,10 @@ class ServeTest(unittest.TestCase):
         cls.server.server_close()
         shutil.rmtree(cls.top)
 
-    def get(self, path, accept=None, method="GET"):
+    def get(self, path, accept=None, method="GET", extra=None):
         conn = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1], timeout=10)
         headers = {"Accept-Encoding": accept} if accept is not None else {}
+        headers.update(extra or {})
         # skip_accept_encoding: http.client would otherwise add its own header.
         conn.putrequest(method, path, skip_accept_encoding=True)
         for name, value in headers.items():
@@ -123,6 +128,9 @@ class ServeTest(unittest.TestCase):
             ("/sub/", "gzip", None, "sub/index.html", "text/html; charset=utf-8"),
             ("/plain.txt", "gzip, br", None, "plain.txt", "text/plain; charset=utf-8"),
             ("/stale.js", "gzip, br", None, "stale.js", "text/javascript; charset=utf-8"),
+            ("/sw.js", None, None, "sw.js", "text/javascript; charset=utf-8"),
+            ("/manifest.webmanifest", None, None, "manifest.webmanifest", "application/manifest+json"),
+            ("/icon-192.png", "gzip", None, "icon-192.png", "image/png"),
         ]
         for path, accept, coding, name, kind in cases:
             with self.subTest(path=path, accept=accept):
@@ -144,6 +152,29 @@ class ServeTest(unittest.TestCase):
         for name in ("Content-Type", "Content-Encoding", "Content-Length", "Vary"):
             self.assertEqual(head.getheader(name), get.getheader(name), name)
         self.assertEqual(int(head.getheader("Content-Length")), len(get_body))
+
+    def test_a_copy_the_browser_has_is_not_sent_again(self):
+        mtime = os.stat(os.path.join(self.root, "skyfold.wasm")).st_mtime
+        at = lambda t: email.utils.formatdate(t, usegmt=True)  # noqa: E731
+        cases = [
+            # If-Modified-Since, other headers, status
+            (at(mtime), {}, 304),
+            (at(mtime + 3600), {}, 304),
+            (at(mtime - 3600), {}, 200),
+            ("yesterday", {}, 200),
+            ("", {}, 200),
+            (at(mtime), {"If-None-Match": '"x"'}, 200),  # a validator we do not make
+        ]
+        for since, extra, status in cases:
+            with self.subTest(since=since, extra=extra):
+                response, body = self.get("/skyfold.wasm", "gzip", extra={"If-Modified-Since": since, **extra})
+                self.assertEqual(response.status, status)
+                self.assertEqual(response.getheader("Vary"), "Accept-Encoding")
+                if status == 304:
+                    self.assertEqual(body, b"")
+                    self.assertIsNone(response.getheader("Content-Encoding"))
+                else:
+                    self.assertEqual(self.decoded(response, body), self.files["skyfold.wasm"])
 
     def test_nothing_outside_the_folder_is_sent(self):
         for path in ("/../secret.txt", "/%2e%2e/secret.txt", "/sub/../../secret.txt",
