@@ -1,0 +1,14 @@
+#pragma once
+// Removes its object for good once no camera sees it any more.
+
+#include "engine/Component.h"
+
+namespace game {
+
+class ObjectDestroyer final : public engine::Component {
+  SKY_COMPONENT(ObjectDestroyer)
+ public:
+  void OnUnseen() override;
+};
+
+}  // namespace game
