@@ -20,6 +20,7 @@
 #include "game/player/Flight.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
+#include "game/tower/ObstacleSelfRotate.h"
 
 namespace game {
 
@@ -48,7 +49,8 @@ Autopilot::Plane Autopilot::FindPlane() const {
   return p;
 }
 
-void Autopilot::AddHazards(engine::GameObject& o, const engine::Vec3& reach, bool deadly) {
+void Autopilot::AddHazards(engine::GameObject& o, const engine::Vec3& reach, bool deadly,
+                           bool turns) {
   const engine::Mat4 toLocal = glm::inverse(o.LocalToWorld());
   // The reach as seen in the object's own (turned, scaled) frame.
   const glm::mat3 axes(toLocal);
@@ -63,6 +65,7 @@ void Autopilot::AddHazards(engine::GameObject& o, const engine::Vec3& reach, boo
     h.centre = col->center;
     h.deadly = deadly;
     h.margin = room;
+    h.turns = turns;
     if (auto* b = dynamic_cast<engine::BoxCollider*>(col)) {
       h.half = b->size * 0.5f;
     } else if (auto* s = dynamic_cast<engine::SphereCollider*>(col)) {
@@ -102,7 +105,8 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
     const engine::Material* m = r ? r->EffectiveMaterial() : nullptr;
     // The lightning mode and the shield run out, maybe halfway through a plan,
     // so they are not counted on: only the plane's own colour is safe.
-    AddHazards(*o, reach, !(m && engine::ColorsEqual(m->baseColor, own)));
+    const auto* spin = o->GetComponent<ObstacleSelfRotate>();
+    AddHazards(*o, reach, !(m && engine::ColorsEqual(m->baseColor, own)), spin && spin->IsLive());
   }
   // A mine's body sets it off at once, and its blast kills whatever the plane
   // wears; a blast going off is as deadly while it lasts. (A mine's wider
@@ -111,9 +115,17 @@ void Autopilot::CollectHazards(const Plane& plane, const GameManager& gm) {
     found_.clear();
     GetWorld().FindAllWithTag(tag, found_);
     for (engine::GameObject* o : found_)
-      if (near(*o)) AddHazards(*o, reach, true);
+      if (near(*o)) AddHazards(*o, reach, true, false);
   }
   CollectTargets(plane, own);
+  // A spinner turns by the shared speed about its own up axis, so a point
+  // fixed in the tower's frame turns the other way in the spinner's; in the
+  // sinking tiers the spinner also moves down its own axis.
+  turn_.resize(size_t(kSteps));
+  for (int i = 0; i < kSteps; ++i)
+    turn_[size_t(i)] = glm::angleAxis(-glm::radians(gm.ObstacleRotationSpeed) * float(i + 1) * kStep,
+                                      engine::Vec3(0, 1, 0));
+  sink_ = ObstacleSelfRotate::Sinks(gm.DifficultyTier) ? ObstacleSelfRotate::kSinkSpeed : 0.0f;
 }
 
 void Autopilot::CollectTargets(const Plane& plane, const engine::Vec4& own) {
@@ -178,7 +190,11 @@ float Autopilot::Score(const Plane& plane, const GameManager& gm, const Plan& pl
     const float a = angle0 - omega * t;
     const engine::Vec3 p(radius * std::sin(a), y + fall * t, radius * std::cos(a));
     for (const Hazard& h : hazards_) {
-      const engine::Vec3 local(h.toLocal * engine::Vec4(p, 1));
+      engine::Vec3 local(h.toLocal * engine::Vec4(p, 1));
+      if (h.turns) {
+        local.y += sink_ * t;
+        local = turn_[size_t(i)] * local;
+      }
       if (!Inside(local, h.centre, h.half + h.margin)) continue;
       if (h.deadly) return -1000.0f + float(i);
       score += 0.2f;  // its own colour: a point

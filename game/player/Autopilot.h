@@ -69,6 +69,7 @@ class Autopilot final : public engine::Component {
     engine::Vec3 centre{0};
     engine::Vec3 margin{0};
     bool deadly = false;
+    bool turns = false;  // spins about its own up axis, maybe sinking too
   };
   // A crystal or a gate: reaching within `reach` of it is worth `worth`.
   struct Target {
@@ -78,7 +79,7 @@ class Autopilot final : public engine::Component {
   };
   Plane FindPlane() const;
   void CollectHazards(const Plane& plane, const GameManager& gm);
-  void AddHazards(engine::GameObject& o, const engine::Vec3& reach, bool deadly);
+  void AddHazards(engine::GameObject& o, const engine::Vec3& reach, bool deadly, bool turns);
   void CollectTargets(const Plane& plane, const engine::Vec4& own);  // own: the plane's colour
   // The plan's score: deaths are worst and the later the better; then hits of
   // the plane's own colour, then being near the middle of the view.
@@ -93,6 +94,10 @@ class Autopilot final : public engine::Component {
   std::vector<engine::GameObject*> found_;
   std::vector<Hazard> hazards_;
   std::vector<Target> targets_;
+  // The spinners' turn (and sink, in their own frame) at each step of a plan:
+  // one speed is shared by all of them.
+  std::vector<engine::Quat> turn_;
+  float sink_ = 0;
   int sinceReplan_ = 0;
   bool wasBoosting_ = false;
 };

@@ -144,8 +144,10 @@ constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kParticleColor{1, 1, 1, 1};
 constexpr Color kSpinTrailColour{1, 1, 1, 0.55f};
 constexpr Color kMineLightColour{1.0f, 0.15f, 0.1f, 1};
-constexpr Color kBlastColour{1.0f, 0.55f, 0.15f, 0.8f};
-constexpr Color kBlastSparkColour{1.0f, 0.8f, 0.3f, 1};
+constexpr Color kBlastColour{1.0f, 0.45f, 0.1f, 0.7f};  // the fireball's shell
+constexpr Color kBlastGlow{0.9f, 0.35f, 0.05f, 0};        // it glows, but keeps some shading
+constexpr Color kBlastCoreColour{1.0f, 0.93f, 0.55f, 0.95f};
+constexpr Color kBlastSparkColour{1.0f, 0.75f, 0.2f, 1};
 
 MaterialRef MakeMaterial(std::string name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -382,9 +384,13 @@ void ArmMine(GameObject& o, const KindParts& parts) {
 // fatal volume on the blast itself and the obstacle-clearing one on a child.
 // A kinematic body, so that its volumes meet the tower's obstacles too.
 engine::ObjectTemplate BlastTemplate() {
-  const MaterialRef fire = Glow("MineExplosion", kBlastColour);
+  const MaterialRef fire = MakeMaterial("MineExplosion", kBlastColour);
+  fire->transparent = true;
+  fire->emission = kBlastGlow;
+  const MaterialRef core = Glow("MineBlastCore", kBlastCoreColour);
   const MeshRef ball = engine::Icosphere(kBlastRadius, 2);
-  return {"MineExplosion", [fire, ball](World& world) -> GameObject& {
+  const MeshRef heart = engine::Icosphere(kBlastRadius * 0.55f, 2);
+  return {"MineExplosion", [fire, core, ball, heart](World& world) -> GameObject& {
             GameObject& o = world.CreateObject("MineExplosion");
             o.SetTag("MineExplosion");
             auto& body = o.AddComponent<engine::Rigidbody>();
@@ -398,10 +404,10 @@ engine::ObjectTemplate BlastTemplate() {
             flash.sharedMaterial = fire;
             flash.transparentQueue = true;
             auto& sparks = o.AddComponent<engine::ParticleSystem>();
-            sparks.count = 40;
+            sparks.count = 56;
             sparks.lifetime = kBlastTime;
-            sparks.speed = 11;
-            sparks.size = 0.3f;
+            sparks.speed = 16;
+            sparks.size = 0.42f;
             sparks.gravity = 2;
             sparks.color = kBlastSparkColour;
             using Kind = engine::AnimTrack::Kind;
@@ -416,6 +422,17 @@ engine::ObjectTemplate BlastTemplate() {
                                              {0.15f, engine::Vec4(kBlastColour.w)},
                                              {kBlastTime, engine::Vec4(0)}}});
             anim.defaultState = "MineBlast";
+            // A white-hot heart that flashes and is gone first.
+            GameObject& centre = world.CreateObject("MineBlastCore", &o);
+            auto& hot = centre.AddComponent<engine::Renderer>();
+            hot.mesh = heart;
+            hot.sharedMaterial = core;
+            hot.transparentQueue = true;
+            burst.tracks.push_back({.kind = Kind::Scale,
+                                    .target = &centre,
+                                    .keys = {{0, engine::Vec4(0.6f)},
+                                             {0.08f, engine::Vec4(1.25f)},
+                                             {0.3f, engine::Vec4(0.01f)}}});
             o.AddComponent<MineDestroyer>();
             GameObject& clear = world.CreateObject("MineObstacle", &o);
             clear.SetTag("MineObstacle");
