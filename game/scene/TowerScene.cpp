@@ -147,7 +147,7 @@ constexpr Color kMineLightColour{1.0f, 0.15f, 0.1f, 1};
 constexpr Color kBlastColour{1.0f, 0.45f, 0.1f, 0.7f};  // the fireball's shell
 constexpr Color kBlastGlow{0.9f, 0.35f, 0.05f, 0};        // it glows, but keeps some shading
 constexpr Color kBlastCoreColour{1.0f, 0.93f, 0.55f, 0.95f};
-constexpr Color kBlastSparkColour{1.0f, 0.75f, 0.2f, 1};
+constexpr Color kBlastSparkColour{1.0f, 0.35f, 0.08f, 1};  // deeper than the fire, to stand out
 
 MaterialRef MakeMaterial(std::string name, Color color) {
   auto m = std::make_shared<engine::Material>();
