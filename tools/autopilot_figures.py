@@ -5,9 +5,9 @@ For each tier and seed: a fresh data folder, `skyfold --headless --seed S`,
 the tier set before Play and set again every second (so the stage-ups, which
 move the tier on, do not carry the run into other tiers), the autopilot on,
 120 s of simulated play. Read at the end: the seconds flown alive
-(`Autopilot.Flown`, capped by the 120 s), the crystals picked up (the stored
+(`Autopilot.Flown`, capped by the 120 s), the crystals picked up (the
 balance, which starts at 0), the boosts begun (`Autopilot.Boosts`) and the
-score. Prints one line per run and a table: the median seconds, how many runs
+best score (read every second, since the game-over panel clears it). Prints one line per run and a table: the median seconds, how many runs
 lasted, the mean crystals and boosts a run and the median score.
 
 Usage: tools/autopilot_figures.py BUILD/skyfold [--tiers 0,3,7,10] [--seeds 20] [--jobs 3]
@@ -26,10 +26,11 @@ CAP = 120
 
 def script(tier):
     lines = ["frames 1", f"set GameManager.DifficultyTier {tier}", "autopilot on", "tap PlayButton"]
+    # The score is read every second: the game-over panel puts it back to 0.
     for _ in range(CAP):
-        lines += ["wait 1", f"set GameManager.DifficultyTier {tier}"]
+        lines += ["wait 1", f"set GameManager.DifficultyTier {tier}", "get GameManager.Score"]
     lines += ["get Autopilot.Flown", "get Autopilot.Boosts", "get GameManager.TotalCrystalsCollected",
-              "get GameManager.Score", "quit"]
+              "quit"]
     return "\n".join(lines) + "\n"
 
 
@@ -37,12 +38,14 @@ def one(binary, tier, seed):
     with tempfile.TemporaryDirectory() as data:
         out = subprocess.run([binary, "--headless", "--data", data, "--seed", str(seed)],
                              input=script(tier), capture_output=True, text=True, check=True).stdout
-    got = {}
+    got, best = {}, 0
     for raw in out.splitlines():
-        got.update(json.loads(raw))
+        line = json.loads(raw)
+        best = max(best, line.get("GameManager.Score", 0))
+        got.update(line)
     return {"tier": tier, "seed": seed, "flown": min(CAP, got["Autopilot.Flown"]),
             "boosts": got["Autopilot.Boosts"], "crystals": got["GameManager.TotalCrystalsCollected"],
-            "score": got["GameManager.Score"]}
+            "score": best}
 
 
 def main():
