@@ -10,6 +10,8 @@ namespace game {
 class MineDestroyer final : public engine::Component {
   SKY_COMPONENT(MineDestroyer)
  public:
+  // No frame calls: all it does is start its routine when enabled.
+  MineDestroyer() : Component(false) {}
   static constexpr float kLife = 0.5f;
 
   void OnEnable() override;

@@ -8,6 +8,8 @@ namespace game {
 class ObjectDestroyer final : public engine::Component {
   SKY_COMPONENT(ObjectDestroyer)
  public:
+  // No frame calls: the visibility pass tells it all it needs.
+  ObjectDestroyer() : Component(false) {}
   void OnUnseen() override;
 };
 

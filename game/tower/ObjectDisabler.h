@@ -9,6 +9,8 @@ namespace game {
 class ObjectDisabler final : public engine::Component {
   SKY_COMPONENT(ObjectDisabler)
  public:
+  // No frame calls: the visibility pass tells it all it needs.
+  ObjectDisabler() : Component(false) {}
   void OnUnseen() override;
 };
 

@@ -11,6 +11,8 @@ namespace game {
 class ObstacleParticleDisabler final : public engine::Component {
   SKY_COMPONENT(ObstacleParticleDisabler)
  public:
+  // No frame calls: all it does is start its routine when enabled.
+  ObstacleParticleDisabler() : Component(false) {}
   static constexpr float kLife = 0.5f;
 
   void OnEnable() override;

@@ -10,6 +10,8 @@ namespace game {
 class ParticleDestroyer final : public engine::Component {
   SKY_COMPONENT(ParticleDestroyer)
  public:
+  // No frame calls: all it does is start its routine when enabled.
+  ParticleDestroyer() : Component(false) {}
   static constexpr float kLife = 2.0f;
 
   void OnEnable() override;

@@ -11,6 +11,8 @@ namespace game {
 class StageSparksDisabler final : public engine::Component {
   SKY_COMPONENT(StageSparksDisabler)
  public:
+  // No frame calls: all it does is start its routine when enabled.
+  StageSparksDisabler() : Component(false) {}
   static constexpr float kLife = 8.0f;
 
   engine::ParticleSystem* StageSparks = nullptr;
