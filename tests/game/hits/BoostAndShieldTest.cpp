@@ -26,11 +26,15 @@ class BoostAndShieldTest : public PowerUpFixture {
     EXPECT_FLOAT_EQ(gm->CylinderSpeed, 25) << when;
     EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 200) << when;
     EXPECT_TRUE(paper->BoostRadius->Enabled()) << when;
+    ASSERT_NE(paper->RushGlow, nullptr);
+    EXPECT_TRUE(paper->RushGlow->ActiveSelf()) << when;  // a player sees the rush
   }
   void ExpectNormal(const char* when) {
     EXPECT_FLOAT_EQ(gm->CylinderSpeed, 10) << when;
     EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 75) << when;
     EXPECT_FALSE(paper->BoostRadius->Enabled()) << when;
+    ASSERT_NE(paper->RushGlow, nullptr);
+    EXPECT_FALSE(paper->RushGlow->ActiveSelf()) << when;
   }
 };
 
