@@ -61,16 +61,19 @@ bool CollisionControl::Rushing() const {
 void CollisionControl::OnTriggerEnter(engine::Collider& other) {
   if (!GMI) return;
   engine::GameObject& o = other.Object();
-  if (o.CompareTag(kLightningTag) && GMI->StartGame && !GMI->Dead && !GMI->Demo) {
-    StopRoutine(Lightning);
-    // The timer runs on the run state, not on this plane: a death switches
-    // the plane off, and that must not strand the mode on with nothing left
-    // to end it (the continue path keeps it running).
-    Lightning = GMI->StartRoutine(LightningRoutine());
-  }
+  if (o.CompareTag(kLightningTag)) TakeLightning();
   if (o.CompareTag(kObstacleTag) && GMI->StartGame && !GMI->Dead && !GMI->Demo && !Rushing())
     ObstacleContact(o);
   if (o.CompareTag(kBlastTag) && !Rushing() && !GMI->Demo && !GMI->Dead) DeathDecision();
+}
+
+void CollisionControl::TakeLightning() {
+  if (!GMI || !GMI->StartGame || GMI->Dead || GMI->Demo) return;
+  StopRoutine(Lightning);
+  // The timer runs on the run state, not on this plane: a death switches
+  // the plane off, and that must not strand the mode on with nothing left
+  // to end it (the continue path keeps it running).
+  Lightning = GMI->StartRoutine(LightningRoutine());
 }
 
 void CollisionControl::ObstacleContact(engine::GameObject& obstacle) {
@@ -249,6 +252,7 @@ void CollisionControl::Reflect(engine::Reflector& r) {
 
   r.Op("ContinueCSC", this, &CollisionControl::ContinueCSC);
   r.Op("CallStopCylinder", this, &CollisionControl::CallStopCylinder);
+  r.Op("TakeLightning", this, &CollisionControl::TakeLightning);
 }
 
 }  // namespace game

@@ -66,6 +66,8 @@ class CollisionControl : public engine::Component {
   // The two ways a death goes: with the continue offer, or the end of the run.
   void ContinueCSC();
   void CallStopCylinder();
+  // What a lightning pick-up does (for scripts and screenshots).
+  void TakeLightning();
   // The lightning mode: on, ten seconds, off.
   engine::Routine LightningRoutine();
 

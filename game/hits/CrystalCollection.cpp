@@ -3,8 +3,20 @@
 #include "engine/Reflect.h"
 #include "game/menus/AudioManager.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/tower/ParticleDestroyer.h"
 
 namespace game {
+
+void CrystalCollection::OnEnable() {
+  PickupFlight::OnEnable();
+  counted_ = false;
+}
+
+bool CrystalCollection::TakeCount() {
+  if (counted_) return false;
+  counted_ = true;
+  return true;
+}
 
 void CrystalCollection::Finish() {
   if (const AudioManager* am = AudioManager::AMInstance)
@@ -15,7 +27,10 @@ void CrystalCollection::Finish() {
     ObjectPooler* pooler = ObjectPooler::Instance;
     const std::string& name = CollectionParticleSystem.name;
     if (!pooler || !pooler->SpawnFromPool(name, self.Position(), self.Rotation()))
-      GetWorld().Instantiate(CollectionParticleSystem, self.Position(), self.Rotation());
+      // A copy made outside the pool removes itself, so bursts cannot pile up.
+      GetWorld()
+          .Instantiate(CollectionParticleSystem, self.Position(), self.Rotation())
+          .AddComponent<ParticleDestroyer>();
   }
   self.SetActive(false);
 }

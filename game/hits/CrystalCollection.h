@@ -14,11 +14,20 @@ class CrystalCollection final : public PickupFlight {
   // same name when there is one, so collecting never allocates.
   engine::ObjectTemplate CollectionParticleSystem;
 
+  void OnEnable() override;
+  // True the first time it is asked since the crystal was placed. A crystal
+  // chasing a plane that slides away with the tower can touch it, lose it and
+  // touch it again while it shrinks; it is still one crystal.
+  bool TakeCount();
+
  protected:
   std::string_view ScaleState() const override { return kScaleState; }
   bool RefindsPlane() const override { return true; }
   void Finish() override;
   void ReflectParticleSystem(engine::Reflector& r) override;
+
+ private:
+  bool counted_ = false;
 };
 
 }  // namespace game

@@ -38,8 +38,13 @@ bool PlaneBoost::Rushing() const {
   return GMI && (GMI->Boost || GMI->Fever);
 }
 
-void PlaneBoost::SetRush(bool on) {
+void PlaneBoost::ShowSphere(bool on) {
   if (BoostRadius) BoostRadius->SetEnabled(on);
+  if (RushGlow) RushGlow->SetActive(on);
+}
+
+void PlaneBoost::SetRush(bool on) {
+  ShowSphere(on);
   if (!GMI) return;
   GMI->CylinderSpeed = on ? kRushCylinderSpeed : kNormalCylinderSpeed;
   GMI->PlaneOrbitSpeed = on ? kRushOrbitSpeed : kNormalOrbitSpeed;
@@ -158,7 +163,7 @@ void PlaneBoost::StopBoost() {
   if (!boostRunning_) return;
   StopRoutine(Boosto);
   boostRunning_ = false;
-  if (BoostRadius) BoostRadius->SetEnabled(false);
+  ShowSphere(false);
   if (GMI) {
     GMI->Boost = false;
     GMI->CylinderSpeed = kNormalCylinderSpeed;
@@ -175,7 +180,7 @@ void PlaneBoost::OnDisable() {
     // The run flow slows the tower itself after a death, so its speed stays.
     StopRoutine(Boosto);
     boostRunning_ = false;
-    if (BoostRadius) BoostRadius->SetEnabled(false);
+    ShowSphere(false);
     if (gm) {
       gm->Boost = false;
       gm->PlaneOrbitSpeed = kNormalOrbitSpeed;
@@ -188,7 +193,7 @@ void PlaneBoost::OnDisable() {
     // a fever that never ends.
     StopRoutine(FeverHandle());
     feverRunning_ = false;
-    if (BoostRadius) BoostRadius->SetEnabled(false);
+    ShowSphere(false);
     if (gm) {
       gm->PlaneOrbitSpeed = kNormalOrbitSpeed;
       gm->Fever = false;
@@ -209,6 +214,7 @@ void PlaneBoost::Reflect(engine::Reflector& r) {
   r.Field("Fever", FeverHandle());
   r.Field("ObstacleParticles", ObstacleParticles);
   r.Field("Burst", Burst);
+  r.Field("RushGlow", RushGlow);
   r.Field("ObstacleParticlesRenderer", ObstacleParticlesRenderer);
   r.Field("BoostSource", BoostSource);
   r.Field("BoostExplosion", BoostExplosion);

@@ -46,6 +46,9 @@ class PlaneBoost : public engine::Component {
   engine::RoutineHandle Boosto;                           // the boost last started; never cleared
   engine::ParticleSystem* ObstacleParticles = nullptr;    // nothing uses it
   engine::ParticleSystem* Burst = nullptr;                // played as a rush begins
+  // A warm glow round the plane, shown exactly while the boost sphere is on,
+  // so a rush reads after its first burst. Ours; may be empty.
+  engine::GameObject* RushGlow = nullptr;
   engine::Renderer* ObstacleParticlesRenderer = nullptr;  // nothing uses it
   engine::AudioSource* BoostSource = nullptr;
   engine::AudioClipRef BoostExplosion;  // an obstacle smashed while boosting
@@ -95,6 +98,7 @@ class PlaneBoost : public engine::Component {
   void AdoptGateColour(const engine::GameObject& gate);
   void Smash(engine::GameObject& obstacle);
   void SetRush(bool on);
+  void ShowSphere(bool on);  // the sphere and its glow together
   void Push(float upward);
   bool Rushing() const;
 

@@ -7,6 +7,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
+#include "game/hits/CrystalCollection.h"
 #include "game/hits/HitsSeams.h"
 #include "game/shop/SaveKeys.h"
 
@@ -18,7 +19,11 @@ void PlaneCrystalCollection::OnStart() {
 }
 
 void PlaneCrystalCollection::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().CompareTag("Crystal")) CountCrystal();
+  if (!other.Object().CompareTag("Crystal")) return;
+  // A crystal counts once, however often it touches the plane before it goes.
+  if (auto* crystal = other.Object().GetComponent<CrystalCollection>(); crystal && !crystal->TakeCount())
+    return;
+  CountCrystal();
 }
 
 void PlaneCrystalCollection::CountCrystal() {

@@ -2,7 +2,9 @@
 // A test pilot that plays like a good player: it only presses and releases the
 // touch, looking ahead along the orbit at the obstacles coming and choosing,
 // several times a second, the hold-and-release plan that takes the plane
-// through its own colour and around the others while staying in view. Height
+// through its own colour and around the others and the mines while staying in
+// view, and that picks up crystals and boosts through gates of its own colour
+// on the way when it can do so safely. Height
 // control only, like the player. For tests, measurements and the console
 // (`autopilot on|off`); no scene carries it, so a player's game never has it.
 
@@ -41,6 +43,13 @@ class Autopilot final : public engine::Component {
   // The chosen plan's score: below -900 the pilot saw no way through (the
   // step it expected to die at is its distance above -1000).
   float Best = 0;
+  int Boosts = 0;  // boosts begun while it flew (gates flown through)
+
+  // What a plan gains by reaching a crystal or a gate of its own colour; far
+  // below what a death costs, so no plan buys one with a death.
+  static constexpr float kCrystalWorth = 1.0f;
+  static constexpr float kGateWorth = 3.0f;
+  static constexpr size_t kMaxTargets = 64;
 
   void OnFrame() override;
   void OnDisable() override;
@@ -60,9 +69,18 @@ class Autopilot final : public engine::Component {
     engine::Vec3 centre{0};
     engine::Vec3 margin{0};
     bool deadly = false;
+    bool turns = false;  // spins about its own up axis, maybe sinking too
+  };
+  // A crystal or a gate: reaching within `reach` of it is worth `worth`.
+  struct Target {
+    engine::Vec3 at{0};
+    float reach = 0;
+    float worth = 0;
   };
   Plane FindPlane() const;
   void CollectHazards(const Plane& plane, const GameManager& gm);
+  void AddHazards(engine::GameObject& o, const engine::Vec3& reach, bool deadly, bool turns);
+  void CollectTargets(const Plane& plane, const engine::Vec4& own);  // own: the plane's colour
   // The plan's score: deaths are worst and the later the better; then hits of
   // the plane's own colour, then being near the middle of the view.
   struct Plan {
@@ -75,7 +93,13 @@ class Autopilot final : public engine::Component {
 
   std::vector<engine::GameObject*> found_;
   std::vector<Hazard> hazards_;
+  std::vector<Target> targets_;
+  // The spinners' turn (and sink, in their own frame) at each step of a plan:
+  // one speed is shared by all of them.
+  std::vector<engine::Quat> turn_;
+  float sink_ = 0;
   int sinceReplan_ = 0;
+  bool wasBoosting_ = false;
 };
 
 }  // namespace game

@@ -31,7 +31,8 @@ constexpr float kAuraRadius = 1.3f;
 constexpr float kPop = 1.15f;  // the plane swells this much when it breaks an obstacle
 constexpr float kPopTime = 0.25f;
 constexpr Color kShredColour{0.96f, 0.95f, 0.9f, 1};  // paper
-constexpr Color kAuraColour{0.6f, 0.8f, 1.0f, 0.45f};
+constexpr Color kAuraColour{1.0f, 0.9f, 0.3f, 0.9f};  // the lightning pick-up's yellow
+constexpr float kCrackle = 0.18f;  // the aura's flicker, so it reads as live current
 constexpr Color kBoltColour{0.75f, 0.9f, 1.0f, 1};
 
 engine::ObjectTemplate Shreds() {
@@ -71,8 +72,24 @@ engine::GameObject& MakeAura(engine::World& world, GameObject& plane) {
   m->baseColor = kAuraColour;
   m->transparent = true;
   m->unlit = true;
+  // A second ring across the first: a cage of current round the plane.
+  GameObject& cross = world.CreateObject("LightningAuraCross", &aura);
+  cross.SetLocalRotation(engine::EulerDeg(0, 0, 90));
+  auto& crossRing = cross.AddComponent<engine::Renderer>();
+  crossRing.mesh = r.mesh;
+  crossRing.sharedMaterial = m;
+  crossRing.transparentQueue = true;
   r.sharedMaterial = std::move(m);
   r.transparentQueue = true;
+  auto& anim = aura.AddComponent<engine::Animator>();
+  engine::AnimState& crackle = anim.AddState("LightningCrackle", kCrackle, true);
+  crackle.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
+                            .keys = {{0, Vec4(1)}, {kCrackle * 0.35f, Vec4(1.14f)},
+                                     {kCrackle * 0.7f, Vec4(0.94f)}, {kCrackle, Vec4(1)}}});
+  crackle.tracks.push_back({.kind = engine::AnimTrack::Kind::Alpha,
+                            .keys = {{0, Vec4(kAuraColour.w)}, {kCrackle * 0.5f, Vec4(0.35f)},
+                                     {kCrackle, Vec4(kAuraColour.w)}}});
+  anim.defaultState = "LightningCrackle";
   aura.SetActive(false);
   return aura;
 }

@@ -13,6 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Meshes.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "game/player/Flight.h"
@@ -50,6 +51,9 @@ constexpr const char* kCrystalBurst = "CrystalBurst";
 constexpr float kIdleSpin = 2.4f;  // seconds per turn while a pick-up waits
 constexpr float kBurstLife = 0.6f;
 constexpr Color kBoostBurstColour{1.0f, 0.85f, 0.35f, 1};
+constexpr Color kRushGlowColour{1.0f, 0.7f, 0.25f, 0.3f};
+constexpr float kRushGlowRadius = 1.5f;  // metres round the plane
+constexpr float kRushGlowPulse = 0.3f;
 constexpr Color kCrystalBurstColour{0.55f, 0.95f, 1.0f, 1};
 
 struct Clips {
@@ -100,6 +104,26 @@ Boost* AddBoost(World& world, GameObject* plane, const Clips& clips) {
   volume.SetEnabled(false);  // on only while a boost or fever runs
   sphere.AddComponent<BoostRadiusRelay>().Boost = &boost;
   boost.BoostRadius = &volume;
+
+  // The rush's glow: a warm, quickly pulsing halo while the sphere is on.
+  GameObject& glow = world.CreateObject("RushGlow", plane);
+  auto& shell = glow.AddComponent<engine::Renderer>();
+  shell.mesh = engine::Icosphere(kRushGlowRadius / scale, 2);
+  auto glowMaterial = std::make_shared<engine::Material>();
+  glowMaterial->name = "RushGlow";
+  glowMaterial->baseColor = kRushGlowColour;
+  glowMaterial->transparent = true;
+  glowMaterial->unlit = true;
+  shell.sharedMaterial = std::move(glowMaterial);
+  shell.transparentQueue = true;
+  auto& pulse = glow.AddComponent<engine::Animator>();
+  engine::AnimState& beat = pulse.AddState("RushPulse", kRushGlowPulse, true);
+  beat.tracks.push_back({.kind = Kind::Scale,
+                         .keys = {{0, Vec4(0.9f)}, {kRushGlowPulse * 0.5f, Vec4(1.1f)},
+                                  {kRushGlowPulse, Vec4(0.9f)}}});
+  pulse.defaultState = "RushPulse";
+  glow.SetActive(false);
+  boost.RushGlow = &glow;
 
   GameObject& burst = world.CreateObject("Burst", plane);
   auto& sparks = burst.AddComponent<engine::ParticleSystem>();

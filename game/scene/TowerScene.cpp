@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/MeshBuilder.h"
+#include "engine/Meshes.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -25,11 +26,16 @@
 #include "game/config/TowerConfig.h"
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
+#include "game/tower/Mine.h"
+#include "game/tower/MineDestroyer.h"
+#include "game/tower/MineProximity.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/tower/ObstacleExplosions.h"
+#include "game/tower/ObstacleParticleDisabler.h"
 #include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
+#include "game/tower/StageSparksDisabler.h"
 
 namespace game {
 
@@ -65,6 +71,7 @@ enum class Family : uint8_t {
   VerticalMine,
   Empty,
   Particle,
+  Blast,
 };
 
 // The family of the static and dynamic kind lists, entry by entry.
@@ -109,6 +116,7 @@ constexpr PoolSpec kOtherPools[] = {
     {pl::kMines, layout::kPointCopies, Family::Mine},
     {pl::kVerticalMines, layout::kPointCopies, Family::VerticalMine},
     {"ObstacleParticle", layout::kParticleCopies, Family::Particle},
+    {"MineExplosion", layout::kBlastCopies, Family::Blast},
 };
 
 // Cross-section growth of the seat kinds over their built size, so that even
@@ -120,6 +128,12 @@ constexpr float kArmThickness = 0.3f;
 constexpr float kPickupScale = 1.6f;
 constexpr float kPickupRadius = 0.6f;   // trigger volume of a pick-up
 constexpr float kMineProximity = 3.0f;  // radius at which a mine notices a plane
+// A blast: the inner volume kills a plane, the wider one clears the obstacles
+// round the mine (a mine going off beside a blade takes the blade with it).
+constexpr float kBlastRadius = 2.2f;
+constexpr float kBlastClearRadius = 3.6f;
+constexpr float kBlastTime = 0.5f;  // as long as the blast lives
+constexpr float kFlickerBlink = 0.25f;  // each of the three blinks: on, then off
 
 constexpr Color kTowerColor{0.93f, 0.91f, 0.86f, 1};
 constexpr Color kCrystalColor{0.35f, 0.9f, 1.0f, 1};
@@ -129,6 +143,11 @@ constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kParticleColor{1, 1, 1, 1};
 constexpr Color kSpinTrailColour{1, 1, 1, 0.55f};
+constexpr Color kMineLightColour{1.0f, 0.15f, 0.1f, 1};
+constexpr Color kBlastColour{1.0f, 0.45f, 0.1f, 0.7f};  // the fireball's shell
+constexpr Color kBlastGlow{0.9f, 0.35f, 0.05f, 0};        // it glows, but keeps some shading
+constexpr Color kBlastCoreColour{1.0f, 0.93f, 0.55f, 0.95f};
+constexpr Color kBlastSparkColour{1.0f, 0.35f, 0.08f, 1};  // deeper than the fire, to stand out
 
 MaterialRef MakeMaterial(std::string name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -201,6 +220,9 @@ struct KindParts {
   bool mirrored = false;
   int blades = 1;
   bool spins = false;
+  // Mines: their blast and sounds.
+  engine::ObjectTemplate blast;
+  engine::AudioClipRef flicker, bang;
 };
 
 void AddBox(GameObject& o, const engine::Bounds& b) {
@@ -312,12 +334,122 @@ void AddSpin(GameObject& o, const KindParts& parts) {
   if (twoEnds) spin.MWTDouble = &AddTrail(o, "MWTDouble", ends[far ^ 1]);
 }
 
+MaterialRef Glow(const char* name, Color colour) {
+  MaterialRef m = MakeMaterial(name, colour);
+  m->unlit = true;
+  m->transparent = colour.w < 1;
+  return m;
+}
+
+// A mine's warning light, its fuse and its bang: a red lamp in the mine that
+// blinks three times before the blast, and is dark otherwise.
+void ArmMine(GameObject& o, const KindParts& parts) {
+  World& world = o.GetWorld();
+  GameObject& lamp = world.CreateObject("MineLight", &o);
+  auto& glow = lamp.AddComponent<engine::Renderer>();
+  glow.mesh = engine::Icosphere(0.34f * kPickupScale, 1);
+  glow.sharedMaterial = Glow("MineLight", kMineLightColour);
+  glow.transparentQueue = true;
+  auto& anim = lamp.AddComponent<engine::Animator>();
+  using Kind = engine::AnimTrack::Kind;
+  engine::AnimState& dark = anim.AddState("Idle", 1, true);
+  dark.tracks.push_back({.kind = Kind::Scale, .keys = {{0, engine::Vec4(0.01f)}}});
+  anim.defaultState = "Idle";
+  const float fuse = MineProximity::kFlickers * MineProximity::kFlickerGap;
+  engine::AnimState& flicker = anim.AddState("MineFlicker", fuse);
+  std::vector<engine::AnimKey> keys;
+  for (int i = 0; i < MineProximity::kFlickers; ++i) {
+    const float t = float(i) * MineProximity::kFlickerGap;
+    keys.push_back({t, engine::Vec4(0.01f)});
+    keys.push_back({t + 0.02f, engine::Vec4(1.15f)});
+    keys.push_back({t + kFlickerBlink, engine::Vec4(1.0f)});
+    keys.push_back({t + kFlickerBlink + 0.02f, engine::Vec4(0.01f)});
+  }
+  flicker.tracks.push_back({.kind = Kind::Scale, .keys = std::move(keys)});
+
+  auto& touch = o.AddComponent<class Mine>();  // the class, not the mine's mesh
+  touch.MineExplosion = parts.blast;
+  touch.Explosion = parts.bang;
+  for (GameObject* child : o.Children()) {  // the proximity volume of AddCollider
+    if (child->Name() != "MineProximity") continue;
+    auto& fuseComponent = child->AddComponent<MineProximity>();
+    fuseComponent.MineAnimator = &anim;
+    fuseComponent.MineExplosion = parts.blast;
+    fuseComponent.Explosion = parts.bang;
+    fuseComponent.Flicker = parts.flicker;
+  }
+}
+
+// The blast: a flash of fire that swells and fades, a spray of sparks, the
+// fatal volume on the blast itself and the obstacle-clearing one on a child.
+// A kinematic body, so that its volumes meet the tower's obstacles too.
+engine::ObjectTemplate BlastTemplate() {
+  const MaterialRef fire = MakeMaterial("MineExplosion", kBlastColour);
+  fire->transparent = true;
+  fire->emission = kBlastGlow;
+  const MaterialRef core = Glow("MineBlastCore", kBlastCoreColour);
+  const MeshRef ball = engine::Icosphere(kBlastRadius, 2);
+  const MeshRef heart = engine::Icosphere(kBlastRadius * 0.55f, 2);
+  return {"MineExplosion", [fire, core, ball, heart](World& world) -> GameObject& {
+            GameObject& o = world.CreateObject("MineExplosion");
+            o.SetTag("MineExplosion");
+            auto& body = o.AddComponent<engine::Rigidbody>();
+            body.isKinematic = true;
+            body.useGravity = false;
+            auto& kill = o.AddComponent<engine::SphereCollider>();
+            kill.isTrigger = true;
+            kill.radius = kBlastRadius;
+            auto& flash = o.AddComponent<engine::Renderer>();
+            flash.mesh = ball;
+            flash.sharedMaterial = fire;
+            flash.transparentQueue = true;
+            auto& sparks = o.AddComponent<engine::ParticleSystem>();
+            sparks.count = 56;
+            sparks.lifetime = kBlastTime;
+            sparks.speed = 16;
+            sparks.size = 0.42f;
+            sparks.gravity = 2;
+            sparks.color = kBlastSparkColour;
+            using Kind = engine::AnimTrack::Kind;
+            auto& anim = o.AddComponent<engine::Animator>();
+            engine::AnimState& burst = anim.AddState("MineBlast", kBlastTime);
+            burst.tracks.push_back({.kind = Kind::Scale,
+                                    .keys = {{0, engine::Vec4(0.3f)},
+                                             {0.12f, engine::Vec4(1.1f)},
+                                             {kBlastTime, engine::Vec4(1.3f)}}});
+            burst.tracks.push_back({.kind = Kind::Alpha,
+                                    .keys = {{0, engine::Vec4(kBlastColour.w)},
+                                             {0.15f, engine::Vec4(kBlastColour.w)},
+                                             {kBlastTime, engine::Vec4(0)}}});
+            anim.defaultState = "MineBlast";
+            // A white-hot heart that flashes and is gone first.
+            GameObject& centre = world.CreateObject("MineBlastCore", &o);
+            auto& hot = centre.AddComponent<engine::Renderer>();
+            hot.mesh = heart;
+            hot.sharedMaterial = core;
+            hot.transparentQueue = true;
+            burst.tracks.push_back({.kind = Kind::Scale,
+                                    .target = &centre,
+                                    .keys = {{0, engine::Vec4(0.6f)},
+                                             {0.08f, engine::Vec4(1.25f)},
+                                             {0.3f, engine::Vec4(0.01f)}}});
+            o.AddComponent<MineDestroyer>();
+            GameObject& clear = world.CreateObject("MineObstacle", &o);
+            clear.SetTag("MineObstacle");
+            auto& wide = clear.AddComponent<engine::SphereCollider>();
+            wide.isTrigger = true;
+            wide.radius = kBlastClearRadius;
+            return o;
+          }};
+}
+
 engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
                                     std::vector<MaterialRef> palette) {
   engine::ObjectTemplate t;
   t.name = std::string(poolTag);
   t.build = [parts = std::move(parts), palette = std::move(palette),
              name = t.name](World& world) -> GameObject& {
+    if (parts.family == Family::Blast) return parts.blast.build(world);
     GameObject& o = world.CreateObject(name);
     o.SetTag(parts.tag);
     if (parts.family == Family::Empty) return o;  // an invisible marker
@@ -332,8 +464,11 @@ engine::ObjectTemplate MakeTemplate(std::string_view poolTag, KindParts parts,
     if (parts.family == Family::Particle) {
       auto& ps = o.AddComponent<engine::ParticleSystem>();
       ps.color = kParticleColor;
+      ps.lifetime = ObstacleParticleDisabler::kLife;
+      o.AddComponent<ObstacleParticleDisabler>();
     }
     AddCollider(o, parts);
+    if (parts.family == Family::Mine || parts.family == Family::VerticalMine) ArmMine(o, parts);
     if (parts.tag == "Obstacle") o.AddComponent<ObstacleExplosions>().ObstacleRenderer = &r;
     if (parts.spins) AddSpin(o, parts);
     return o;
@@ -355,6 +490,9 @@ struct Materials {
   MaterialRef lightning = MakeMaterial("Lightning", kLightningColor);
   MaterialRef mine = MakeMaterial("Mine", kMineColor);
   MaterialRef particle = MakeMaterial("ObstacleParticle", kParticleColor);
+  engine::ObjectTemplate blast = BlastTemplate();
+  engine::AudioClipRef flicker = MakeSound("MineFlicker");
+  engine::AudioClipRef bang = MakeSound("MineExplosion");
 };
 
 // Pick-ups and mines: their own tag and material, their shape at pick-up size.
@@ -398,6 +536,13 @@ KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
     case Family::Mine:
     case Family::VerticalMine:
       PickUp(k, pool, "Mine", mats.mine);
+      k.blast = mats.blast;
+      k.flicker = mats.flicker;
+      k.bang = mats.bang;
+      break;
+    case Family::Blast:
+      k.tag = "MineExplosion";
+      k.blast = mats.blast;
       break;
     case Family::Empty:
       k.tag = "EmptyCollectible";
@@ -547,6 +692,8 @@ void WireStageProgression(World& world, const SceneRefs& refs, StageProgression&
   sparks.lifetime = 1.2f;
   sparks.speed = 7;
   sparks.color = kSparkColor;
+  sparks.playOnEnable = false;  // its disabler plays it, once per stage-up
+  sparksObject.AddComponent<StageSparksDisabler>().StageSparks = &sparks;
   sparksObject.SetActive(false);
   sp.StageSparks = &sparks;
 

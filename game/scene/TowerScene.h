@@ -76,6 +76,7 @@ inline constexpr int kArchCopies = 6;       // two per chunk
 inline constexpr int kPointCopies = 36;     // one per pick-up point
 inline constexpr int kSpecialCopies = 6;    // magnets, shields, lightning
 inline constexpr int kParticleCopies = 24;
+inline constexpr int kBlastCopies = 4;    // a blast lives half a second
 
 }  // namespace tower_layout
 

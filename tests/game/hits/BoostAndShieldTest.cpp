@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
+
 #include "PowerUpFixture.h"
 #include "game/hits/BoostAndShield.h"
 #include "game/hits/BoostInitiator.h"
 #include "game/hits/BoostRadiusRelay.h"
 #include "game/hits/WrightBoostAndShield.h"
+#include "game/tower/ObstacleExplosions.h"
 
 namespace game {
 namespace {
@@ -22,11 +26,15 @@ class BoostAndShieldTest : public PowerUpFixture {
     EXPECT_FLOAT_EQ(gm->CylinderSpeed, 25) << when;
     EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 200) << when;
     EXPECT_TRUE(paper->BoostRadius->Enabled()) << when;
+    ASSERT_NE(paper->RushGlow, nullptr);
+    EXPECT_TRUE(paper->RushGlow->ActiveSelf()) << when;  // a player sees the rush
   }
   void ExpectNormal(const char* when) {
     EXPECT_FLOAT_EQ(gm->CylinderSpeed, 10) << when;
     EXPECT_FLOAT_EQ(gm->PlaneOrbitSpeed, 75) << when;
     EXPECT_FALSE(paper->BoostRadius->Enabled()) << when;
+    ASSERT_NE(paper->RushGlow, nullptr);
+    EXPECT_FALSE(paper->RushGlow->ActiveSelf()) << when;
   }
 };
 
@@ -247,6 +255,42 @@ TEST_F(BoostAndShieldTest, TheBoostSphereRelaysTheObstaclesItTouchesOnlyWhileBoo
   engine::SphereCollider& hit = Volume("Obstacle", "Obstacle");
   relay->OnTriggerEnter(hit);
   EXPECT_FALSE(hit.Object().ActiveSelf());
+}
+
+// The sphere smashes what it reaches; the obstacle must still score itself
+// on it, whichever of the two hears the contact first, and only once.
+TEST_F(BoostAndShieldTest, AnObstacleTheBoostSphereSmashesScoresItselfOnce) {
+  for (bool sphereFirst : {true, false}) {
+    SCOPED_TRACE(sphereFirst ? "sphere first" : "obstacle first");
+    BuildGame();
+    StartRun();
+    auto* relay = paper->BoostRadius->Object().GetComponent<BoostRadiusRelay>();
+    ASSERT_NE(relay, nullptr);
+    paper->OnTriggerEnter(Gate(PaletteColour(0)));
+    engine::SphereCollider& hit = Volume("Obstacle", "Obstacle");
+    auto m = std::make_shared<engine::Material>();
+    m->SetColor("_BaseColor", PaletteColour(1));
+    hit.Object().AddComponent<engine::Renderer>().sharedMaterial = m;
+    auto& self = hit.Object().AddComponent<ObstacleExplosions>();
+    self.ObstacleRenderer = hit.Object().GetComponent<engine::Renderer>();
+    Tick();  // its first frame takes the run state and the pooler
+    const int score = gm->Score;
+    if (sphereFirst) {
+      relay->OnTriggerEnter(hit);
+      if (self.IsLive()) self.OnTriggerEnter(*paper->BoostRadius);  // live only, as the engine does
+    } else {
+      self.OnTriggerEnter(*paper->BoostRadius);
+      relay->OnTriggerEnter(hit);
+    }
+    EXPECT_FALSE(hit.Object().ActiveSelf());
+    EXPECT_EQ(gm->Score, score + 1);
+    EXPECT_EQ(self.ObstacleColor, PaletteColour(1));  // its burst took its colour
+    world.~World();
+    new (&world) engine::World();
+    world.services.settings = &store;
+    world.services.audio = &audio;
+    world.services.haptics = &haptics;
+  }
 }
 
 TEST_F(BoostAndShieldTest, StopBoostEndsABoostButLeavesAFeverAlone) {

@@ -91,5 +91,22 @@ TEST_F(PlaneCrystalCollectionTest, OnlyCrystalsAreCounted) {
   EXPECT_FALSE(store.HasKey(SaveKeys::kCrystalsFA));
 }
 
+// A crystal chasing the plane as the tower slides away can touch it, lose it
+// and touch it again while it shrinks: it is one crystal until it is placed again.
+TEST_F(PlaneCrystalCollectionTest, APooledCrystalCountsOnceEachTimeItIsPlaced) {
+  Build();
+  engine::GameObject* crystal = ObjectPooler::Instance->SpawnCollectibleFromPool(
+      "Crystals", engine::Vec3(50, 10, 50), engine::Identity(), nullptr);
+  ASSERT_NE(crystal, nullptr);
+  engine::Collider& volume = *crystal->GetComponent<engine::Collider>();
+  for (int i = 0; i < 3; ++i) counter->OnTriggerEnter(volume);
+  EXPECT_EQ(gm->TotalCrystalsCollected, 1);
+  crystal->SetActive(false);  // collected, and later handed out again
+  crystal->SetActive(true);
+  counter->OnTriggerEnter(volume);
+  counter->OnTriggerEnter(volume);
+  EXPECT_EQ(gm->TotalCrystalsCollected, 2);
+}
+
 }  // namespace
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
 #include "game/scene/Scene.h"
+#include "game/tower/ObjectPooler.h"
 
 namespace game {
 namespace {
@@ -76,6 +78,29 @@ class AutopilotTest : public ::testing::Test {
     box.size = size;
     return o;
   }
+  // Where the plane will pass `ahead` seconds from now, `rise` above its height,
+  // in the tower's frame as it is now (the tower slides down meanwhile).
+  engine::Vec3 OnPath(float ahead, float rise) const {
+    const engine::Vec3 p = plane->Position();
+    const float a = std::atan2(p.x, p.z) - glm::radians(gm->PlaneOrbitSpeed) * ahead;
+    const float r = std::hypot(p.x, p.z);
+    return {r * std::sin(a), p.y + rise + gm->CylinderSpeed * ahead, r * std::cos(a)};
+  }
+  // Clears the tower of everything the pilot looks at.
+  void ClearTower() {
+    ClearObstacles();
+    std::vector<engine::GameObject*> all;
+    for (const char* tag : {"Crystal", "Mine", "Boost", "Magnet", "Shield", "Lightning"}) {
+      world.FindAllWithTag(tag, all);
+      for (engine::GameObject* o : all) o->SetActive(false);
+    }
+  }
+  engine::GameObject& Crystal(engine::Vec3 at) {
+    engine::GameObject* c = ObjectPooler::Instance->SpawnCollectibleFromPool(
+        "Crystals", at, engine::Identity(), world.Find("Chunk1"));
+    EXPECT_NE(c, nullptr);
+    return *c;
+  }
   engine::Color Colour(int offset) const {
     const int n = int(gm->Colors.size());
     return gm->Colors[size_t((gm->ColorIndex + offset) % n)]->baseColor;
@@ -114,6 +139,54 @@ TEST_F(AutopilotTest, ItClimbsOverAnObstacleOfAnotherColour) {
   Fly(2.5f);
   EXPECT_FALSE(gm->Dead);
   EXPECT_TRUE(other.ActiveSelf());
+}
+
+// Three metres above its line: a climb it makes only for the crystal.
+TEST_F(AutopilotTest, ItClimbsForACrystal) {
+  Start(4);
+  Fly(2.5f);
+  ClearTower();
+  Fly(0.1f);
+  Crystal(OnPath(1.2f, 3.0f));
+  const int crystals = gm->TotalCrystalsCollected;
+  Fly(2.0f);
+  EXPECT_FALSE(gm->Dead);
+  EXPECT_EQ(gm->TotalCrystalsCollected, crystals + 1);
+}
+
+// The crystal sits in the middle of a box of another colour, 3 m from its
+// top and bottom (the collection radius reaches 2 m): taking it would be a
+// death, so the pilot leaves it.
+TEST_F(AutopilotTest, ItLeavesACrystalThatOnlyADeathWouldReach) {
+  Start(5);
+  Fly(2.5f);
+  ClearTower();
+  Fly(0.1f);
+  const engine::Vec3 at = OnPath(1.0f, 4.0f);
+  Ahead(Colour(1), 1.0f, 4.0f, engine::Vec3(3, 6, 3));
+  Crystal(at);
+  const int crystals = gm->TotalCrystalsCollected;
+  Fly(2.0f);
+  EXPECT_FALSE(gm->Dead);
+  EXPECT_EQ(gm->TotalCrystalsCollected, crystals);
+}
+
+// A ring of its own colour above its line, with its gate: it flies through.
+TEST_F(AutopilotTest, ItFliesThroughAGateOfItsOwnColour) {
+  Start(6);
+  Fly(2.5f);
+  ClearTower();
+  Fly(0.1f);
+  engine::GameObject& donut = Ahead(Colour(0), 1.2f, 2.5f, engine::Vec3(0.5f, 0.5f, 0.5f));
+  engine::GameObject& gate = world.CreateObject("Boost", &donut);
+  gate.SetTag("Boost");
+  auto& volume = gate.AddComponent<engine::SphereCollider>();
+  volume.isTrigger = true;
+  volume.radius = 1.5f;
+  Fly(2.0f);
+  EXPECT_FALSE(gm->Dead);
+  EXPECT_EQ(pilot->Boosts, 1);
+  EXPECT_FALSE(gate.ActiveSelf());  // taken
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 #include "game/scene/TowerScene.h"
 #include "game/tower/CylinderMove.h"
 #include "game/tower/CylinderSpawner.h"
+#include "game/tower/Mine.h"
+#include "game/tower/MineDestroyer.h"
+#include "game/tower/MineProximity.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/tower/ObstacleExplosions.h"
+#include "game/tower/ObstacleParticleDisabler.h"
 #include "game/tower/ObstacleSelfRotate.h"
 #include "game/tower/PlacementTables.h"
 #include "game/tower/StageProgression.h"
@@ -141,6 +145,7 @@ TEST_F(TowerSceneTest, EveryKindThePlacementUsesHasAPoolForThreeChunks) {
   for (auto t : {"EmptyCollectible", "Crystals", "Mines", "VerticalMines"}) need[t] = 36;
   for (auto t : {"Magnets", "Shields", "Lightning"}) need[t] = 3;
   need["ObstacleParticle"] = 1;
+  need["MineExplosion"] = 1;  // the blasts
   for (const auto& [tag, n] : need) {
     auto it = Pooler().PoolDictionary.find(tag);
     ASSERT_NE(it, Pooler().PoolDictionary.end()) << tag;
@@ -168,14 +173,37 @@ TEST_F(TowerSceneTest, PooledCopiesCarryTheirTagsLooksAndTriggerVolumes) {
       if (tag == "ObstacleParticle") {
         EXPECT_EQ(o.Tag(), "ObstacleParticle");
         EXPECT_NE(o.GetComponent<engine::ParticleSystem>(), nullptr);
+        EXPECT_NE(o.GetComponent<ObstacleParticleDisabler>(), nullptr);  // it goes idle again
         continue;
       }
       const auto* c = o.GetComponent<engine::Collider>();
       ASSERT_NE(c, nullptr);
       if (o.CompareTag("Mine")) {
-        EXPECT_FALSE(c->isTrigger);  // a solid body, and a wider trigger around it
-        ASSERT_EQ(o.Children().size(), 1u);
-        EXPECT_TRUE(o.Children()[0]->GetComponent<engine::SphereCollider>()->isTrigger);
+        // A solid body that sets it off, a wider trigger that lights its fuse, its lamp.
+        EXPECT_FALSE(c->isTrigger);
+        EXPECT_NE(o.GetComponent<class Mine>(), nullptr);
+        ASSERT_EQ(o.Children().size(), 2u);
+        const GameObject& near = *o.Children()[0];
+        EXPECT_EQ(near.Name(), "MineProximity");
+        EXPECT_TRUE(near.GetComponent<engine::SphereCollider>()->isTrigger);
+        ASSERT_NE(near.GetComponent<MineProximity>(), nullptr);
+        EXPECT_EQ(near.GetComponent<MineProximity>()->MineExplosion.name, "MineExplosion");
+        EXPECT_EQ(o.Children()[1]->Name(), "MineLight");
+        continue;
+      }
+      if (tag == "MineExplosion") {
+        // The fatal volume on a kinematic body, the wider clearing one on a child.
+        EXPECT_EQ(o.Tag(), "MineExplosion");
+        EXPECT_TRUE(c->isTrigger);
+        ASSERT_NE(o.GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_TRUE(o.GetComponent<engine::Rigidbody>()->isKinematic);
+        EXPECT_NE(o.GetComponent<MineDestroyer>(), nullptr);
+        const GameObject* clear = nullptr;
+        for (const GameObject* child : o.Children())
+          if (child->CompareTag("MineObstacle")) clear = child;
+        ASSERT_NE(clear, nullptr);
+        EXPECT_GT(clear->GetComponent<engine::SphereCollider>()->radius,
+                  o.GetComponent<engine::SphereCollider>()->radius);
         continue;
       }
       EXPECT_TRUE(c->isTrigger);
