@@ -1,5 +1,7 @@
 #include "game/scene/Scene.h"
 
+#include "game/replay/ReplayRecorder.h"
+
 #include "game/hits/AdsSeam.h"
 #include "game/hits/HitsSeams.h"
 #include "game/menus/UINavigation.h"
@@ -57,6 +59,8 @@ void ConnectSeams() {
 
 SceneRefs BuildScene(engine::World& world, const Config& config) {
   SceneRefs refs;
+  // Before anything draws a random number or reads a setting.
+  ReplayRecorder::NoteSessionStart(world);
   world.BeginBuild();
   // One builder per subsystem, in this order; each reads and extends refs.
   BuildCoreScene(world, config, refs);
@@ -75,6 +79,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();
+  world.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>();
   world.EndBuild();
   return refs;
 }
