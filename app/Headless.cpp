@@ -25,6 +25,7 @@
 #include "game/config/Config.h"
 #include "game/menus/MenuCommands.h"
 #include "game/replay/ReplayPlayback.h"
+#include "game/replay/SessionHost.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
@@ -217,7 +218,10 @@ int RunHeadless(const Options& options) {
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
-  game::BuildScene(world, startup.config);
+  // The daily tower and "Watch best run" move the world to another session.
+  game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
+  sessions.BuildFirst();
+  console.SetAfterFrame([&sessions] { sessions.Update(); });
 
   if (options.mode == Options::Mode::Attract)
     return Attract(console, options, audio, haptics, links, linksTap);

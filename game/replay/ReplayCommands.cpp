@@ -4,7 +4,9 @@
 
 #include "engine/Reflect.h"
 #include "engine/World.h"
+#include "game/replay/DailyTower.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/SessionHost.h"
 
 namespace game {
 namespace {
@@ -41,8 +43,30 @@ bool RegisterReplayCommands(engine::Console& console) {
           const std::string error = rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
           return error.empty() ? "" : "replay save: " + error;
         }
-        return "usage: replay save NAME | replay status";
-      });
+        if (args.size() == 1 && args[0] == "watch") {
+          if (!SessionHost::instance) return "replay watch: this front end has one session only";
+          if (!rec || rec->BestRunScore < 0) return "replay watch: no run is kept yet";
+          SessionHost::Request(SessionKind::Watch);
+          return "";
+        }
+        return "usage: replay save NAME | replay status | replay watch";
+      }) &&
+         console.AddCommand(
+             "daily", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+               if (args.size() == 1 && args[0] == "status") {
+                 const DailyTower* d = DailyTower::instance;
+                 engine::Json j;
+                 j["daily"] = d && d->Daily();
+                 j["day"] = d && d->Daily() ? engine::Json(DailyDate(d->Day)) : engine::Json(nullptr);
+                 j["best"] = d ? d->DailyBest : 0;
+                 out << engine::Json{{"daily", j}}.dump() << '\n';
+                 return "";
+               }
+               if (!args.empty()) return "usage: daily | daily status";
+               if (!SessionHost::instance) return "daily: this front end has one session only";
+               SessionHost::Request(SessionKind::Daily);
+               return "";
+             });
 }
 
 }  // namespace game

@@ -96,6 +96,7 @@ std::vector<uint8_t> ReplayFile::Encode() const {
   w.U16(rules);
   w.F32(step);
   w.I32(dailyDay);
+  w.F32(aspect);
   for (uint32_t s : random.s) w.U32(s);
   w.U32(uint32_t(settings.size()));
   for (const auto& [key, value] : settings) {
@@ -145,11 +146,14 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
   f.rules = r.U16();
   f.step = r.F32();
   f.dailyDay = r.I32();
+  f.aspect = r.F32();
   for (uint32_t& s : f.random.s) s = r.U32();
   if (!r.ok) return fail("it is cut short");
   if (!std::isfinite(f.step) || f.step <= 0 || f.step > 0.1f)
     return fail("its frame step is not between 0 and 0.1 s");
   if (f.dailyDay < -1) return fail("its daily day is out of range");
+  if (!std::isfinite(f.aspect) || f.aspect < 0.1f || f.aspect > 10.0f)
+    return fail("its screen shape is out of range");
 
   const uint32_t settingCount = r.U32();
   if (!r.ok || settingCount > kMaxSettings) return fail("it holds too many settings");

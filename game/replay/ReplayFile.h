@@ -48,6 +48,9 @@ struct ReplayFile {
   uint16_t rules = kRules;
   float step = 1.0f / 60.0f;  // seconds simulated per frame, the same every frame
   int32_t dailyDay = -1;      // the UTC day number of a daily tower session, else -1
+  // The main camera's aspect: what it sees decides when chunks are refilled,
+  // so a playback looks through the same shape of screen.
+  float aspect = 0.5625f;
   engine::Random::State random{};
   std::vector<std::pair<std::string, engine::SettingValue>> settings;
   std::vector<ReplayEvent> events;

@@ -1,6 +1,5 @@
 #include "game/replay/ReplayPlayback.h"
 
-#include <map>
 #include <memory>
 
 #include "engine/Audio.h"
@@ -8,32 +7,12 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/config/AdsConfig.h"
+#include "game/replay/OverlayFileStore.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/scene/Scene.h"
 
 namespace game {
 namespace {
-
-// Reads go to the player's files; writes are kept here and read back.
-class OverlayFileStore final : public engine::FileStore {
- public:
-  explicit OverlayFileStore(engine::FileStore* under) : under_(under) {}
-  bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes) override {
-    written_[path].assign(bytes.begin(), bytes.end());
-    return true;
-  }
-  std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes) override {
-    if (auto it = written_.find(path); it != written_.end()) {
-      if (it->second.size() > maxBytes) return std::nullopt;
-      return it->second;
-    }
-    return under_ ? under_->Read(path, maxBytes) : std::nullopt;
-  }
-
- private:
-  engine::FileStore* under_;
-  std::map<std::string, std::vector<uint8_t>> written_;
-};
 
 class NoQuit final : public engine::AppControl {
  public:

@@ -7,9 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
+#include "game/replay/DailyTower.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
 
@@ -60,6 +62,11 @@ void ReplayRecorder::NoteSessionStart(engine::World& world) {
     return;
   }
   pendingStart = ReplayFile{};
+  // Every machine builds the day's tower from the same draws.
+  if (const int32_t day = DailyTower::PendingDay(); day >= 0) {
+    engine::Random::Seed(DailySeed(day));
+    pendingStart.dailyDay = day;
+  }
   pendingStart.random = engine::Random::GetState();
   if (const engine::SettingsStore* store = world.services.settings)
     for (auto& [key, value] : store->Snapshot()) pendingStart.settings.emplace_back(key, value);
@@ -96,14 +103,24 @@ void ReplayRecorder::OnCreate() {
 }
 
 void ReplayRecorder::OnStart() {
+  const DailyTower* daily = DailyTower::instance;
+  if (WatchButton) WatchButton->Object().SetActive(!Playing && !(daily && daily->Daily()));
+  if (Playing) {
+    if (Cover) Cover->SetActive(true);
+    ShowMessage();
+    return;
+  }
+  if (WatchButton) WatchButton->interactable = false;
   if (!Recording) return;
   engine::World& world = GetWorld();
   if (!world.services.files) return;
   std::string error;
   if (auto bytes = world.services.files->Read(world.services.dataFolder + "/" + kBestRunFile,
                                               ReplayFile::kMaxBytes)) {
-    if (auto best = ReplayFile::Decode(*bytes, error))
+    if (auto best = ReplayFile::Decode(*bytes, error)) {
       BestRunScore = best->finalScore;
+      if (WatchButton) WatchButton->interactable = true;
+    }
     else
       engine::Log::Error(std::string("replay: the kept best run is unreadable (") + error +
                          "); the next run replaces it");
@@ -165,23 +182,36 @@ void ReplayRecorder::Verify(uint32_t frame) {
   if (!failure_.empty()) {
     done_ = true;
     engine::Log::Error("replay: " + failure_);
+    ShowMessage();
   } else if (frame >= file_.endFrame) {
     done_ = true;
   }
+}
+
+void ReplayRecorder::ShowMessage() {
+  if (!MessageText) return;
+  MessageText->SetText(failure_.empty() ? "Best run" : "This replay no longer plays the same");
 }
 
 void ReplayRecorder::OnLateFrame() {
   engine::World& world = GetWorld();
   const uint32_t frame = uint32_t(world.time.frameCount);
   if (Playing) {
+    // Before this frame's visibility: the recording's shape of screen.
+    for (engine::Camera* cam : world.cameras) cam->aspect = file_.aspect;
     if (done_) return;
     Verify(frame);
     if (!done_) QueueFrame(frame + 1);
     return;
   }
   if (!Recording) return;
-  if (file_.step == 0) file_.step = world.time.unscaledDeltaTime;
+  const float aspect = world.mainCamera ? world.mainCamera->aspect : file_.aspect;
+  if (file_.step == 0) {
+    file_.step = world.time.unscaledDeltaTime;
+    file_.aspect = aspect;
+  }
   if (world.time.unscaledDeltaTime != file_.step) return Stop("the frame times vary");
+  if (aspect != file_.aspect) return Stop("the screen changed shape");
   const GameManager* gm = GameManager::ManagerInstance;
   lastFrame_ = frame;
   lastScore_ = gm ? gm->Score : 0;
@@ -196,6 +226,7 @@ void ReplayRecorder::OnLateFrame() {
     const std::string path = world.services.dataFolder + "/" + kBestRunFile;
     if (const std::string error = Save(path); error.empty()) {
       BestRunScore = gm->Score;
+      if (WatchButton) WatchButton->interactable = true;
       engine::Log::Line("replay: kept the best run (" + std::to_string(gm->Score) + ")");
     }
   }
@@ -210,6 +241,7 @@ std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
   f.rules = file_.rules;
   f.step = file_.step == 0 ? 1.0f / 60.0f : file_.step;
   f.dailyDay = file_.dailyDay;
+  f.aspect = file_.aspect;
   f.random = file_.random;
   f.settings = file_.settings;
   f.events = file_.events;

@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "game/replay/ReplayFile.h"
 
@@ -38,7 +39,10 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   // The next scene built plays this recording back instead of recording.
   static void PlayNext(ReplayFile file);
 
-  // ---- fields ----
+  // ---- fields; the references are set in the scene ----
+  engine::Button* WatchButton = nullptr;  // "Watch best run": usable once a run is kept
+  engine::GameObject* Cover = nullptr;    // over everything while playing back
+  engine::Text* MessageText = nullptr;    // what is shown, or why it stopped
   int BestRunScore = -1;  // the score of the kept best run (-1: none yet)
   bool Recording = false;
   bool Playing = false;
@@ -69,6 +73,7 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   void QueueFrame(uint32_t frame);
   void Stop(const std::string& why);
   void Verify(uint32_t frame);
+  void ShowMessage();
 
   ReplayFile file_;
   size_t nextEvent_ = 0;

@@ -18,6 +18,7 @@
 #include "game/scene/MenusScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/scene/PowerUpScene.h"
+#include "game/scene/ReplayScene.h"
 #include "game/scene/ServicesScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/ShieldScene.h"
@@ -79,7 +80,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();
-  world.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>();
+  BuildReplayScene(world, refs);
   world.EndBuild();
   return refs;
 }

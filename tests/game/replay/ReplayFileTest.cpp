@@ -15,6 +15,7 @@ ReplayFile Sample() {
   ReplayFile f;
   f.step = 1.0f / 60;
   f.dailyDay = 20811;
+  f.aspect = 0.46f;
   f.random = {{1, 2, 3, 4}};
   f.settings = {{"BestDistance", 12.5f}, {"Crystals", 40}, {"Planes", std::string("AQAAAA==")}};
   f.events = {{5, ReplayEvent::Kind::Click, 77},
@@ -31,6 +32,7 @@ void ExpectSame(const ReplayFile& a, const ReplayFile& b) {
   EXPECT_EQ(a.rules, b.rules);
   EXPECT_EQ(a.step, b.step);
   EXPECT_EQ(a.dailyDay, b.dailyDay);
+  EXPECT_EQ(a.aspect, b.aspect);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(a.random.s[i], b.random.s[i]);
   EXPECT_EQ(a.settings, b.settings);
   EXPECT_EQ(a.events, b.events);
@@ -102,6 +104,8 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   std::swap(backwards.events[0], backwards.events[3]);
   ReplayFile badStep = Sample();
   badStep.step = 0.5f;
+  ReplayFile flat = Sample();
+  flat.aspect = 0;
   ReplayFile noFrames = Sample();
   noFrames.events.clear();
   noFrames.checkpoints.clear();
@@ -112,7 +116,7 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   empty.events.clear();
   empty.checkpoints.clear();
   std::vector<uint8_t> claim = empty.Encode();
-  const size_t eventCountAt = 8 + 2 + 2 + 4 + 4 + 16 + 4;
+  const size_t eventCountAt = 8 + 2 + 2 + 4 + 4 + 4 + 16 + 4;
   claim[eventCountAt + 3] = 0x40;
   const Case cases[] = {
       {"garbage", std::vector<uint8_t>(100, 0xAB), "not a replay"},
@@ -122,6 +126,7 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
       {"inputs out of order", Signed(backwards.Encode()), "frame order"},
       {"frame step", Signed(badStep.Encode()), "frame step"},
       {"no frames", Signed(noFrames.Encode()), "no frames"},
+      {"screen shape", Signed(flat.Encode()), "screen shape"},
       {"huge count", Signed(claim), "cut short"},
       {"huge file", std::vector<uint8_t>(ReplayFile::kMaxBytes + 1, 0), "larger"},
   };
