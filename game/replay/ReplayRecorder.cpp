@@ -190,7 +190,7 @@ void ReplayRecorder::Verify(uint32_t frame) {
 
 void ReplayRecorder::ShowMessage() {
   if (!MessageText) return;
-  MessageText->SetText(failure_.empty() ? "Best run" : "This replay no longer plays the same");
+  MessageText->SetText(failure_.empty() ? "Replay of the best run" : "This replay no longer plays the same");
 }
 
 void ReplayRecorder::OnLateFrame() {

@@ -51,8 +51,8 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
   if (GameObject* menu = refs.menuPanel) {
     engine::Button& button = MakeTextButton(
         world, "DailyButton", "Daily tower", *menu,
-        {.anchorMin = Vec2(0.5f, 0.215f), .anchorMax = Vec2(0.5f, 0.215f), .size = Vec2(520, 120)},
-        60);
+        {.anchorMin = Vec2(0.3f, 0.838f), .anchorMax = Vec2(0.3f, 0.838f), .size = Vec2(440, 110)},
+        54);
     button.onClick.push_back([] { SessionHost::Request(SessionKind::Daily); });
     daily.DailyButton = &button;
   }
@@ -66,7 +66,7 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
   MakeImage(world, "ReplayCover", layer, Stretch(), Color(0, 0, 0, 0));
   engine::Text& message = MakeLabel(
       world, "ReplayMessage", layer, "",
-      {.anchorMin = Vec2(0.5f, 0.93f), .anchorMax = Vec2(0.5f, 0.93f), .size = Vec2(1000, 110)},
+      {.anchorMin = Vec2(0.5f, 0.79f), .anchorMax = Vec2(0.5f, 0.79f), .size = Vec2(1000, 110)},
       {.fontSize = 56, .color = Color(1)});
   recorder.Cover = &layer;
   recorder.MessageText = &message;

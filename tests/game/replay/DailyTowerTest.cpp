@@ -191,7 +191,7 @@ TEST_F(DailySessionTest, WatchingTheBestRunPlaysItAndReturnsToTheMenu) {
   Frames(2);
   EXPECT_TRUE(world.Find("ReplayCover")) << "the player's fingers are kept off the playback";
   ASSERT_TRUE(world.Find("ReplayMessage"));
-  EXPECT_EQ(world.Find("ReplayMessage")->GetComponent<engine::Text>()->GetText(), "Best run");
+  EXPECT_EQ(world.Find("ReplayMessage")->GetComponent<engine::Text>()->GetText(), "Replay of the best run");
   EXPECT_EQ(home.GetInt("Crystals"), 40);
   int frames = 0;
   while (host->Current() == SessionKind::Watch && frames < 60 * 30) {
