@@ -255,6 +255,7 @@ std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
 }
 
 std::string ReplayRecorder::Save(const std::string& path) const {
+  if (Playing) return "a playback is not recorded";
   const std::optional<ReplayFile> f = Snapshot();
   if (!f) return "this session is not recorded";
   if (f->endFrame == 0) return "nothing is recorded before the first frame";
