@@ -188,7 +188,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     e.frame = r.U32();
     const uint8_t kind = r.U8();
     e.objectId = r.U32();
-    if (kind > uint8_t(ReplayEvent::Kind::Back)) return fail("input " + std::to_string(i) + " has an unknown kind");
+    if (kind > uint8_t(ReplayEvent::Kind::AppResume)) return fail("input " + std::to_string(i) + " has an unknown kind");
     e.kind = ReplayEvent::Kind(kind);
     if (e.frame == 0 || (!f.events.empty() && e.frame < f.events.back().frame))
       return fail("its inputs are not in frame order");

@@ -20,7 +20,8 @@
 namespace game {
 
 struct ReplayEvent {
-  enum class Kind : uint8_t { Click = 0, TouchDown = 1, TouchUp = 2, Back = 3 };
+  // AppPause and AppResume are the app's, given between frames: before `frame`.
+  enum class Kind : uint8_t { Click = 0, TouchDown = 1, TouchUp = 2, Back = 3, AppPause = 4, AppResume = 5 };
   uint32_t frame = 0;     // the frame whose input step received it
   Kind kind = Kind::Click;
   uint32_t objectId = 0;  // the button's object, for a click

@@ -139,17 +139,25 @@ void ReplayRecorder::Stop(const std::string& why) {
   engine::Log::Line("replay: " + why + "; this session is no longer recorded");
 }
 
-void ReplayRecorder::Add(ReplayEvent::Kind kind, uint32_t objectId) {
+void ReplayRecorder::Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame) {
   if (!Recording) return;
   if (file_.events.size() >= kMaxEvents) return Stop("the session has too many inputs to record");
-  file_.events.push_back({uint32_t(GetWorld().time.frameCount), kind, objectId});
+  file_.events.push_back({frame, kind, objectId});
 }
 
-void ReplayRecorder::OnClick(uint32_t objectId) { Add(ReplayEvent::Kind::Click, objectId); }
+uint32_t ReplayRecorder::Frame() const { return uint32_t(GetWorld().time.frameCount); }
+void ReplayRecorder::OnClick(uint32_t objectId) { Add(ReplayEvent::Kind::Click, objectId, Frame()); }
 void ReplayRecorder::OnTouch(bool down) {
-  Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0);
+  Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0, Frame());
 }
-void ReplayRecorder::OnBack() { Add(ReplayEvent::Kind::Back, 0); }
+void ReplayRecorder::OnBack() { Add(ReplayEvent::Kind::Back, 0, Frame()); }
+
+void ReplayRecorder::OnAppPause(bool paused) {
+  // Only the app's own, between frames: the ad network's pause and resume
+  // come from inside a frame, and a playback's network makes them again.
+  if (GetWorld().InFrame()) return;
+  Add(paused ? ReplayEvent::Kind::AppPause : ReplayEvent::Kind::AppResume, 0, Frame() + 1);
+}
 
 void ReplayRecorder::QueueFrame(uint32_t frame) {
   engine::Input& in = GetWorld().GetInput();
@@ -160,6 +168,9 @@ void ReplayRecorder::QueueFrame(uint32_t frame) {
       case ReplayEvent::Kind::TouchDown: in.QueueTouchPress(); break;
       case ReplayEvent::Kind::TouchUp: in.QueueTouchRelease(); break;
       case ReplayEvent::Kind::Back: in.QueueBack(); break;
+      // Given at the end of the frame before, as near to "between frames" as a component gets.
+      case ReplayEvent::Kind::AppPause: GetWorld().AppPause(true); break;
+      case ReplayEvent::Kind::AppResume: GetWorld().AppPause(false); break;
     }
   }
 }

@@ -63,13 +63,15 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   void OnStart() override;
   void OnLateFrame() override;
   void OnDestroy() override;
+  void OnAppPause(bool paused) override;
   void Reflect(engine::Reflector& r) override;
 
  private:
   void OnClick(uint32_t objectId) override;
   void OnTouch(bool down) override;
   void OnBack() override;
-  void Add(ReplayEvent::Kind kind, uint32_t objectId);
+  uint32_t Frame() const;
+  void Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame);
   void QueueFrame(uint32_t frame);
   void Stop(const std::string& why);
   void Verify(uint32_t frame);

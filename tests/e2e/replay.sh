@@ -25,12 +25,16 @@ replay() {
   echo "$status" >"$TMP/$2.rc"
 }
 
-# ---- a session flown by the autopilot, saved while the run goes on ----
+# ---- a session flown by the autopilot, paused a while, saved while the run goes on ----
 cat >"$TMP/record.txt" <<'SCRIPT'
 frames 2
 autopilot on
 tap PlayButton
 wait 20
+app pause
+frames 30
+app resume
+wait 2
 replay save flight.replay
 get GameManager.Score
 replay status
@@ -38,7 +42,7 @@ SCRIPT
 run record
 check "$TMP/record.out" '
 score = lines[0]["GameManager.Score"]
-assert score > 0, "the autopilot scores in 20 s"
+assert score > 0, "the autopilot scores in 22 s"
 status = lines[1]["replay"]
 assert status["recording"] and not status["playing"], status
 assert status["inputs"] > 3, status
@@ -50,7 +54,7 @@ import json, sys
 recorded = json.loads(open(sys.argv[1]).read().splitlines()[0])["GameManager.Score"]
 played = json.loads(open(sys.argv[2]).read())
 assert played["replay"]["score"] == recorded, (played, recorded)
-assert played["replay"]["frames"] == 2 + 1200, played
+assert played["replay"]["frames"] == 2 + 1200 + 30 + 120, played
 PY
 size=$(stat -c %s "$DATA/flight.replay")
 (( size < 16384 )) || fail "a 20 s replay takes $size bytes"

@@ -21,7 +21,9 @@ ReplayFile Sample() {
   f.events = {{5, ReplayEvent::Kind::Click, 77},
               {9, ReplayEvent::Kind::TouchDown, 0},
               {9, ReplayEvent::Kind::TouchUp, 0},
-              {20, ReplayEvent::Kind::Back, 0}};
+              {20, ReplayEvent::Kind::Back, 0},
+              {21, ReplayEvent::Kind::AppPause, 0},
+              {40, ReplayEvent::Kind::AppResume, 0}};
   f.checkpoints = {{30, 2, 0xDEADBEEF}, {60, 5, 42}};
   f.endFrame = 61;
   f.finalScore = 5;
@@ -101,7 +103,7 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   ReplayFile late = Sample();
   late.events.push_back({62, ReplayEvent::Kind::TouchDown, 0});
   ReplayFile backwards = Sample();
-  std::swap(backwards.events[0], backwards.events[3]);
+  std::swap(backwards.events[0], backwards.events[5]);
   ReplayFile badStep = Sample();
   badStep.step = 0.5f;
   ReplayFile flat = Sample();

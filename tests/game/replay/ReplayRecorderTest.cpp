@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -100,6 +102,30 @@ TEST_F(ReplayRecorderTest, ARecordingUnderOtherRulesIsRefused) {
   const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("other rules"), std::string::npos) << r.error;
+}
+
+TEST_F(ReplayRecorderTest, TheAppsPausesBetweenFramesArePlayedBackToo) {
+  Record(2, 3);
+  // The app leaves and comes back half a second later: the run pauses.
+  world.AppPause(true);
+  for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+  world.AppPause(false);
+  for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+  ReplayRecorder* rec = ReplayRecorder::instance;
+  ASSERT_TRUE(rec);
+  const std::optional<ReplayFile> f = rec->Snapshot();
+  ASSERT_TRUE(f);
+  const auto pauses = std::count_if(f->events.begin(), f->events.end(), [](const ReplayEvent& e) {
+    return e.kind == ReplayEvent::Kind::AppPause || e.kind == ReplayEvent::Kind::AppResume;
+  });
+  EXPECT_EQ(pauses, 2);
+  const PlaybackResult r = PlayBack(*f, *config, nullptr, "", &clock);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.frames, f->endFrame);
+  // Without them the playback would have run on through the pause.
+  ReplayFile unpaused = *f;
+  std::erase_if(unpaused.events, [](const ReplayEvent& e) { return e.kind >= ReplayEvent::Kind::AppPause; });
+  EXPECT_FALSE(PlayBack(unpaused, *config, nullptr, "", &clock).ok);
 }
 
 TEST_F(ReplayRecorderTest, FrameTimesThatVaryStopTheRecording) {
