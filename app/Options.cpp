@@ -113,7 +113,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (o.mode == Options::Mode::Help) return o;
   if (headless && attract) return fail("--headless and --attract exclude each other");
   if (erase) {
-    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || seen.count("--fps"))
+    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || o.replay ||
+        seen.count("--fps"))
       return fail("--erase-settings takes no option but --data");
     o.mode = Options::Mode::EraseSettings;
     return o;

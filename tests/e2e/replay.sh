@@ -104,6 +104,9 @@ for name in cut garbage missing; do
   [[ $(cat "$TMP/$name.rc") == 2 ]] || fail "$name: status $(cat "$TMP/$name.rc")"
   [[ ! -s $TMP/$name.out ]] || fail "$name: printed $(cat "$TMP/$name.out")"
 done
+status=0
+"$BIN" --replay "$DATA/flight.replay" --seed 3 >/dev/null 2>"$TMP/flags.err" || status=$?
+[[ $status == 2 ]] && grep -q 'takes no option but --data' "$TMP/flags.err" || fail "--replay with --seed: status $status"
 grep -q 'unusable' "$TMP/cut.err" || fail "cut: $(cat "$TMP/cut.err")"
 grep -q 'not a replay' "$TMP/garbage.err" || fail "garbage: $(cat "$TMP/garbage.err")"
 [[ $(cat "$TMP/altered.rc") == 3 ]] || fail "altered: status $(cat "$TMP/altered.rc"): $(cat "$TMP/altered.err")"
