@@ -1,5 +1,6 @@
 #include "game/replay/DailyTower.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/GameObject.h"
@@ -121,8 +122,10 @@ void DailyTower::OnFrame() {
   const bool dead = gm->Dead && !gm->Demo;
   if (dead && !wasDead_) {
     Credit();
-    if (gm->Score > DailyBest) {
-      DailyBest = gm->Score;
+    // The day's first run is kept even at 0, so the day shows as flown.
+    const bool firstOfDay = home_ && home_->GetInt(kDailyBestDay, -1) != Day;
+    if (gm->Score > DailyBest || firstOfDay) {
+      DailyBest = std::max(DailyBest, gm->Score);
       if (home_) {
         home_->SetInt(kDailyBest, DailyBest);
         home_->SetInt(kDailyBestDay, Day);

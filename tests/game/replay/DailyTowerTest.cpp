@@ -142,6 +142,20 @@ TEST_F(DailySessionTest, ADailyRunKeepsItsBestBesideTheOrdinaryOneAndLeavesTheSt
   EXPECT_EQ(DailyTower::BestOf(home, 20455), 0) << "a new day starts from nothing";
 }
 
+TEST_F(DailySessionTest, TheDaysFirstRunIsKeptEvenWithoutAPoint) {
+  Frames(2);
+  SessionHost::Request(SessionKind::Daily);
+  Frames(4);
+  GameManager* gm = GameManager::ManagerInstance;
+  ASSERT_TRUE(gm && gm->StartGame);
+  for (int i = 0; i < 60 * 10 && !gm->Dead; ++i) Frames(1);
+  ASSERT_TRUE(gm->Dead);
+  ASSERT_EQ(gm->Score, 0);
+  Frames(1);
+  EXPECT_EQ(home.GetInt(DailyTower::kDailyBestDay, -1), 20454) << "the day shows as flown";
+  EXPECT_EQ(home.GetInt(DailyTower::kDailyBest, -1), 0);
+}
+
 TEST_F(DailySessionTest, BackInTheMenuTheDailyTowerGivesWayToThePlayersOwn) {
   Frames(2);
   SessionHost::Request(SessionKind::Daily);
