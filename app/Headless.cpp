@@ -24,6 +24,8 @@
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/menus/MenuCommands.h"
+#include "game/replay/ReplayPlayback.h"
+#include "game/replay/SessionHost.h"
 #include "game/scene/EraserScene.h"
 #include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
@@ -42,6 +44,7 @@ namespace app {
 namespace {
 
 constexpr int kExitError = 2;
+constexpr int kExitMismatch = 3;  // a replay that parts from its recording
 
 volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) {
@@ -131,9 +134,39 @@ int EraseSettings(const std::string& folder) {
   return engine::Console::kExitOk;
 }
 
+// Plays a recorded session back and prints its score: a replay is a
+// regression test. The player's settings and records are not touched.
+int Replay(const Options& options) {
+  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
+  if (!folder) return engine::kDataFolderExitCode;
+  std::string error;
+  std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
+  if (!config) {
+    std::fprintf(stderr, "skyfold: %s\n", error.c_str());
+    return kExitError;
+  }
+  engine::Log::SetEcho(true);
+  std::optional<game::ReplayFile> file =
+      game::ReadReplay(engine::OsFileStore::Shared(), *options.replay, error);
+  if (!file) {
+    std::fprintf(stderr, "skyfold: %s\n", error.c_str());
+    return kExitError;
+  }
+  engine::SystemClock clock;
+  const game::PlaybackResult result =
+      game::PlayBack(std::move(*file), *config, &engine::OsFileStore::Shared(), *folder, &clock);
+  if (!result.ok) {
+    std::fprintf(stderr, "skyfold: replay %s: %s\n", options.replay->c_str(), result.error.c_str());
+    return kExitMismatch;
+  }
+  PrintLine({{"replay", {{"score", result.score}, {"frames", result.frames}}}});
+  return engine::Console::kExitOk;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
+  if (options.mode == Options::Mode::Replay) return Replay(options);
   if (options.mode == Options::Mode::EraseSettings) {
     const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
     if (!folder) return engine::kDataFolderExitCode;
@@ -185,7 +218,10 @@ int RunHeadless(const Options& options) {
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
-  game::BuildScene(world, startup.config);
+  // The daily tower and "Watch best run" move the world to another session.
+  game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
+  sessions.BuildFirst();
+  console.SetAfterFrame([&sessions] { sessions.Update(); });
 
   if (options.mode == Options::Mode::Attract)
     return Attract(console, options, audio, haptics, links, linksTap);

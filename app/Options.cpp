@@ -49,7 +49,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (!seen.insert(flag).second) return fail(flag + " is given twice");
 
     const bool takesValue = flag == "--data" || flag == "--seed" || flag == "--fps" ||
-                            flag == "--script" || flag == "--seconds" || flag == "--journal";
+                            flag == "--script" || flag == "--seconds" || flag == "--journal" ||
+                            flag == "--replay";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -93,6 +94,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (flag == "--script") {
       if (value.empty()) return fail("--script needs a file name");
       o.script = value;
+    } else if (flag == "--replay") {
+      if (value.empty()) return fail("--replay needs a file name");
+      o.replay = value;
     } else if (flag == "--journal") {
       if (value.empty()) return fail("--journal needs a file name");
       o.journal = value;
@@ -109,9 +113,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (o.mode == Options::Mode::Help) return o;
   if (headless && attract) return fail("--headless and --attract exclude each other");
   if (erase) {
-    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || seen.count("--fps"))
+    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || o.replay ||
+        seen.count("--fps"))
       return fail("--erase-settings takes no option but --data");
     o.mode = Options::Mode::EraseSettings;
+    return o;
+  }
+  if (o.replay) {
+    if (headless || attract || window || o.seed || o.script || o.seconds || o.fast ||
+        o.journal || seen.count("--fps"))
+      return fail("--replay takes no option but --data");
+    o.mode = Options::Mode::Replay;
     return o;
   }
   if (window && (headless || attract)) return fail("--window excludes --headless and --attract");
@@ -132,6 +144,7 @@ std::string UsageText() {
        skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE] [--journal FILE]
        skyfold --window [--data DIR] [--seed N] [--script FILE]
        skyfold --erase-settings [--data DIR]
+       skyfold --replay FILE [--data DIR]
        skyfold --help
 
 Runs Skyfold in a window, or with no window.
@@ -159,11 +172,15 @@ Runs Skyfold in a window, or with no window.
   --erase-settings erase every stored setting (crystals, stages, planes and
                    skies bought, switches) for a fresh start, keep the save
                    files of bought colours and textures, and exit
+  --replay FILE    play the recorded session FILE back with no window and
+                   print {"replay": {"score": N, "frames": F}}; status 3 when it
+                   no longer plays back the same in this build
   --help, -h       this text
 
 Exit status: 0 when the run ends (end of input, quit, --seconds reached);
-2 for a bad argument, an unusable data folder, a bad configuration or a bad
-console line. The game's log goes to standard error.
+2 for a bad argument, an unusable data folder, a bad configuration, a bad
+console line or an unusable replay file; 3 for a replay that plays back
+differently. The game's log goes to standard error.
 )";
 }
 

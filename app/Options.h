@@ -12,7 +12,8 @@ namespace app {
 struct Options {
   // EraseSettings: wipe the settings store (keeping the save files) and exit.
   // Window: the game in a window (--window, or no arguments where there is a display).
-  enum class Mode { Attract, Headless, Help, EraseSettings, Window };
+  // Replay: play a recorded session back headless and print its score.
+  enum class Mode { Attract, Headless, Help, EraseSettings, Window, Replay };
   Mode mode = Mode::Attract;          // no arguments at all: watch the game play itself
   std::optional<std::string> data;    // --data DIR
   std::optional<uint64_t> seed;       // --seed N; unset: seeded from the clock
@@ -21,6 +22,7 @@ struct Options {
   std::optional<double> seconds;      // --seconds N (attract); unset: forever
   std::optional<std::string> journal;  // --journal FILE (headless): the flush journal
   bool fast = false;                  // --fast (attract): no pacing at real time
+  std::optional<std::string> replay;  // --replay FILE
 };
 
 // The arguments after the program name. nullopt with error set on a mistake.

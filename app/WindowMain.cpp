@@ -31,6 +31,7 @@
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
+#include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/OsFileStore.h"
@@ -53,6 +54,8 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr int kExitError = 2;
+// A frame catches up at most this many steps (the world's own 0.1 s clamp).
+constexpr int kMaxStepsPerFrame = 6;
 
 double Seconds(Clock::time_point t) {
   return std::chrono::duration<double>(t - kProcessStart).count();
@@ -220,7 +223,10 @@ int RunWindow(const Options& options) {
   world.services.clock = &clock;
   game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock,
                                      &services.opened});
-  game::BuildScene(world, startup.config);
+  // The daily tower and "Watch best run" move the world to another session.
+  game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
+  sessions.BuildFirst();
+  console.SetAfterFrame([&sessions] { sessions.Update(); });
 
   const double sceneAt = Seconds(Clock::now());
   renderer.SetFont(std::move(font));
@@ -252,6 +258,7 @@ int RunWindow(const Options& options) {
   const int refresh = std::max(window.RefreshRate(), 1);
   Clock::time_point last = Clock::now();
   bool first = true;
+  double stepDebt = 0;
   int status = engine::Console::kExitOk;
   while (true) {
     signals = {};
@@ -273,13 +280,29 @@ int RunWindow(const Options& options) {
       inputMap.SetSizes(drawW, drawH, winW, winH);
       world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
     }
-    for (engine::Camera* cam : world.cameras)
-      cam->aspect = float(drawW) / float(std::max(drawH, 1));
+    auto applyAspect = [&] {
+      for (engine::Camera* cam : world.cameras)
+        cam->aspect = float(drawW) / float(std::max(drawH, 1));
+    };
+    applyAspect();
     if (script && !script->Advance(dt)) {
       status = script->Status();
       break;
     }
-    world.Tick(dt);
+    // Fixed steps of the display's period, however long the frame really
+    // took, so a session replays exactly: the accumulator rounds to the
+    // nearest step, so the small jitter of a steady display ticks once a frame.
+    stepDebt += dt;
+    int steps = int(std::floor(stepDebt / period + 0.5));
+    stepDebt -= steps * period;
+    if (steps > kMaxStepsPerFrame) {
+      steps = kMaxStepsPerFrame;
+      stepDebt = 0;  // after a stall, carry on from now instead of racing
+    }
+    for (int i = 0; i < steps; ++i) {
+      world.Tick(float(period));
+      if (sessions.Update()) applyAspect();  // a new session's cameras
+    }
     services.Pump();
     renderer.Draw(world, drawW, drawH);
     window.Swap();

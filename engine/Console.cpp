@@ -223,7 +223,10 @@ std::string Console::Cut(std::string error) {
 }
 
 void Console::RunFrames(int64_t n) {
-  for (int64_t i = 0; i < n && !quitRequested_; ++i) world_.Tick(frameTime_);
+  for (int64_t i = 0; i < n && !quitRequested_; ++i) {
+    world_.Tick(frameTime_);
+    if (afterFrame_) afterFrame_();
+  }
 }
 
 void Console::Finish() {

@@ -77,6 +77,8 @@ class Console {
 
   // Ticks n frames, stopping early once a quit was requested.
   void RunFrames(int64_t n);
+  // Called after every frame the console ticks (the game's session host).
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Ends the run after the current frame, as `quit` does; for the platform's
   // quit request, which the game may make from inside a frame.
   void RequestQuit() { quitRequested_ = true; }
@@ -101,6 +103,7 @@ class Console {
                           std::string& error);
 
  private:
+  std::function<void()> afterFrame_;
   struct Line {
     std::vector<std::string> words;  // words[0] is the command
     std::string_view rest;           // raw text after the words, for set and pref

@@ -30,6 +30,17 @@ struct InputEvent {
   uint32_t objectId = 0;
 };
 
+// Hears the input as the game received it, already resolved from pointers to
+// what they did: a button clicked, the touch control pressed or released, the
+// back key. Resolved input replays on any screen size.
+class InputRecorder {
+ public:
+  virtual ~InputRecorder() = default;
+  virtual void OnClick(uint32_t objectId) = 0;
+  virtual void OnTouch(bool down) = 0;
+  virtual void OnBack() = 0;
+};
+
 class Input {
  public:
   Input() {
@@ -71,6 +82,8 @@ class Input {
   // The handler is kept until the next BeginModal: it may be the one running.
   void EndModal() { modalRoot_ = 0; }
   bool Modal() const { return modalRoot_ != 0; }
+  // One recorder at a time (null: none); it must outlive its setting.
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
  private:
   friend class World;
@@ -86,6 +99,7 @@ class Input {
   uint32_t touchObject_ = 0;           // object id of the held touch control
   uint32_t modalRoot_ = 0;             // object id of the overlay taking all input
   std::function<void()> modalBack_;
+  InputRecorder* recorder_ = nullptr;
   std::vector<UIElement*> drawOrder_;  // scratch for hit tests
   Vec2 screenSize_{540, 960};
 };

@@ -33,6 +33,17 @@ void Random::SeedFromClock() {
        uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
+Random::State Random::GetState() {
+  if (!seeded) SeedFromClock();
+  return {{s[0], s[1], s[2], s[3]}};
+}
+
+void Random::SetState(const State& state) {
+  for (int i = 0; i < 4; ++i) s[i] = state.s[i];
+  if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+  seeded = true;
+}
+
 uint32_t Random::Next() {
   if (!seeded) SeedFromClock();
   const uint32_t result = Rotl(s[1] * 5, 7) * 9;

@@ -15,6 +15,13 @@ class Random {
   // Uniform over the closed range [min, max].
   static float RandomFloat(float min, float max);
   static uint32_t Next();
+  // The generator's whole state, so a recorded session can start where the
+  // recording did (an unseeded generator seeds itself first).
+  struct State {
+    uint32_t s[4];
+  };
+  static State GetState();
+  static void SetState(const State& state);
 };
 
 }  // namespace engine

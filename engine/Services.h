@@ -20,6 +20,9 @@ class Clock {
   virtual ~Clock() = default;
   // The device's local wall-clock time in milliseconds since the Unix epoch.
   virtual int64_t NowLocalMs() const = 0;
+  // The same moment in UTC (the daily tower's day); a clock that knows no
+  // zone reads the same as local.
+  virtual int64_t NowUtcMs() const { return NowLocalMs(); }
 
   // Seconds from 0001-01-01 00:00 to 1970-01-01 00:00 (proleptic Gregorian).
   static constexpr double kUnixEpochFromYearOne = 62135596800.0;
@@ -36,6 +39,7 @@ class ClockShift final : public Clock {
  public:
   explicit ClockShift(const Clock* inner) : inner_(inner) {}
   int64_t NowLocalMs() const override { return (inner_ ? inner_->NowLocalMs() : 0) + shiftMs_; }
+  int64_t NowUtcMs() const override { return (inner_ ? inner_->NowUtcMs() : 0) + shiftMs_; }
   void Shift(int64_t ms) { shiftMs_ += ms; }
   int64_t ShiftMs() const { return shiftMs_; }
 

@@ -209,6 +209,7 @@ struct InputDispatch {
     in.touchHeld_ = true;
     in.touchPointer_ = pointer;
     in.touchObject_ = t.Object().Id();
+    if (in.recorder_) in.recorder_->OnTouch(true);
     t.Press();
   }
 
@@ -219,6 +220,7 @@ struct InputDispatch {
     in.touchHeld_ = false;
     in.touchPointer_ = -1;
     in.touchObject_ = 0;
+    if (in.recorder_) in.recorder_->OnTouch(false);
     if (t && t->Held()) t->Release();
   }
 
@@ -263,7 +265,10 @@ struct InputDispatch {
       in.pressedPointer_ = -1;
       if (b) {
         b->pressed_ = false;
-        if (b->IsLive() && b->interactable && b->ScreenRect().Contains(e.screen)) b->Click();
+        if (b->IsLive() && b->interactable && b->ScreenRect().Contains(e.screen)) {
+          if (in.recorder_) in.recorder_->OnClick(b->Object().Id());
+          b->Click();
+        }
       }
     }
     if (in.touchHeld_ && in.touchPointer_ == e.pointerId) ReleaseTouch(world, in);
@@ -287,6 +292,7 @@ struct InputDispatch {
       const InputEvent e = in.frame_[i];
       switch (e.kind) {
         case InputEvent::Kind::Back:
+          if (in.recorder_) in.recorder_->OnBack();
           if (in.modalRoot_ == 0)
             in.backDown_ = true;
           else if (in.modalBack_)
@@ -302,8 +308,10 @@ struct InputDispatch {
           break;
         case InputEvent::Kind::TapObject:
           if (GameObject* o = FindObject(world, e.objectId); o && o->IsLive() && InModal(in, *o))
-            if (Button* b = o->GetComponent<Button>(); b && b->IsLive() && b->interactable)
+            if (Button* b = o->GetComponent<Button>(); b && b->IsLive() && b->interactable) {
+              if (in.recorder_) in.recorder_->OnClick(o->Id());
               b->Click();
+            }
           break;
         case InputEvent::Kind::PointerDown:
           PointerDown(world, in, e);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -47,6 +48,13 @@ World::~World() {
   routines_.clear();
   repeats_.clear();
   while (!roots_.empty()) DestroyNow(*roots_.back());
+}
+
+void World::Reset() {
+  Services keep = std::move(services);
+  this->~World();
+  new (this) World();
+  services = std::move(keep);
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {

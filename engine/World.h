@@ -93,6 +93,10 @@ class World {
   bool Building() const { return buildDepth_ > 0; }
 
   void Tick(float dt);
+  // Starts over as a new, empty world (every object destroyed as at teardown,
+  // the clock at zero) that keeps its services: how a front end moves to
+  // another session of the game. Never inside a frame.
+  void Reset();
   bool InFrame() const { return inFrame_; }
   // True while the behaviours get their OnPhysicsStep calls of one step (not
   // during integration or contacts), so a behaviour can tell which of its

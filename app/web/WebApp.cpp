@@ -28,6 +28,7 @@
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
+#include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/FileSettingsStore.h"
@@ -133,6 +134,9 @@ struct WebApp::State {
   render::GlRenderer renderer;
   render::FrameStats stats;
   render::ResolutionGovernor governor;
+  std::optional<game::Config> config;
+  std::unique_ptr<game::SessionHost> sessions;
+  double stepDebt = 0;  // seconds not yet simulated
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool contextLost = false;
@@ -201,7 +205,12 @@ bool WebApp::Start() {
   });
 
   FollowCanvasSize();
-  game::BuildScene(s.world, *config);
+  // The daily tower and "Watch best run" move the world to another session.
+  s.config = config;
+  s.sessions = std::make_unique<game::SessionHost>(
+      s.world, *s.config, [&s](World& w) { s.ads->Attach(w); });
+  s.sessions->BuildFirst();
+  s.console.SetAfterFrame([&s] { s.sessions->Update(); });
   InstallEvents();
   s.lastFrameMs = emscripten_get_now();
   Log::Line("web: " + s.renderer.Describe() + "; started in " +
@@ -313,7 +322,20 @@ void WebApp::Frame() {
   s.lastFrameMs = start;
 
   FollowCanvasSize();
-  s.world.Tick(dt);
+  // Fixed steps of 1/60 s, however long the frame took, so a session replays
+  // exactly; rounding to the nearest step keeps a steady display at one a frame.
+  constexpr double kStep = 1.0 / 60;
+  s.stepDebt += dt;
+  int steps = int(std::floor(s.stepDebt / kStep + 0.5));
+  s.stepDebt -= steps * kStep;
+  if (steps > 6) {
+    steps = 6;  // after a stall (a hidden tab), carry on from now
+    s.stepDebt = 0;
+  }
+  for (int i = 0; i < steps; ++i) {
+    s.world.Tick(float(kStep));
+    if (s.sessions->Update()) FollowCanvasSize();
+  }
   s.audio.Pump();
   if (!s.contextLost) s.renderer.Draw(s.world, s.widthPx, s.heightPx);
   PrintNewLogLines();

@@ -5,6 +5,7 @@
 #include "game/hits/HitsCommands.h"
 #include "game/menus/MenuCommands.h"
 #include "game/player/FlightCommands.h"
+#include "game/replay/ReplayCommands.h"
 #include "game/services/AdsCommands.h"
 #include "game/services/ServicesCommands.h"
 #include "game/tower/TowerCommands.h"
@@ -19,6 +20,7 @@ constexpr CommandSet kCommandSets[] = {
     &RegisterTowerCommands,   // children, pools
     &RegisterFlightCommands,  // touch
     &RegisterHitsCommands,    // repeats
+    &RegisterReplayCommands,  // replay
 };
 
 }  // namespace

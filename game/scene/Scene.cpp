@@ -1,5 +1,7 @@
 #include "game/scene/Scene.h"
 
+#include "game/replay/ReplayRecorder.h"
+
 #include "game/hits/AdsSeam.h"
 #include "game/hits/HitsSeams.h"
 #include "game/menus/UINavigation.h"
@@ -17,6 +19,7 @@
 #include "game/scene/FeelScene.h"
 #include "game/scene/PlayerScene.h"
 #include "game/scene/PowerUpScene.h"
+#include "game/scene/ReplayScene.h"
 #include "game/scene/ServicesScene.h"
 #include "game/scene/SettingsScene.h"
 #include "game/scene/ShieldScene.h"
@@ -58,6 +61,8 @@ void ConnectSeams() {
 
 SceneRefs BuildScene(engine::World& world, const Config& config) {
   SceneRefs refs;
+  // Before anything draws a random number or reads a setting.
+  ReplayRecorder::NoteSessionStart(world);
   world.BeginBuild();
   // One builder per subsystem, in this order; each reads and extends refs.
   BuildCoreScene(world, config, refs);
@@ -77,6 +82,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);
   ConnectSeams();
+  BuildReplayScene(world, refs);
   world.EndBuild();
   return refs;
 }

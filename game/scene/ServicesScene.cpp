@@ -179,6 +179,8 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
            {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(900, 100)},
            {.fontSize = 56, .color = kSoftText})
            .Object();
+  screen.DailyText = &MakeLabel(world, "LeaderboardDailyText", panel, "",
+                                TopCentre(-1580, Vec2(960, 70)), {.fontSize = 44, .color = kGold});
   BindClose(world, panel, screen);
   return screen;
 }

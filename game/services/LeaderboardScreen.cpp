@@ -5,6 +5,7 @@
 #include "engine/Reflect.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/replay/DailyTower.h"
 #include "game/services/GameServiceIds.h"
 
 namespace game {
@@ -25,6 +26,15 @@ void LeaderboardScreen::Fill() {
     if (row < LeaderboardDates.size() && LeaderboardDates[row])
       LeaderboardDates[row]->SetText(LocalTimeText(scores[row].atMs));
   }
+  // The day is the UTC one, as the daily tower's own.
+  const engine::Services& services = GetWorld().services;
+  if (DailyText && services.settings && services.clock) {
+    const int32_t day = DailyDay(services.clock->NowUtcMs());
+    const int32_t best = DailyTower::BestOf(*services.settings, day);
+    const bool flown = services.settings->GetInt(DailyTower::kDailyBestDay, -1) == day;
+    DailyText->SetText("Daily tower " + DailyDate(day) + ": " +
+                       (flown ? "best " + std::to_string(best) : std::string("not flown yet")));
+  }
 }
 
 void LeaderboardScreen::Reflect(engine::Reflector& r) {
@@ -33,6 +43,7 @@ void LeaderboardScreen::Reflect(engine::Reflector& r) {
   r.Field("LeaderboardScores", LeaderboardScores);
   r.Field("LeaderboardDates", LeaderboardDates);
   r.Field("NoScoresText", NoScoresText);
+  r.Field("DailyText", DailyText);
   r.Op("Open", static_cast<ServicesScreen*>(this), &ServicesScreen::Open);
   r.Op("Close", static_cast<ServicesScreen*>(this), &ServicesScreen::Close);
 }

@@ -18,6 +18,7 @@ class LeaderboardScreen final : public ServicesScreen {
   std::vector<engine::Text*> LeaderboardScores;
   std::vector<engine::Text*> LeaderboardDates;
   engine::GameObject* NoScoresText = nullptr;  // shown while there is no score yet
+  engine::Text* DailyText = nullptr;  // today's daily tower and its best, under the rows
 
   void Reflect(engine::Reflector& r) override;
 

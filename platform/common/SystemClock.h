@@ -13,6 +13,7 @@ class SystemClock final : public Clock {
   // Milliseconds since the Unix epoch plus the local time zone's offset from
   // UTC at this moment (daylight saving included).
   int64_t NowLocalMs() const override;
+  int64_t NowUtcMs() const override;
 
   // The local zone's offset from UTC, in seconds east, at the given UTC second.
   static int64_t LocalOffsetSeconds(int64_t utcSeconds);

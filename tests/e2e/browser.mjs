@@ -334,6 +334,11 @@ try {
   await page.touchscreen.tap(play.x, play.y);
   await waitFrames(5);
   check(await get('GameManager.StartGame') === true, 'a tap on the play button starts the run');
+  // The page's frames come when they come; the world still takes fixed steps,
+  // so the session, taps and all, is being recorded for its replay.
+  const recording = (await command('replay status')).out[0].replay;
+  check(recording.recording === true && recording.inputs >= 2,
+        `the browser session is recorded (${JSON.stringify(recording)})`);
   check((await command('active GamePanel')).out[0].active.GamePanel === true, 'the game panel shows');
   await page.keyboard.press('Escape');
   await waitFrames(3);

@@ -76,10 +76,12 @@ bool ScoreSane(Context&, std::string& detail) {
 }
 
 // A crystal picked up: one more on the planes' crystal counters while they
-// count (up to 10,001); past that, at most a few a frame while a run is under way.
+// count (up to 10,001); past that, at most a few a frame. A crystal already
+// flying to the plane lands whatever the run does meanwhile (even back in the
+// menu), as the counted ones do, so the allowance holds in every state.
 constexpr int64_t kMostCrystalsAFrame = 8;
 
-int64_t CrystalsPickedUp(Context& c, const game::GameManager& gm, int64_t& most) {
+int64_t CrystalsPickedUp(Context& c, const game::GameManager&, int64_t& most) {
   if (!c.countersFound) {
     c.countersFound = true;
     for (const auto& o : c.world->Objects())
@@ -97,7 +99,7 @@ int64_t CrystalsPickedUp(Context& c, const game::GameManager& gm, int64_t& most)
     counter.wasLive = counter.wasLive || p->IsLive();
     capped |= p->CrystalsForAchievements > game::PlaneCrystalCollection::kAchievementCountCap;
   }
-  most = capped && gm.StartGame ? kMostCrystalsAFrame : 0;
+  most = capped ? kMostCrystalsAFrame : 0;
   return delta;
 }
 

@@ -169,6 +169,26 @@ TEST_F(ServicesSceneTest, TheLeaderboardShowsTheBestScoresWithTheirDates) {
   EXPECT_FALSE(Active("LeaderboardPanel"));
 }
 
+TEST_F(ServicesSceneTest, TheLeaderboardShowsTodaysDailyBest) {
+  // The fixed clock reads 2026-01-01 00:00, day 20454.
+  Run("tap LeaderboardButton");
+  Run("frames 1");
+  EXPECT_EQ(Text("LeaderboardDailyText"), "Daily tower 2026-01-01: not flown yet");
+  Run("tap CloseButton");
+  Run("frames 1");
+  store.SetInt("DailyBest", 23);
+  store.SetInt("DailyBestDay", 20454);
+  Run("tap LeaderboardButton");
+  Run("frames 1");
+  EXPECT_EQ(Text("LeaderboardDailyText"), "Daily tower 2026-01-01: best 23");
+  Run("tap CloseButton");
+  Run("frames 1");
+  clock.now += 86400000LL;  // the next day's tower has not been flown
+  Run("tap LeaderboardButton");
+  Run("frames 1");
+  EXPECT_EQ(Text("LeaderboardDailyText"), "Daily tower 2026-01-02: not flown yet");
+}
+
 TEST_F(ServicesSceneTest, TheBackKeyClosesAnOpenScreenAndAsksNothingMore) {
   for (const char* button : {"LeaderboardButton", "AchievementsButton"}) {
     SCOPED_TRACE(button);

@@ -1,0 +1,68 @@
+#pragma once
+// A recorded session: where the random generator and the settings stood when
+// the scene was built, the simulated step, and every input the game received
+// (resolved: clicks by object, touch edges, back presses) with its frame.
+// Checkpoints of the run's state let a playback tell that it has parted from
+// the recording, so a build whose rules changed says so instead of showing
+// another run. The file is small binary; reading it never trusts a count.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+
+namespace game {
+
+struct ReplayEvent {
+  // AppPause and AppResume are the app's, given between frames: before `frame`.
+  enum class Kind : uint8_t { Click = 0, TouchDown = 1, TouchUp = 2, Back = 3, AppPause = 4, AppResume = 5 };
+  uint32_t frame = 0;     // the frame whose input step received it
+  Kind kind = Kind::Click;
+  uint32_t objectId = 0;  // the button's object, for a click
+  bool operator==(const ReplayEvent&) const = default;
+};
+
+struct ReplayCheckpoint {
+  uint32_t frame = 0;
+  int32_t score = 0;
+  uint32_t hash = 0;  // ReplayStateHash after that frame
+  bool operator==(const ReplayCheckpoint&) const = default;
+};
+
+struct ReplayFile {
+  // The layout of the bytes; a file of another format is refused.
+  static constexpr uint16_t kFormat = 1;
+  // Raised whenever a change to the game's rules makes old sessions play
+  // differently; an old file is then reported, not shown wrongly.
+  static constexpr uint16_t kRules = 1;
+  // Nothing the game writes comes near these; they bound what a hostile file costs.
+  static constexpr size_t kMaxBytes = 8u << 20;
+  static constexpr size_t kMaxSettings = 512;
+  static constexpr size_t kMaxText = 64u << 10;
+
+  uint16_t rules = kRules;
+  float step = 1.0f / 60.0f;  // seconds simulated per frame, the same every frame
+  int32_t dailyDay = -1;      // the UTC day number of a daily tower session, else -1
+  // The main camera's aspect: what it sees decides when chunks are refilled,
+  // so a playback looks through the same shape of screen.
+  float aspect = 0.5625f;
+  engine::Random::State random{};
+  std::vector<std::pair<std::string, engine::SettingValue>> settings;
+  std::vector<ReplayEvent> events;
+  std::vector<ReplayCheckpoint> checkpoints;
+  uint32_t endFrame = 0;
+  int32_t finalScore = 0;
+
+  std::vector<uint8_t> Encode() const;
+  // nullopt with a sentence in error for anything that is not a whole,
+  // well-formed file of this format.
+  static std::optional<ReplayFile> Decode(std::span<const uint8_t> bytes, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#include "game/replay/ReplayRecorder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/FileStore.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Reflect.h"
+#include "engine/SettingsStore.h"
+#include "game/core/GameManager.h"
+#include "game/replay/DailyTower.h"
+#include "game/player/PlaneMovement.h"
+#include "game/player/WrightMovement.h"
+
+namespace game {
+
+ReplayRecorder* ReplayRecorder::instance = nullptr;
+
+namespace {
+
+// What the build noted for the recorder the scene is about to create.
+ReplayFile pendingStart;
+std::optional<ReplayFile> pendingPlayback;
+
+uint32_t Mix(uint32_t h, uint32_t v) {
+  for (int i = 0; i < 4; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 16777619u;
+  return h;
+}
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+
+}  // namespace
+
+uint32_t ReplayStateHash(engine::World& world) {
+  (void)world;
+  uint32_t h = 2166136261u;
+  if (const GameManager* gm = GameManager::ManagerInstance) {
+    for (int v : {gm->Score, gm->Stage, gm->DifficultyTier, gm->TotalCrystalsCollected,
+                  gm->ColorIndex, gm->ScoreMultiplier})
+      h = Mix(h, uint32_t(v));
+    h = Mix(h, Bits(gm->CylinderSpeed));
+    h = Mix(h, uint32_t(gm->Dead) | uint32_t(gm->StartGame) << 1 | uint32_t(gm->Demo) << 2 |
+                   uint32_t(gm->Boost) << 3 | uint32_t(gm->Shield) << 4 |
+                   uint32_t(gm->Fever) << 5 | uint32_t(gm->LightningMode) << 6);
+  }
+  if (PlaneMovement* p = PlaneMovement::instance) h = Mix(h, Bits(p->Object().Position().y));
+  if (WrightMovement* w = WrightMovement::instance) h = Mix(h, Bits(w->Object().Position().y));
+  // Any difference in what was drawn shows here first.
+  for (uint32_t s : engine::Random::GetState().s) h = Mix(h, s);
+  return h;
+}
+
+void ReplayRecorder::NoteSessionStart(engine::World& world) {
+  if (pendingPlayback) {
+    engine::Random::SetState(pendingPlayback->random);
+    return;
+  }
+  pendingStart = ReplayFile{};
+  // Every machine builds the day's tower from the same draws.
+  if (const int32_t day = DailyTower::PendingDay(); day >= 0) {
+    engine::Random::Seed(DailySeed(day));
+    pendingStart.dailyDay = day;
+  }
+  pendingStart.random = engine::Random::GetState();
+  if (const engine::SettingsStore* store = world.services.settings)
+    for (auto& [key, value] : store->Snapshot()) pendingStart.settings.emplace_back(key, value);
+}
+
+void ReplayRecorder::PlayNext(ReplayFile file) {
+  pendingPlayback = std::move(file);
+}
+
+void ReplayRecorder::OnCreate() {
+  instance = this;
+  if (pendingPlayback) {
+    file_ = std::move(*pendingPlayback);
+    pendingPlayback.reset();
+    Playing = true;
+    if (file_.rules != ReplayFile::kRules) {
+      failure_ = "this replay was recorded by a build with other rules (" +
+                 std::to_string(file_.rules) + "; this build has " +
+                 std::to_string(ReplayFile::kRules) + "), so it would not show the same run";
+      done_ = true;
+      engine::Log::Error("replay: " + failure_);
+      return;
+    }
+    QueueFrame(1);
+    return;
+  }
+  file_ = std::move(pendingStart);
+  pendingStart = ReplayFile{};
+  file_.step = 0;  // taken from the first frame
+  file_.events.reserve(kMaxEvents);
+  file_.checkpoints.reserve(kMaxCheckpoints);
+  Recording = true;
+  GetWorld().GetInput().SetRecorder(this);
+}
+
+void ReplayRecorder::OnStart() {
+  const DailyTower* daily = DailyTower::instance;
+  if (WatchButton) WatchButton->Object().SetActive(!Playing && !(daily && daily->Daily()));
+  if (Playing) {
+    if (Cover) Cover->SetActive(true);
+    ShowMessage();
+    return;
+  }
+  if (WatchButton) WatchButton->interactable = false;
+  if (!Recording) return;
+  engine::World& world = GetWorld();
+  if (!world.services.files) return;
+  std::string error;
+  if (auto bytes = world.services.files->Read(world.services.dataFolder + "/" + kBestRunFile,
+                                              ReplayFile::kMaxBytes)) {
+    if (auto best = ReplayFile::Decode(*bytes, error)) {
+      BestRunScore = best->finalScore;
+      if (WatchButton) WatchButton->interactable = true;
+    }
+    else
+      engine::Log::Error(std::string("replay: the kept best run is unreadable (") + error +
+                         "); the next run replaces it");
+  }
+}
+
+void ReplayRecorder::OnDestroy() {
+  if (Recording) GetWorld().GetInput().SetRecorder(nullptr);
+  if (instance == this) instance = nullptr;
+}
+
+void ReplayRecorder::Stop(const std::string& why) {
+  if (!Recording) return;
+  Recording = false;
+  GetWorld().GetInput().SetRecorder(nullptr);
+  engine::Log::Line("replay: " + why + "; this session is no longer recorded");
+}
+
+void ReplayRecorder::Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame) {
+  if (!Recording) return;
+  if (file_.events.size() >= kMaxEvents) return Stop("the session has too many inputs to record");
+  file_.events.push_back({frame, kind, objectId});
+}
+
+uint32_t ReplayRecorder::Frame() const { return uint32_t(GetWorld().time.frameCount); }
+void ReplayRecorder::OnClick(uint32_t objectId) { Add(ReplayEvent::Kind::Click, objectId, Frame()); }
+void ReplayRecorder::OnTouch(bool down) {
+  Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0, Frame());
+}
+void ReplayRecorder::OnBack() { Add(ReplayEvent::Kind::Back, 0, Frame()); }
+
+void ReplayRecorder::OnAppPause(bool paused) {
+  // Only the app's own, between frames: the ad network's pause and resume
+  // come from inside a frame, and a playback's network makes them again.
+  if (GetWorld().InFrame()) return;
+  Add(paused ? ReplayEvent::Kind::AppPause : ReplayEvent::Kind::AppResume, 0, Frame() + 1);
+}
+
+void ReplayRecorder::QueueFrame(uint32_t frame) {
+  engine::Input& in = GetWorld().GetInput();
+  for (; nextEvent_ < file_.events.size() && file_.events[nextEvent_].frame <= frame; ++nextEvent_) {
+    const ReplayEvent& e = file_.events[nextEvent_];
+    switch (e.kind) {
+      case ReplayEvent::Kind::Click: in.QueueTap(e.objectId); break;
+      case ReplayEvent::Kind::TouchDown: in.QueueTouchPress(); break;
+      case ReplayEvent::Kind::TouchUp: in.QueueTouchRelease(); break;
+      case ReplayEvent::Kind::Back: in.QueueBack(); break;
+      // Given at the end of the frame before, as near to "between frames" as a component gets.
+      case ReplayEvent::Kind::AppPause: GetWorld().AppPause(true); break;
+      case ReplayEvent::Kind::AppResume: GetWorld().AppPause(false); break;
+    }
+  }
+}
+
+void ReplayRecorder::Verify(uint32_t frame) {
+  const GameManager* gm = GameManager::ManagerInstance;
+  score_ = gm ? gm->Score : 0;
+  if (file_.step != GetWorld().time.unscaledDeltaTime) {
+    failure_ = "this replay needs frames of " + std::to_string(file_.step) + " s";
+  } else if (nextCheckpoint_ < file_.checkpoints.size() &&
+             file_.checkpoints[nextCheckpoint_].frame == frame) {
+    const ReplayCheckpoint& c = file_.checkpoints[nextCheckpoint_++];
+    if (c.score != score_ || c.hash != ReplayStateHash(GetWorld()))
+      failure_ = "this run no longer plays back the same in this build (it parts from the "
+                 "recording at frame " + std::to_string(frame) + ")";
+  }
+  if (failure_.empty() && frame >= file_.endFrame && score_ != file_.finalScore)
+    failure_ = "this run no longer plays back the same in this build (it ends with " +
+               std::to_string(score_) + " instead of " + std::to_string(file_.finalScore) + ")";
+  if (!failure_.empty()) {
+    done_ = true;
+    engine::Log::Error("replay: " + failure_);
+    ShowMessage();
+  } else if (frame >= file_.endFrame) {
+    done_ = true;
+  }
+}
+
+void ReplayRecorder::ShowMessage() {
+  if (!MessageText) return;
+  MessageText->SetText(failure_.empty() ? "Replay of the best run" : "This replay no longer plays the same");
+}
+
+void ReplayRecorder::OnLateFrame() {
+  engine::World& world = GetWorld();
+  const uint32_t frame = uint32_t(world.time.frameCount);
+  if (Playing) {
+    // Before this frame's visibility: the recording's shape of screen.
+    for (engine::Camera* cam : world.cameras) cam->aspect = file_.aspect;
+    if (done_) return;
+    Verify(frame);
+    if (!done_) QueueFrame(frame + 1);
+    return;
+  }
+  if (!Recording) return;
+  const float aspect = world.mainCamera ? world.mainCamera->aspect : file_.aspect;
+  if (file_.step == 0) {
+    file_.step = world.time.unscaledDeltaTime;
+    file_.aspect = aspect;
+  }
+  if (world.time.unscaledDeltaTime != file_.step) return Stop("the frame times vary");
+  if (aspect != file_.aspect) return Stop("the screen changed shape");
+  const GameManager* gm = GameManager::ManagerInstance;
+  lastFrame_ = frame;
+  lastScore_ = gm ? gm->Score : 0;
+  lastHash_ = ReplayStateHash(world);
+  if (frame % kCheckpointEvery == 0) {
+    if (file_.checkpoints.size() >= kMaxCheckpoints) return Stop("the session is too long to record");
+    file_.checkpoints.push_back({frame, lastScore_, lastHash_});
+  }
+  // A run ends at its death; the best one is kept.
+  const bool dead = gm && gm->Dead && !gm->Demo;
+  if (dead && !wasDead_ && gm->Score > BestRunScore) {
+    const std::string path = world.services.dataFolder + "/" + kBestRunFile;
+    if (const std::string error = Save(path); error.empty()) {
+      BestRunScore = gm->Score;
+      if (WatchButton) WatchButton->interactable = true;
+      engine::Log::Line("replay: kept the best run (" + std::to_string(gm->Score) + ")");
+    }
+  }
+  wasDead_ = dead;
+}
+
+std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
+  if (!Recording && !Playing) return std::nullopt;
+  if (Playing) return file_;
+  ReplayFile f;
+  // A copy outside play: the recorder's own lists keep their reserve.
+  f.rules = file_.rules;
+  f.step = file_.step == 0 ? 1.0f / 60.0f : file_.step;
+  f.dailyDay = file_.dailyDay;
+  f.aspect = file_.aspect;
+  f.random = file_.random;
+  f.settings = file_.settings;
+  f.events = file_.events;
+  f.checkpoints = file_.checkpoints;
+  // The end is the last frame's state as a playback sees it, in the frame.
+  f.endFrame = lastFrame_;
+  f.finalScore = lastScore_;
+  if (f.endFrame > 0 && (f.checkpoints.empty() || f.checkpoints.back().frame != f.endFrame))
+    f.checkpoints.push_back({f.endFrame, lastScore_, lastHash_});
+  return f;
+}
+
+std::string ReplayRecorder::Save(const std::string& path) const {
+  if (Playing) return "a playback is not recorded";
+  const std::optional<ReplayFile> f = Snapshot();
+  if (!f) return "this session is not recorded";
+  if (f->endFrame == 0) return "nothing is recorded before the first frame";
+  engine::World& world = GetWorld();
+  if (!world.services.files) return "this front end keeps no files";
+  const std::vector<uint8_t> bytes = f->Encode();
+  if (!world.services.files->WriteAtomic(path, bytes)) return "cannot write " + path;
+  return "";
+}
+
+void ReplayRecorder::Reflect(engine::Reflector& r) {
+  r.Field("BestRunScore", BestRunScore);
+  r.Field("Recording", Recording);
+  r.Field("Playing", Playing);
+}
+
+}  // namespace game

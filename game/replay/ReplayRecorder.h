@@ -1,0 +1,92 @@
+#pragma once
+// Records the session from the moment its scene was built, or plays a
+// recorded one back and checks it as it goes. A session replays exactly when
+// every frame simulates the same step: the front ends tick at a fixed step,
+// and a session whose frame times vary is not kept. The best run of a
+// recorded session is written to the data folder as it ends.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/replay/ReplayFile.h"
+
+namespace game {
+
+// A hash of what a run is made of (score, stage, flags, the plane's height,
+// the random generator): two sessions that have parted differ in it.
+uint32_t ReplayStateHash(engine::World& world);
+
+class ReplayRecorder final : public engine::Component, private engine::InputRecorder {
+  SKY_COMPONENT(ReplayRecorder)
+ public:
+  static constexpr const char* kBestRunFile = "best-run.replay";
+  static constexpr uint32_t kCheckpointEvery = 30;  // frames
+  // Preallocated, so recording never allocates in play: a session of 16384
+  // inputs is hours of play; one that fills them stops recording.
+  static constexpr size_t kMaxEvents = 16384;
+  static constexpr size_t kMaxCheckpoints = 32768;
+
+  static ReplayRecorder* instance;
+
+  // Called as the scene's build begins: notes the generator and the settings,
+  // or, for a playback, puts them where the recording had them.
+  static void NoteSessionStart(engine::World& world);
+  // The next scene built plays this recording back instead of recording.
+  static void PlayNext(ReplayFile file);
+
+  // ---- fields; the references are set in the scene ----
+  engine::Button* WatchButton = nullptr;  // "Watch best run": usable once a run is kept
+  engine::GameObject* Cover = nullptr;    // over everything while playing back
+  engine::Text* MessageText = nullptr;    // what is shown, or why it stopped
+  int BestRunScore = -1;  // the score of the kept best run (-1: none yet)
+  bool Recording = false;
+  bool Playing = false;
+
+  // The session so far, ending now, with the score of now.
+  std::optional<ReplayFile> Snapshot() const;
+  // Writes Snapshot() to path in the data folder; an error sentence or "".
+  std::string Save(const std::string& path) const;
+
+  // Playback: done when the last recorded frame has run; failure set when the
+  // session parted from the recording (a sentence naming the frame).
+  bool PlaybackDone() const { return done_; }
+  const std::string& PlaybackFailure() const { return failure_; }
+  int32_t PlaybackScore() const { return score_; }
+  const ReplayFile& File() const { return file_; }
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateFrame() override;
+  void OnDestroy() override;
+  void OnAppPause(bool paused) override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  void OnClick(uint32_t objectId) override;
+  void OnTouch(bool down) override;
+  void OnBack() override;
+  uint32_t Frame() const;
+  void Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame);
+  void QueueFrame(uint32_t frame);
+  void Stop(const std::string& why);
+  void Verify(uint32_t frame);
+  void ShowMessage();
+
+  ReplayFile file_;
+  size_t nextEvent_ = 0;
+  size_t nextCheckpoint_ = 0;
+  bool wasDead_ = false;
+  bool done_ = false;
+  int32_t score_ = 0;
+  std::string failure_;
+  uint32_t lastFrame_ = 0;  // the last recorded frame's state, taken in the frame
+  int32_t lastScore_ = 0;
+  uint32_t lastHash_ = 0;
+};
+
+}  // namespace game

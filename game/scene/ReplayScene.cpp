@@ -1,0 +1,76 @@
+#include "game/scene/ReplayScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/UI.h"
+#include "game/replay/DailyTower.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/SessionHost.h"
+#include "game/scene/SceneUI.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
+constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
+
+engine::Button& MakeTextButton(engine::World& world, std::string name, std::string_view label,
+                               GameObject& parent, const UIRect& rect, float fontSize) {
+  GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = Color(1, 1, 1, 0.85f);
+  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
+  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = fontSize, .color = kInk});
+  return button;
+}
+
+}  // namespace
+
+void BuildReplayScene(engine::World& world, SceneRefs& refs) {
+  auto& recorder = world.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>();
+  auto& daily = world.CreateObject("DailyTower").AddComponent<DailyTower>();
+
+  if (GameObject* panel = refs.gameOverPanel) {
+    engine::Text& best = MakeLabel(
+        world, "DailyBestText", *panel, "",
+        {.anchorMin = Vec2(0.5f, 0.78f), .anchorMax = Vec2(0.5f, 0.78f), .size = Vec2(800, 100)},
+        {.fontSize = 64, .color = kCaption});
+    best.Object().SetActive(false);
+    daily.DailyBestText = &best;
+    engine::Button& watch = MakeTextButton(
+        world, "WatchBestRunButton", "Watch best run", *panel,
+        {.anchorMin = Vec2(0.5f, 0.175f), .anchorMax = Vec2(0.5f, 0.175f), .size = Vec2(640, 130)},
+        60);
+    watch.onClick.push_back([] { SessionHost::Request(SessionKind::Watch); });
+    recorder.WatchButton = &watch;
+  }
+  if (GameObject* menu = refs.menuPanel) {
+    engine::Button& button = MakeTextButton(
+        world, "DailyButton", "Daily tower", *menu,
+        {.anchorMin = Vec2(0.3f, 0.838f), .anchorMax = Vec2(0.3f, 0.838f), .size = Vec2(440, 110)},
+        54);
+    button.onClick.push_back([] { SessionHost::Request(SessionKind::Daily); });
+    daily.DailyButton = &button;
+  }
+
+  // Over everything while a run is played back: it takes the player's
+  // pointers (the playback's own taps and touches do not hit-test).
+  GameObject& layer = world.CreateObject("ReplayCanvas");
+  auto& canvas = layer.AddComponent<engine::Canvas>();
+  canvas.referenceResolution = Vec2(1080, 1920);
+  canvas.sortOrder = 100;
+  MakeImage(world, "ReplayCover", layer, Stretch(), Color(0, 0, 0, 0));
+  engine::Text& message = MakeLabel(
+      world, "ReplayMessage", layer, "",
+      {.anchorMin = Vec2(0.5f, 0.79f), .anchorMax = Vec2(0.5f, 0.79f), .size = Vec2(1000, 110)},
+      {.fontSize = 56, .color = Color(1)});
+  recorder.Cover = &layer;
+  recorder.MessageText = &message;
+  layer.SetActive(false);
+}
+
+}  // namespace game

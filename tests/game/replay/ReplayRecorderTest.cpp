@@ -1,0 +1,144 @@
+// Recording a session of the whole scene and playing it back: the same score
+// and state at every checkpoint; a recording that no longer matches, or one
+// made under other rules, is reported instead of shown.
+
+#include "game/replay/ReplayRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "game/core/GameManager.h"
+#include "game/player/Autopilot.h"
+#include "game/replay/ReplayPlayback.h"
+#include "game/scene/Scene.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class ReplayRecorderTest : public ::testing::Test {
+ protected:
+  engine::MemorySettingsStore store;
+  engine::RecordingAudioDevice audio;
+  engine::FixedClock clock;
+  std::optional<Config> config;
+  engine::World world;
+  SceneRefs refs;
+
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    std::string error;
+    config = LoadConfig(DefaultConfigPath(), error);
+    ASSERT_TRUE(config) << error;
+  }
+
+  // A session flown by the autopilot for `seconds` after the start control.
+  ReplayFile Record(uint64_t seed, float seconds) {
+    engine::Random::Seed(seed);
+    store.SetInt("Crystals", 7);
+    world.services.settings = &store;
+    world.services.audio = &audio;
+    world.services.clock = &clock;
+    refs = BuildScene(world, *config);
+    for (int i = 0; i < 20; ++i) world.Tick(kFrame);
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    world.GetInput().QueueTap(refs.playButton->Object().Id());
+    // Up to the run's end at a death, as the kept best run is.
+    for (int i = 0; i < int(seconds * 60) && !refs.gameManager->Dead; ++i) world.Tick(kFrame);
+    ReplayRecorder* rec = ReplayRecorder::instance;
+    EXPECT_TRUE(rec && rec->Recording);
+    std::optional<ReplayFile> f = rec ? rec->Snapshot() : std::nullopt;
+    EXPECT_TRUE(f);
+    return f ? *f : ReplayFile{};
+  }
+};
+
+TEST_F(ReplayRecorderTest, APlaybackEndsWithTheRecordedScoreAndState) {
+  const ReplayFile f = Record(1, 20);
+  EXPECT_GT(f.finalScore, 0) << "the autopilot scores in this run";
+  EXPECT_GT(f.events.size(), 4u) << "the start control and some touches";
+  EXPECT_EQ(f.settings.size(), 1u);
+  EXPECT_EQ(f.step, kFrame);
+  const auto before = store.Snapshot();
+  const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.score, f.finalScore);
+  EXPECT_EQ(r.frames, f.endFrame);
+  // The player's own store was not touched by the playback.
+  EXPECT_EQ(store.Snapshot(), before);
+}
+
+TEST_F(ReplayRecorderTest, ASessionThatPartsFromItsRecordingSaysWhere) {
+  ReplayFile f = Record(12, 6);
+  ASSERT_GE(f.checkpoints.size(), 3u);
+  f.checkpoints[2].hash ^= 1;  // as if a rule had changed what happens by then
+  const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("no longer plays back the same"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("frame " + std::to_string(f.checkpoints[2].frame)), std::string::npos)
+      << r.error;
+  EXPECT_EQ(r.frames, f.checkpoints[2].frame) << "it stops there";
+}
+
+TEST_F(ReplayRecorderTest, OtherInputsGiveAnotherSessionThatIsCaught) {
+  ReplayFile f = Record(13, 8);
+  // Without its touches the plane sinks: the run parts from the recording.
+  std::erase_if(f.events, [](const ReplayEvent& e) { return e.kind != ReplayEvent::Kind::Click; });
+  const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
+  EXPECT_FALSE(r.ok);
+  EXPECT_LT(r.frames, f.endFrame);
+}
+
+TEST_F(ReplayRecorderTest, ARecordingUnderOtherRulesIsRefused) {
+  ReplayFile f = Record(14, 2);
+  f.rules = ReplayFile::kRules + 1;
+  const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("other rules"), std::string::npos) << r.error;
+}
+
+TEST_F(ReplayRecorderTest, TheAppsPausesBetweenFramesArePlayedBackToo) {
+  Record(2, 3);
+  // The app leaves and comes back half a second later: the run pauses.
+  world.AppPause(true);
+  for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+  world.AppPause(false);
+  for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+  ReplayRecorder* rec = ReplayRecorder::instance;
+  ASSERT_TRUE(rec);
+  const std::optional<ReplayFile> f = rec->Snapshot();
+  ASSERT_TRUE(f);
+  const auto pauses = std::count_if(f->events.begin(), f->events.end(), [](const ReplayEvent& e) {
+    return e.kind == ReplayEvent::Kind::AppPause || e.kind == ReplayEvent::Kind::AppResume;
+  });
+  EXPECT_EQ(pauses, 2);
+  const PlaybackResult r = PlayBack(*f, *config, nullptr, "", &clock);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.frames, f->endFrame);
+  // Without them the playback would have run on through the pause.
+  ReplayFile unpaused = *f;
+  std::erase_if(unpaused.events, [](const ReplayEvent& e) { return e.kind >= ReplayEvent::Kind::AppPause; });
+  EXPECT_FALSE(PlayBack(unpaused, *config, nullptr, "", &clock).ok);
+}
+
+TEST_F(ReplayRecorderTest, FrameTimesThatVaryStopTheRecording) {
+  engine::Random::Seed(15);
+  world.services.settings = &store;
+  BuildScene(world, *config);
+  world.Tick(kFrame);
+  world.Tick(kFrame * 1.5f);
+  ReplayRecorder* rec = ReplayRecorder::instance;
+  ASSERT_TRUE(rec);
+  EXPECT_FALSE(rec->Recording);
+  EXPECT_FALSE(rec->Snapshot());
+}
+
+}  // namespace
+}  // namespace game
