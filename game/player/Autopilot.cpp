@@ -250,6 +250,13 @@ void Autopilot::OnFrame() {
   Press(hold);
 }
 
+void Autopilot::OnCreate() {
+  // Room for a busy stretch of tower up front, so flying never allocates.
+  found_.reserve(1024);
+  hazards_.reserve(1024);
+  targets_.reserve(kMaxTargets);
+}
+
 void Autopilot::OnDisable() {
   Press(false);
 }

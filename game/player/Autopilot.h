@@ -51,6 +51,7 @@ class Autopilot final : public engine::Component {
   static constexpr float kGateWorth = 3.0f;
   static constexpr size_t kMaxTargets = 64;
 
+  void OnCreate() override;
   void OnFrame() override;
   void OnDisable() override;
   void Reflect(engine::Reflector& r) override;
