@@ -463,12 +463,13 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   // a tall phone the screen's fractions pushed Home off the card.
   Place(*panel.GetComponent<engine::Image>(), {.size = Vec2(kReferenceWidth, kReferenceHeight)});
   // The shade reaches well past the panel, so it covers (and takes the taps
-  // of) a screen of any shape.
+  // of) a screen of any shape. The card has room below Home for the replay's
+  // button.
   MakeImage(world, "GameOverShade", panel,
             {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(kShadeOverreach)}, kShade);
   MakeImage(world, "GameOverCard", panel,
             {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
-             .position = Vec2(0, 60), .size = Vec2(900, 1200)},
+             .position = Vec2(0, -40), .size = Vec2(900, 1400)},
             kCard);
   MakeLabel(
       world, "GameOverText", panel, "Game Over",
