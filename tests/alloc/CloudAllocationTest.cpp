@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/AllocCounter.h"
+#include "support/SceneWorld.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -16,18 +17,15 @@
 #include "game/tower/ObjectPooler.h"
 
 TEST(CloudAllocation, TwoMinutesOfDriftingCloudsAllocateNothing) {
-  engine::Log::SetEcho(false);
-  engine::MemorySettingsStore store;
-  engine::World world;
-  world.services.settings = &store;
-  std::string error;
-  const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
-  ASSERT_TRUE(config) << error;
-  game::SceneRefs refs;
+  support::SceneWorld s;
+  ASSERT_TRUE(s.config) << s.error;
+  engine::World& world = s.world;
+  const game::Config& config = *s.config;
+  game::SceneRefs& refs = s.refs;
   world.BeginBuild();
-  game::BuildCoreScene(world, *config, refs);
-  game::BuildTowerScene(world, *config, refs);
-  game::BuildPlayerScene(world, *config, refs);
+  game::BuildCoreScene(world, config, refs);
+  game::BuildTowerScene(world, config, refs);
+  game::BuildPlayerScene(world, config, refs);
   game::BuildSkyScene(world);
   game::FinishCoreScene(world, refs);
   world.EndBuild();

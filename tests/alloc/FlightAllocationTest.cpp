@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/AllocCounter.h"
+#include "support/SceneWorld.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -14,29 +15,20 @@
 #include "game/scene/SceneBuilder.h"
 
 TEST(FlightAllocation, AlternatingTouchesDuringARunAllocateNothing) {
-  engine::Log::SetEcho(false);
-  engine::MemorySettingsStore store;
-  engine::World world;
-  world.services.settings = &store;
-  std::string error;
-  const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
-  ASSERT_TRUE(config) << error;
-  game::SceneRefs refs;
+  support::SceneWorld s;
+  ASSERT_TRUE(s.config) << s.error;
+  engine::World& world = s.world;
+  const game::Config& config = *s.config;
+  game::SceneRefs& refs = s.refs;
   world.BeginBuild();
-  game::BuildCoreScene(world, *config, refs);
-  const game::PlayerScene scene = game::BuildPlayerScene(world, *config, refs);
+  game::BuildCoreScene(world, config, refs);
+  const game::PlayerScene scene = game::BuildPlayerScene(world, config, refs);
   game::FinishCoreScene(world, refs);
   world.EndBuild();
   world.Tick(1.0f / 60);
   world.GetInput().QueueTap(refs.playButton->Object().Id());
 
-  auto fly = [&](int frames) {
-    for (int f = 0; f < frames; ++f) {
-      if (f % 30 == 0) world.GetInput().QueueTouchPress();
-      if (f % 30 == 14) world.GetInput().QueueTouchRelease();
-      world.Tick(1.0f / 60);
-    }
-  };
+  auto fly = [&s](int frames) { s.FlyAlternating(frames); };
   fly(300);  // past the start halo, every list at its size
   const long before = alloc::Allocations();
   fly(600);
