@@ -64,7 +64,11 @@ void CollisionControl::OnTriggerEnter(engine::Collider& other) {
   if (o.CompareTag(kLightningTag)) TakeLightning();
   if (o.CompareTag(kObstacleTag) && GMI->StartGame && !GMI->Dead && !GMI->Demo && !Rushing())
     ObstacleContact(o);
-  if (o.CompareTag(kBlastTag) && !Rushing() && !GMI->Demo && !GMI->Dead) DeathDecision();
+  // A plane on its way back (a respawn, or Home before the menu is up) is out
+  // of play: a blast then would raise the game-over panel over the menu.
+  const bool restarting = GMI->EarlyRestart || GMI->Restart;
+  if (o.CompareTag(kBlastTag) && !Rushing() && !GMI->Demo && !GMI->Dead && !restarting)
+    DeathDecision();
 }
 
 void CollisionControl::TakeLightning() {

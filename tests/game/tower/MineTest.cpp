@@ -193,7 +193,7 @@ TEST_F(MineTest, FlyingIntoAMineSetsItOffAtOnceButOnlyForThePaperPlanesTag) {
 
 // The blast reaches the plane through the physics, as in play.
 TEST_F(MineTest, ABlastKillsBeforeTheRunAndThroughAShieldButNotInTheDemoABoostOrAFever) {
-  enum class State { BeforeRun, Run, Shield, Demo, Boost, Fever };
+  enum class State { BeforeRun, Run, Shield, Demo, Boost, Fever, GoingHome, Respawning };
   struct Case {
     const char* name;
     State state;
@@ -203,12 +203,19 @@ TEST_F(MineTest, ABlastKillsBeforeTheRunAndThroughAShieldButNotInTheDemoABoostOr
       {"before the run", State::BeforeRun, true}, {"in a run", State::Run, true},
       {"shielded", State::Shield, true},          {"demo", State::Demo, false},
       {"boosting", State::Boost, false},          {"in a fever", State::Fever, false},
+      // Home was pressed and the menu is not up yet, or a retry is fading in:
+      // a death then put the game-over panel, and its Retry, over the menu.
+      {"going home", State::GoingHome, false},    {"respawning", State::Respawning, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build();
-    if (c.state == State::BeforeRun) {
+    if (c.state == State::BeforeRun || c.state == State::GoingHome) {
       gm->Demo = false;
+      gm->EarlyRestart = c.state == State::GoingHome;
+    } else if (c.state == State::Respawning) {
+      gm->Demo = false;
+      gm->Restart = true;
     } else if (c.state != State::Demo) {
       StartRun();
       EnableHits();
