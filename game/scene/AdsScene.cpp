@@ -21,7 +21,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec4;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kShade{0, 0, 0, 0.55f};
 constexpr Color kCard{1, 1, 1, 0.95f};
 constexpr Color kRing{0.98f, 0.7f, 0.1f, 1};

@@ -18,7 +18,6 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};  // dark enough to read against the sky
 constexpr Color kPraise{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
 constexpr Color kTitleBand{1, 1, 1, 0.62f};

@@ -34,7 +34,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
 constexpr Color kCard{0.97f, 0.97f, 1.0f, 0.97f};
 constexpr Color kPictureSky{0.62f, 0.8f, 0.97f, 1};

@@ -77,7 +77,6 @@ constexpr Color kHaloColour{1.0f, 0.93f, 0.55f, 0.55f};
 constexpr Color kBurstColour{1.0f, 0.95f, 0.7f, 1};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
 constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kCard{0.1f, 0.14f, 0.3f, 0.85f};
 constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
 

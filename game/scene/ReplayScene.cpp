@@ -14,7 +14,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
 
 engine::Button& MakeTextButton(engine::World& world, std::string name, std::string_view label,

@@ -10,6 +10,9 @@
 
 namespace game {
 
+// The interface's dark text and icons, dark enough to read against the sky.
+inline constexpr engine::Color kInk{0.08f, 0.12f, 0.25f, 1};
+
 // Where a UI element sits in its parent; zero-initialised fields mean a
 // centred 100 x 100 rect.
 struct UIRect {

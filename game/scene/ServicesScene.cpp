@@ -26,7 +26,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kBackdrop{0.05f, 0.08f, 0.18f, 1};
 constexpr Color kRowColor{1, 1, 1, 0.08f};
 constexpr Color kCardColor{0.96f, 0.97f, 1.0f, 0.98f};

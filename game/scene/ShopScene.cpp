@@ -50,7 +50,6 @@ constexpr int kPlaneCount = 6;
 constexpr Vec3 kStage{1000, 0, 0};
 constexpr float kStageFov = 40;
 
-constexpr Color kInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kHeaderShade{0.05f, 0.07f, 0.16f, 0.55f};
 constexpr Color kGold{1.0f, 0.8f, 0.25f, 1};
