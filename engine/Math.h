@@ -1,6 +1,7 @@
 #pragma once
 // Vector types for the whole game. glm does the arithmetic; these helpers add the
-// few conventions the game relies on (degrees, Unity-like Euler order, y up).
+// few conventions the game relies on (degrees; Euler angles turned about z, then
+// x, then y; y up).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
