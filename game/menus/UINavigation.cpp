@@ -41,6 +41,15 @@ void UINavigation::OnFrame() {
   // the same press a second time.
   if (!world.GetInput().TakeBackKey()) return;
 
+  // An overlay covers the menu without hiding it, so the quit question below
+  // would otherwise answer a press meant to close the overlay.
+  for (auto it = OverlayCloseButtons.rbegin(); it != OverlayCloseButtons.rend(); ++it) {
+    if (*it && Shown(&(*it)->Object())) {
+      (*it)->Click();
+      return;
+    }
+  }
+
   if (Shown(MainMenuPanel) && !Shown(QuitPanel) && Shown(GameCanvas))
     Show(QuitPanel, true);
   else if (Shown(QuitPanel))
@@ -189,6 +198,7 @@ void UINavigation::Reflect(engine::Reflector& r) {
   r.Field("MCanvas", MCanvas);
   r.Field("MusicSource", MusicSource);
   r.Field("BackKeyScreens", BackKeyScreens);
+  r.Field("OverlayCloseButtons", OverlayCloseButtons);
   r.Field("Pauser", Pauser);
   r.Field("EventCamera", EventCamera);
   r.Op("DisableBuyObjects", this, &UINavigation::DisableBuyObjects);

@@ -1,7 +1,7 @@
 #pragma once
-// The device back key for the whole game: the quit question on the menu,
-// one step back through the shop (customisation, lists, sky preview), and
-// pause and resume in a run. Also the shop button's way in and the quit
+// The device back key for the whole game: closing the overlay on top, the
+// quit question on the menu, one step back through the shop (customisation,
+// lists, sky preview), and pause and resume in a run. Also the shop button's way in and the quit
 // panel's yes.
 
 #include <vector>
@@ -54,6 +54,10 @@ class UINavigation final : public engine::Component {
   // Screens that read the back key themselves (the game-services screens):
   // while one is on screen the press is theirs.
   std::vector<engine::GameObject*> BackKeyScreens;
+  // The menu's overlays (help, credits), each by its close control, the one
+  // drawn on top last: the back key closes the topmost one on screen, as its
+  // close control would, before anything under it is considered.
+  std::vector<engine::Button*> OverlayCloseButtons;
   // When set, pause and resume go through it, so the effect sources hold and
   // carry on with the run whichever way it was paused.
   PauseScript* Pauser = nullptr;

@@ -205,7 +205,8 @@ constexpr std::array<HelpPage, HelpMenu::kPages> kHelpPages = {{
     {"The shop", "Spend your crystals on new planes, colours, textures and skies.", ShopPicture},
 }};
 
-void BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
+// Returns the help's close control.
+engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
   Overlay o = MakeOverlay(world, "HelpPanel", canvas, Vec2(960, 1500));
   GameObject& card = *o.card;
   auto& help = world.CreateObject("HelpMenu").AddComponent<HelpMenu>();
@@ -251,9 +252,12 @@ void BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
   });
   RoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
       .onClick.push_back([panel] { panel->SetActive(true); });
+  return close;
 }
 
-void BuildCredits(World& world, const Config& config, GameObject& canvas, GameObject& menu) {
+// Returns the credits' close control.
+engine::Button& BuildCredits(World& world, const Config& config, GameObject& canvas,
+                             GameObject& menu) {
   LinksConfig links;
   std::string error;
   if (!ReadLinksConfig(config.raw, links, error))
@@ -283,13 +287,14 @@ void BuildCredits(World& world, const Config& config, GameObject& canvas, GameOb
       .onClick.push_back([p] { p->PrivacyPolicyLink(); });
 
   GameObject* panel = o.panel;
-  RoundButton(world, "CreditsCloseButton", card,
-              {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
-               .position = Vec2(-30), .size = Vec2(130)},
-              "Close", {}, Color(0.86f, 0.9f, 1.0f, 1))
-      .onClick.push_back([panel] { panel->SetActive(false); });
+  engine::Button& close = RoundButton(world, "CreditsCloseButton", card,
+                                      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
+                                       .position = Vec2(-30), .size = Vec2(130)},
+                                      "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
+  close.onClick.push_back([panel] { panel->SetActive(false); });
   RoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
       .onClick.push_back([panel] { panel->SetActive(true); });
+  return close;
 }
 
 }  // namespace
@@ -342,8 +347,8 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
     panelObject->SetActive(false);
   });
 
-  BuildHelp(world, canvas, menu);
-  BuildCredits(world, config, canvas, menu);
+  engine::Button& helpClose = BuildHelp(world, canvas, menu);
+  engine::Button& creditsClose = BuildCredits(world, config, canvas, menu);
 
   // ---- quit: last of the overlays, so the back key's question covers the others ----
   Overlay quit = MakeOverlay(world, "QuitPanel", canvas, Vec2(860, 620));
@@ -384,6 +389,8 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
     if (services->LeaderboardUI) nav.BackKeyScreens.push_back(&services->LeaderboardUI->Object());
     if (services->AchievementsUI) nav.BackKeyScreens.push_back(&services->AchievementsUI->Object());
   }
+  // In the order they are drawn: the later covers the earlier.
+  nav.OverlayCloseButtons = {&helpClose, &creditsClose};
   UINavigation* navigation = &nav;
   GameObject* quitPanel = quit.panel;
   PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")

@@ -31,6 +31,46 @@ TEST_F(UINavigationTest, BackOnTheMenuOpensTheQuitPanelAndBackAgainClosesIt) {
   EXPECT_FALSE(app.quitRequested);
 }
 
+// The menu stays visible under an overlay; back must close the overlay (as
+// every phone app does), not ask to quit over it. The leaderboard and the
+// achievements read the key themselves (ServicesSceneTest).
+struct OverlayCase {
+  const char* opener;
+  const char* panel;
+};
+
+class UINavigationOverlayTest : public MenusFixture,
+                                public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(UINavigationOverlayTest, BackClosesTheOverlayOnTopAndOnlyThenAsksToQuit) {
+  Tap(GetParam().opener);
+  ASSERT_TRUE(Shown(GetParam().panel));
+  Back();
+  EXPECT_FALSE(Shown(GetParam().panel));
+  EXPECT_FALSE(Shown("QuitPanel"));
+  EXPECT_TRUE(Shown("MenuPanel"));
+  Back();
+  EXPECT_TRUE(Shown("QuitPanel")) << "with nothing over the menu, back asks to quit";
+  EXPECT_FALSE(app.quitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, UINavigationOverlayTest,
+                         ::testing::Values(OverlayCase{"HelpButton", "HelpPanel"},
+                                           OverlayCase{"CreditsButton", "CreditsPanel"}),
+                         [](const auto& info) { return std::string(info.param.panel); });
+
+TEST_F(UINavigationTest, BackOnTheHelpRewindsItAsItsCloseButtonDoes) {
+  Tap("HelpButton");
+  Tap("NextButton");
+  Tap("NextButton");
+  ASSERT_FALSE(Shown("HelpImage0"));
+  Back();
+  EXPECT_FALSE(Shown("HelpPanel"));
+  Tap("HelpButton");
+  EXPECT_TRUE(Shown("HelpImage0"));
+  EXPECT_FALSE(Shown("HelpImage2"));
+}
+
 TEST_F(UINavigationTest, YesStopsTheMusicAndLeaves) {
   auto* music = Object("MusicSource").GetComponent<engine::AudioSource>();
   ASSERT_TRUE(music->IsPlaying());
