@@ -8,7 +8,6 @@
 #include "game/services/GameServiceIds.h"
 #include "game/services/PlayServices.h"
 #include "game/shop/PlayerPrefsX.h"
-#include "game/shop/SaveKeys.h"
 
 namespace game {
 
@@ -19,10 +18,10 @@ void Rate::OnStart() {
   if (Rated) return;
   // A count at the top of the int range stays there rather than wrapping
   // round to a fresh count.
-  const int stored = store->GetInt(SaveKeys::kGameStart, GameStart);
+  const int stored = store->GetInt(RateKeys::kRateLaunches, GameStart);
   const int n = stored < INT_MAX ? stored + 1 : INT_MAX;
   GameStart = n;
-  store->SetInt(SaveKeys::kGameStart, n);
+  store->SetInt(RateKeys::kRateLaunches, n);
   store->Save();
   if (n == kPromptAt && RatePanel) RatePanel->SetActive(true);
 }
@@ -30,7 +29,7 @@ void Rate::OnStart() {
 void Rate::Later() {
   GameStart = 0;
   if (engine::SettingsStore* store = GetWorld().services.settings) {
-    store->SetInt(SaveKeys::kGameStart, 0);
+    store->SetInt(RateKeys::kRateLaunches, 0);
     store->Save();
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Every third launch the menu's shop button rattles, to remind the player
-// that crystals buy things. The launch counter is shared with the rating
-// prompt through the "GameStart" key.
+// that crystals buy things. The launch counter is the "GameStart" key (the
+// rating prompt counts launches under a key of its own).
 
 #include "engine/Animator.h"
 #include "engine/Component.h"

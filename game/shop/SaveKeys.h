@@ -55,7 +55,8 @@ struct SaveKeys {
                                               .kind = KeyKind::Int,
                                               .defaultValue = 13,
                                               .owner = "StageProgression"};
-  static constexpr SaveKey kGameStart{.name = "GameStart", .kind = KeyKind::Int, .owner = "Rate"};
+  static constexpr SaveKey kGameStart{
+      .name = "GameStart", .kind = KeyKind::Int, .owner = "MarketplaceReminder"};
   static constexpr SaveKey kRated{.name = "Rated", .kind = KeyKind::Bool, .owner = "Rate"};
   static constexpr SaveKey kLastPlaneSelected{
       .name = "LastPlaneSelected", .kind = KeyKind::Int, .owner = "MarketPlaceUI"};

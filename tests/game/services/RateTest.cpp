@@ -48,14 +48,15 @@ TEST_F(RateTest, ThePromptShowsOnTheFifthCountedLaunchOnly) {
   std::vector<bool> shown;
   for (int i = 1; i <= 7; ++i) shown.push_back(Launch());
   EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true, false, false}));
-  EXPECT_EQ(store.GetInt(SaveKeys::kGameStart), 7);
+  EXPECT_EQ(store.GetInt(RateKeys::kRateLaunches), 7);
   EXPECT_GE(store.Saves(), 7) << "each count is flushed";
+  EXPECT_FALSE(store.HasKey(SaveKeys::kGameStart)) << "the shop reminder's count is its own";
 }
 
 TEST_F(RateTest, LaterStartsTheCountAgain) {
   for (int i = 1; i <= 5; ++i) Launch();
   rate->Later();
-  EXPECT_EQ(store.GetInt(SaveKeys::kGameStart, -1), 0);
+  EXPECT_EQ(store.GetInt(RateKeys::kRateLaunches, -1), 0);
   std::vector<bool> shown;
   for (int i = 1; i <= 5; ++i) shown.push_back(Launch());
   EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true}));
@@ -67,7 +68,7 @@ TEST_F(RateTest, AfterNeverThePromptNeverShowsAndTheCountStops) {
   EXPECT_EQ(store.GetInt(SaveKeys::kRated), 1);
   rate->Later();  // even a later reset of the count cannot bring it back
   for (int i = 1; i <= 8; ++i) EXPECT_FALSE(Launch()) << i;
-  EXPECT_EQ(store.GetInt(SaveKeys::kGameStart), 0) << "a rated game no longer counts";
+  EXPECT_EQ(store.GetInt(RateKeys::kRateLaunches), 0) << "a rated game no longer counts";
   EXPECT_TRUE(client.Unlocked().empty()) << "only Yes unlocks the critique";
 }
 
@@ -82,14 +83,14 @@ TEST_F(RateTest, YesEndsThePromptAndUnlocksTheCritique) {
 
 TEST_F(RateTest, AStoredRatedNeverAdvancesTheCountAndACountAtTheTopDoesNotWrap) {
   store.SetInt(SaveKeys::kRated, 1);
-  store.SetInt(SaveKeys::kGameStart, 3);
+  store.SetInt(RateKeys::kRateLaunches, 3);
   Launch();
-  EXPECT_EQ(store.GetInt(SaveKeys::kGameStart), 3);
+  EXPECT_EQ(store.GetInt(RateKeys::kRateLaunches), 3);
 
   store.DeleteKey(SaveKeys::kRated);
-  store.SetInt(SaveKeys::kGameStart, INT_MAX);
+  store.SetInt(RateKeys::kRateLaunches, INT_MAX);
   EXPECT_FALSE(Launch());
-  EXPECT_EQ(store.GetInt(SaveKeys::kGameStart), INT_MAX);
+  EXPECT_EQ(store.GetInt(RateKeys::kRateLaunches), INT_MAX);
 }
 
 }  // namespace
