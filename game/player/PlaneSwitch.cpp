@@ -5,7 +5,9 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/player/Flight.h"
+#include "game/shop/SaveFiles.h"
 #include "game/shop/SaveKeys.h"
+#include "game/shop/ShopParts.h"
 
 namespace game {
 
@@ -82,7 +84,16 @@ void PlaneSwitch::ApplyColour() {
 }
 
 void PlaneSwitch::ApplyTexture() {
-  const engine::TextureRef* texture = At(PlaneTextures, LastTexture, "texture");
+  if (!At(PlaneTextures, LastTexture, "texture")) return;
+  // "LastTexture" is also the last texture only looked at in the shop: the
+  // plane wears it only if the plane owns it, and otherwise what it wore.
+  DictList saved;
+  const engine::Services& services = GetWorld().services;
+  if (services.files && !services.dataFolder.empty())
+    saved = SaveFiles::LoadAll(*services.files, services.dataFolder);
+  if (!shop::Owned(saved.PlaneTextureDictionary, LastPlaneSelected, LastTexture))
+    LastTexture = shop::Entry(saved.LastTextureDictionary, LastPlaneSelected);
+  const engine::TextureRef* texture = At(PlaneTextures, LastTexture, "texture in use");
   if (!texture) return;
   // The paper plane always takes it, so switching planes later shows the same texture.
   if (PlaneRenderer) PlaneRenderer->GetMaterial().SetTexture("_BaseMap", *texture);

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the chosen plane when the scene starts: the paper plane in its stored
-// shape, or the second plane, with the stored colour and texture. The shop
-// applies later changes itself; this runs once.
+// shape, or the second plane, with the stored colour and texture (a texture
+// the plane does not own gives way to the one it wears, from the save files).
+// The shop applies later changes itself; this runs once.
 
 #include <string>
 #include <vector>

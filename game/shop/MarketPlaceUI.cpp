@@ -25,6 +25,7 @@ using shop::At;
 using shop::Bought;
 using shop::Contains;
 using shop::Entry;
+using shop::Owned;
 using shop::Show;
 using shop::Shown;
 
@@ -122,6 +123,14 @@ void MarketPlaceUI::Flush() const {
 int MarketPlaceUI::StoredLastTexture() const {
   const engine::SettingsStore* store = GetWorld().services.settings;
   return store ? store->GetInt(SaveKeys::kLastTexture) : 0;
+}
+
+// "LastTexture" may be a texture only previewed; the plane that flies wears it
+// only when the plane owns it, and otherwise the texture in use.
+int MarketPlaceUI::WornTexture() const {
+  const int last = StoredLastTexture();
+  return Owned(PlaneTextureDictionary, PlaneNumber, last) ? last
+                                                         : Entry(LastTextureDictionary, PlaneNumber);
 }
 
 // A purchase writes one record into both files, so the pair is identical
@@ -239,7 +248,7 @@ void MarketPlaceUI::ChangePlaneColor(int PColor) {
 }
 
 void MarketPlaceUI::CheckColorAvailability() {
-  ShowOffer(Contains(Bought(PlaneColorDictionary, PlaneNumber), PlaneColor), BuyButton, ApplyButton);
+  ShowOffer(Owned(PlaneColorDictionary, PlaneNumber, PlaneColor), BuyButton, ApplyButton);
 }
 
 void MarketPlaceUI::CheckFundsC(int price) {
@@ -249,6 +258,11 @@ void MarketPlaceUI::CheckFundsC(int price) {
 void MarketPlaceUI::BuyColor() {
   GameManager* gm = GameManager::ManagerInstance;
   if (!gm) return;
+  if (Owned(PlaneColorDictionary, PlaneNumber, PlaneColor)) {
+    engine::Log::Error("MarketPlaceUI: colour " + std::to_string(PlaneColor) + " of plane " +
+                       std::to_string(PlaneNumber) + " is owned already, not sold twice");
+    return;
+  }
   if (Price > gm->TotalCrystalsCollected) {
     if (ColorBuyAnimator) ColorBuyAnimator->Play("InsufficientFundsColors");
     return;
@@ -270,7 +284,7 @@ void MarketPlaceUI::BuyColor() {
   SetColour(ListModel(), MarketColourAt(PlaneColor));
   RefreshFrames(ColorsButtonOutline, PlaneColorDictionary, PlaneColor);
   if (PlaneNumber == TempPlaneNumber) {
-    SetTexture(InGameRenderer(), StoredLastTexture());
+    SetTexture(InGameRenderer(), WornTexture());
     SetTexture(ListModel(), Entry(LastTextureDictionary, PlaneNumber));
   }
   StoreInt(SaveKeys::kLastColor, PlaneColor);
@@ -294,7 +308,7 @@ void MarketPlaceUI::ApplyColor() {
   SetTexture(PlaneRenderer, t);
   RefreshFrames(ColorsButtonOutline, PlaneColorDictionary, PlaneColor);
   WriteColourFiles(false);
-  if (PlaneNumber == TempPlaneNumber) SetTexture(InGameRenderer(), StoredLastTexture());
+  if (PlaneNumber == TempPlaneNumber) SetTexture(InGameRenderer(), WornTexture());
   StoreInt(SaveKeys::kLastColor, PlaneColor);
   Flush();
 }
@@ -314,8 +328,7 @@ void MarketPlaceUI::ChangePlaneTexture(int PTexture) {
 }
 
 void MarketPlaceUI::CheckTextureAvailability() {
-  ShowOffer(Contains(Bought(PlaneTextureDictionary, PlaneNumber), PlaneTexture), BuyButtonT,
-            ApplyButtonT);
+  ShowOffer(Owned(PlaneTextureDictionary, PlaneNumber, PlaneTexture), BuyButtonT, ApplyButtonT);
 }
 
 void MarketPlaceUI::CheckFundsT(int price) {
@@ -325,6 +338,11 @@ void MarketPlaceUI::CheckFundsT(int price) {
 void MarketPlaceUI::BuyTexture() {
   GameManager* gm = GameManager::ManagerInstance;
   if (!gm) return;
+  if (Owned(PlaneTextureDictionary, PlaneNumber, PlaneTexture)) {
+    engine::Log::Error("MarketPlaceUI: texture " + std::to_string(PlaneTexture) + " of plane " +
+                       std::to_string(PlaneNumber) + " is owned already, not sold twice");
+    return;
+  }
   if (Price > gm->TotalCrystalsCollected) {
     if (TextureBuyAnimator) TextureBuyAnimator->Play("InsufficientFundsColors");
     return;

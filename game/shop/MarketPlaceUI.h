@@ -168,6 +168,7 @@ class MarketPlaceUI final : public engine::Component {
   void ShowOffer(bool owned, engine::GameObject* buy, engine::GameObject* apply);
   void ArmPrice(int price, engine::GameObject* buy, engine::GameObject* apply);
   int StoredLastTexture() const;
+  int WornTexture() const;
 };
 
 }  // namespace game

@@ -48,6 +48,11 @@ inline const std::vector<int>& Bought(const std::map<int, std::vector<int>>& map
   return it == map.end() ? kNone : it->second;
 }
 
+// Entry 0 (the first colour, plain paper) is every plane's without buying.
+inline bool Owned(const std::map<int, std::vector<int>>& map, int plane, int index) {
+  return index == 0 || Contains(Bought(map, plane), index);
+}
+
 // The spending total at which a purchase counts as big spending.
 inline constexpr int kBigSpenderTotal = 10000;
 

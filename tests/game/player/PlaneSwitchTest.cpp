@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/Log.h"
@@ -7,7 +8,9 @@
 #include "engine/World.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/art/Shapes.h"
+#include "game/shop/SaveFiles.h"
 #include "game/shop/SaveKeys.h"
+#include "platform/common/OsFileStore.h"
 
 namespace game {
 namespace {
@@ -29,11 +32,27 @@ class PlaneSwitchTest : public ::testing::Test {
   std::vector<engine::MeshRef> shapes;
   PlaneSwitch* ps = nullptr;
 
+  std::filesystem::path folder;
+
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     world.services.settings = &store;
     for (int i = 0; i < kPaperPlaneShapes; ++i) shapes.push_back(PaperPlane(i));
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  // The texture files as the shop writes them, in a data folder of the test's own.
+  void SaveTextures(const DictList& record) {
+    folder = std::filesystem::temp_directory_path() /
+             ("skyfold-planeswitch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    world.services.files = &engine::OsFileStore::Shared();
+    world.services.dataFolder = folder.string();
+    for (std::string_view file : {SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
+      ASSERT_TRUE(SaveFiles::WriteDictList(*world.services.files, folder.string(), file, record));
   }
 
   void Build() {
@@ -132,6 +151,7 @@ TEST_F(PlaneSwitchTest, TheStoredColourGoesToTheSecondPlaneWhenItIsChosen) {
 }
 
 TEST_F(PlaneSwitchTest, AStoredTextureWithTheSecondPlaneChosenReachesBothPlanes) {
+  SaveTextures({.PlaneTextureDictionary = {{5, {1}}}, .LastTextureDictionary = {{5, 1}}});
   store.SetInt(SaveKeys::kLastPlaneSelected, 5);
   store.SetInt(SaveKeys::kLastTexture, 1);
   Build();
@@ -139,6 +159,19 @@ TEST_F(PlaneSwitchTest, AStoredTextureWithTheSecondPlaneChosenReachesBothPlanes)
   EXPECT_EQ(Map(wrightRenderer), ps->PlaneTextures[1]);
   // The scene's own colour survives the texture.
   EXPECT_TRUE(engine::ColorsEqual(Colour(wrightRenderer), Color(0.8f, 0.7f, 0.5f, 1)));
+}
+
+// "LastTexture" also names a texture only looked at in the shop: one the
+// chosen plane does not own gives way to the texture it wore.
+TEST_F(PlaneSwitchTest, AStoredTextureThePlaneDoesNotOwnGivesWayToTheOneItWore) {
+  // Plane 3 owns texture 1 but wears plain paper; plane 5 owns nothing.
+  SaveTextures({.PlaneTextureDictionary = {{3, {1}}}, .LastTextureDictionary = {{3, 0}}});
+  store.SetInt(SaveKeys::kLastPlaneSelected, 5);
+  store.SetInt(SaveKeys::kLastTexture, 1);
+  Build();
+  EXPECT_EQ(Map(wrightRenderer), ps->PlaneTextures[0]);
+  EXPECT_EQ(ps->LastTexture, 0);
+  EXPECT_FALSE(engine::Log::HasErrors());
 }
 
 TEST_F(PlaneSwitchTest, StoredIndicesOutsideTheScenesListsAreReportedAndIgnored) {

@@ -110,17 +110,45 @@ TEST_F(ShopSceneTest, TheTabsSwitchListsAndSizes) {
   EXPECT_EQ(resizer->BackgorundsButton->sizeDelta, ButtonResizer::kBackgroundsSmall);
 }
 
-TEST_F(ShopSceneTest, TheStoredTextureFliesFromLaunchOn) {
+// "LastTexture" is also the texture last only looked at in the shop: the
+// plane flies it from launch on only when the plane owns it, and otherwise
+// the texture it wore (the save files' entry in use).
+struct LaunchTextureCase {
+  const char* name;
+  std::vector<int> bought;  // textures plane 0 owns, besides plain paper
+  int inUse;                // its entry in use, -1 for none
+  int worn;                 // the texture the flying plane shows
+};
+
+class ShopSceneLaunchTextureTest : public ShopFixture,
+                                   public ::testing::WithParamInterface<LaunchTextureCase> {};
+
+TEST_P(ShopSceneLaunchTextureTest, OnlyAnOwnedStoredTextureFliesFromLaunchOn) {
+  const LaunchTextureCase& c = GetParam();
+  DictList record;
+  if (!c.bought.empty()) record.PlaneTextureDictionary[0] = c.bought;
+  if (c.inUse >= 0) record.LastTextureDictionary[0] = c.inUse;
+  for (std::string_view file : {SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
+    ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), file, record));
   store.SetInt(SaveKeys::kLastTexture, 3);
   store.SetInt(SaveKeys::kLastColor, 1);
   Launch();
   auto* ps = world->FindComponent<PlaneSwitch>();
   ASSERT_NE(ps, nullptr);
   OpenShop();
-  EXPECT_EQ(ps->PlaneRenderer->EffectiveMaterial()->baseMap, shop->PlaneTextures[3]);
+  EXPECT_EQ(ps->PlaneRenderer->EffectiveMaterial()->baseMap, shop->PlaneTextures[size_t(c.worn)]);
   EXPECT_TRUE(engine::ColorsEqual(ps->PlaneRenderer->EffectiveMaterial()->baseColor,
                                   gm->Colors[1]->baseColor));
+  EXPECT_EQ(store.GetInt(SaveKeys::kLastTexture), 3) << "the key keeps naming the preview";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShopSceneLaunchTextureTest,
+    ::testing::Values(LaunchTextureCase{"Bought", {2, 3}, 3, 3},
+                      LaunchTextureCase{"BoughtButAnotherInUse", {2, 3}, 2, 3},
+                      LaunchTextureCase{"OnlyPreviewedOverABoughtOne", {2}, 2, 2},
+                      LaunchTextureCase{"OnlyPreviewedOnPlainPaper", {}, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShopSceneTest, TheShopButtonOpensTheShopOnThePlaneListWithTheBalanceAndStopsTheRattle) {
   store.SetInt(SaveKeys::kGameStart, 2);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,8 +95,103 @@ TEST_F(MarketPlaceUITest, APriceOfZeroHidesThePriceAndTheBuyButton) {
   Tap("ColorButton0");
   EXPECT_FALSE(Live("PriceText"));
   EXPECT_FALSE(Live("BuyButton"));
-  EXPECT_FALSE(Live("ApplyButton"));
   EXPECT_EQ(shop->Price, 0);
+}
+
+// The first colour and plain paper are never in a bought list and cost
+// nothing, yet once another is worn the player must be able to wear them
+// again: what is owned or free always offers apply.
+TEST_F(MarketPlaceUITest, TheFreeColourAndPlainPaperCanBeWornAgain) {
+  OpenColours(100000);
+  Tap("ColorButton2");
+  Tap("BuyButton");
+  ASSERT_TRUE(engine::ColorsEqual(InGame()->baseColor, gm->Colors[2]->baseColor));
+  Tap("ColorButton0");
+  ASSERT_TRUE(Live("ApplyButton"));
+  EXPECT_FALSE(Live("BuyButton"));
+  Tap("ApplyButton");
+  EXPECT_TRUE(engine::ColorsEqual(InGame()->baseColor, gm->Colors[0]->baseColor));
+  EXPECT_EQ(Stored(SaveKeys::kLastColor), 0);
+  EXPECT_EQ(shop->LastColorDictionary.at(0), 0);
+
+  Tap("TexturesButton");
+  Tap("TextureButton4");
+  Tap("BuyButtonT");
+  ASSERT_EQ(InGame()->baseMap, shop->PlaneTextures[4]);
+  Tap("TextureButton0");
+  ASSERT_TRUE(Live("ApplyButtonT"));
+  EXPECT_FALSE(Live("BuyButtonT"));
+  Tap("ApplyButtonT");
+  EXPECT_EQ(InGame()->baseMap, shop->PlaneTextures[0]);
+  EXPECT_EQ(shop->LastTextureDictionary.at(0), 0);
+}
+
+// The buy operations are reachable from the console whatever the buttons
+// show: an owned entry (the free one included) is refused, as a plane is.
+struct OwnedCase {
+  const char* name;
+  bool texture;
+  int index;
+};
+
+class MarketPlaceUIOwnedTest : public MarketPlaceUITest,
+                               public ::testing::WithParamInterface<OwnedCase> {};
+
+TEST_P(MarketPlaceUIOwnedTest, BuyingAnOwnedEntryAgainChargesNothing) {
+  const OwnedCase& c = GetParam();
+  OpenColours(100000);
+  if (c.texture) Tap("TexturesButton");
+  const std::string kind = c.texture ? "Texture" : "Color";
+  if (c.index != 0) {
+    Tap(kind + "Button" + std::to_string(c.index));
+    Tap(c.texture ? "BuyButtonT" : "BuyButton");
+  }
+  const int balance = gm->TotalCrystalsCollected;
+  const int spent = gm->TotalCrystalsSpent;
+  const auto colours = shop->PlaneColorDictionary;
+  const auto textures = shop->PlaneTextureDictionary;
+  const int unlocks = int(unlocked.size());
+  engine::Log::Clear();
+  if (c.texture) {
+    shop->PlaneTexture = c.index;
+    shop->Price = 50;
+    shop->BuyTexture();
+  } else {
+    shop->PlaneColor = c.index;
+    shop->Price = 50;
+    shop->BuyColor();
+  }
+  EXPECT_EQ(gm->TotalCrystalsCollected, balance);
+  EXPECT_EQ(gm->TotalCrystalsSpent, spent);
+  EXPECT_EQ(shop->PlaneColorDictionary, colours);
+  EXPECT_EQ(shop->PlaneTextureDictionary, textures);
+  EXPECT_EQ(int(unlocked.size()), unlocks);
+  EXPECT_TRUE(engine::Log::HasErrors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MarketPlaceUIOwnedTest,
+                         ::testing::Values(OwnedCase{"BoughtColour", false, 3},
+                                           OwnedCase{"FreeColour", false, 0},
+                                           OwnedCase{"BoughtTexture", true, 2},
+                                           OwnedCase{"PlainPaper", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A texture only looked at is stored as "LastTexture"; a colour bought or
+// applied afterwards must not dress the flying plane in it.
+TEST_F(MarketPlaceUITest, AColourWornAfterATexturePreviewKeepsTheOwnedTexture) {
+  OpenColours(100000);
+  Tap("TexturesButton");
+  Tap("TextureButton2");
+  Tap("BuyButtonT");
+  Tap("TextureButton5");  // looked at, not bought
+  ASSERT_EQ(Stored(SaveKeys::kLastTexture), 5);
+  Tap("ColorsButton");
+  Tap("ColorButton3");
+  Tap("BuyButton");
+  EXPECT_EQ(InGame()->baseMap, shop->PlaneTextures[2]);
+  Tap("ColorButton0");
+  Tap("ApplyButton");
+  EXPECT_EQ(InGame()->baseMap, shop->PlaneTextures[2]);
 }
 
 TEST_F(MarketPlaceUITest, CheckingFundsOnAnOwnedColourKeepsThePriceArmed) {
@@ -311,13 +407,21 @@ TEST_F(MarketPlaceUITest, ADamagedIndexInTheSaveFilesIsSkippedNotTrusted) {
 // A purchase killed at any moment leaves every save file whole: the old
 // record or the new one, never a broken one. A child process buys colour
 // after colour; the parent kills it at random moments and reads the files.
+// Each round starts with no files, so a round killed before its first write
+// checks nothing, and the test asks that enough rounds did get that far.
 TEST_F(MarketPlaceUITest, AKillDuringAPurchaseLeavesTheSaveFilesReadable) {
-  for (int round = 0; round < 8; ++round) {
+  constexpr int kRounds = 8;
+  int reachedAWrite = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary})
+      std::filesystem::remove(SaveFiles::PathOf(folder.string(), name));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       OpenColours(1 << 30);
       for (int i = 0;; ++i) {
+        // An owned colour is not sold twice, so each purchase starts from none bought.
+        shop->PlaneColorDictionary.clear();
         shop->PlaneColor = 1 + i % 4;
         shop->Price = 1;
         shop->BuyColor();
@@ -329,14 +433,20 @@ TEST_F(MarketPlaceUITest, AKillDuringAPurchaseLeavesTheSaveFilesReadable) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    bool wrote = false;
     for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
       engine::Log::Clear();
-      if (FileBytes(name).empty()) continue;  // killed before the first write
+      if (FileBytes(name).empty()) continue;  // killed before this file's first write
+      wrote = true;
       const auto record = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
       ASSERT_TRUE(record) << name << " broken after round " << round;
       EXPECT_TRUE(record->LastColorDictionary.count(0)) << name;
     }
+    reachedAWrite += wrote;
   }
+  // A round lasts 100 ms or more and the shop opens in a few: most rounds
+  // write, and a test whose rounds all die first has checked nothing.
+  EXPECT_GE(reachedAWrite, kRounds / 2) << "rounds that reached a write";
 }
 
 }  // namespace
