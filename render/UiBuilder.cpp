@@ -107,8 +107,9 @@ void UiBuilder::Add(engine::UIElement& e, const FontAtlas* font) {
       }
     }
     batch_.AddRect(r, s);
-    // An owned frame wears a tick in its corner.
-    if (image->sprite == "BoughtBox" && font) {
+    // An owned frame wears a tick in its corner, and so does the selected
+    // one (the entry in use, always owned).
+    if ((image->sprite == "BoughtBox" || image->sprite == "CheckBox") && font) {
       if (const Glyph* tick = font->Icon("Check")) {
         const float side = std::min(r.Size().x, r.Size().y) * 0.36f;
         AddIcon(*tick, Rect{r.max - engine::Vec2(side * 1.1f), r.max - engine::Vec2(side * 0.1f)},

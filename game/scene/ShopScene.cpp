@@ -530,8 +530,9 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
       picture.texture = tables.skies[size_t(i)]->baseMap;
     else
       picture.color = tables.skies[size_t(i)]->baseColor;
+    // Day is the sky in use on a fresh install.
     sc.BackgroundsOutline.push_back(
-        &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "BoughtBox" : "Box"));
+        &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "CheckBox" : "Box"));
     MakeLabel(world, "SkyName" + n, b, SkyName(i),
               {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
                .position = Vec2(0, 20), .size = Vec2(0, 70)},
@@ -703,7 +704,9 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   sc.Skyboxes = tables.skies;
   sc.Box = "Box";
   sc.CheckBox = "CheckBox";
-  sc.BoughtBox = "BoughtBox";
+  // The tick marks the sky in use alone: an owned sky is told from one on
+  // offer by its missing price tag, so it needs no tick of its own.
+  sc.BoughtBox = "Box";
   sc.MainCam = &mainCam;
   sc.UICamera = &shopCamera;
   sc.MarketPlaceCrystalsText = ui.CrystalText;

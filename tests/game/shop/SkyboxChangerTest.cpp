@@ -116,11 +116,40 @@ TEST_F(SkyboxChangerTest, ARestartRestoresTheStoredSkyAndTheOwnedFrames) {
   store.SetInt(SaveKeys::kSkybox, 5);
   Launch();
   EXPECT_TRUE(SkyIs(sky->Skyboxes[5]));
-  const std::vector<std::string> frames = {"BoughtBox", "Box", "BoughtBox", "Box", "Box", "CheckBox"};
-  for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(sky->BackgroundsOutline[i]->sprite, frames[i]) << i;
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(sky->BackgroundsOutline[i]->sprite, i == 5 ? "CheckBox" : "Box") << i;
   EXPECT_FALSE(Any("ExternalBackgroundsPriceText2")->ActiveSelf());
   EXPECT_FALSE(Any("ExternalBackgroundsPriceText5")->ActiveSelf());
   EXPECT_TRUE(Any("ExternalBackgroundsPriceText3")->ActiveSelf());
+}
+
+// The frames' tick (drawn on the owned and the selected frame) marks the sky
+// in use and no other: Day's went on showing after another was bought and
+// applied, as if Day were still flying.
+TEST_F(SkyboxChangerTest, TheTickMarksTheSkyInUse) {
+  const auto ticked = [&] {
+    std::vector<int> out;
+    for (size_t i = 0; i < sky->BackgroundsOutline.size(); ++i) {
+      const std::string& s = sky->BackgroundsOutline[i]->sprite;
+      if (s == "BoughtBox" || s == "CheckBox") out.push_back(int(i));
+    }
+    return out;
+  };
+  OpenSkies(100000);
+  EXPECT_EQ(ticked(), std::vector<int>{0}) << "a fresh install flies Day";
+  Tap("SkyButton4");
+  Tap("SkyboxBuyButton");
+  Tap("SkyboxApplyButton");
+  EXPECT_EQ(ticked(), std::vector<int>{4});
+  Tap("SkyButton2");  // a look, and back
+  Tap("SkyboxBackButton");
+  EXPECT_EQ(ticked(), std::vector<int>{4});
+  Tap("SkyButton0");
+  Tap("SkyboxApplyButton");
+  EXPECT_EQ(ticked(), std::vector<int>{0});
+  EXPECT_FALSE(Any("ExternalBackgroundsPriceText4")->ActiveSelf()) << "sky 4 shows as owned";
+  Launch();
+  EXPECT_EQ(ticked(), std::vector<int>{0});
 }
 
 TEST_F(SkyboxChangerTest, BigSpendingCountsBackgroundsToo) {
