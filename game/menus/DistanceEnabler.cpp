@@ -23,8 +23,8 @@ void Show(engine::Text* t, bool shown) {
 
 void DistanceEnabler::OnEnable() {
   const engine::SettingsStore* store = GetWorld().services.settings;
-  if (store && store->HasKey(SaveKeys::kBestDistance))
-    BestDistance = store->GetFloat(SaveKeys::kBestDistance);
+  hasBest_ = store && store->HasKey(SaveKeys::kBestDistance);
+  if (hasBest_) BestDistance = store->GetFloat(SaveKeys::kBestDistance);
   StopRoutine(DistanceRoutine);
   DistanceRoutine = StartRoutine(Display());
 }
@@ -43,7 +43,7 @@ engine::Routine DistanceEnabler::Display() {
     Show(DistanceLabel, true);
     DistanceLabel->SetInt(score);
   }
-  if (BestDistance < float(score)) {
+  if (BestDistance < float(score) || !hasBest_) {
     BestDistance = float(score);
     if (engine::SettingsStore* store = GetWorld().services.settings) {
       store->SetFloat(SaveKeys::kBestDistance, BestDistance);

@@ -1,7 +1,8 @@
 #pragma once
 // The end-of-run score on the game-over panel: the run's score at once, the
 // best half a second later. A new best is kept under "BestDistance" and sent
-// to the score leaderboard.
+// to the score leaderboard; so is the first run ever, whatever it scored (a
+// run of 0 is a score too).
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -26,6 +27,7 @@ class DistanceEnabler final : public engine::Component {
 
  private:
   engine::Routine Display();
+  bool hasBest_ = false;  // a best was stored when the panel opened
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/services/AchievementsScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/Reflect.h"
@@ -53,8 +54,14 @@ void AchievementsScreen::Fill() {
   if (const engine::GameServices* client = GetWorld().services.gameServices)
     unlocked = client->Unlocked();
 
-  int count = 0;
-  for (const AchievementText& t : kAchievementTexts) count += Find(unlocked, t.name) ? 1 : 0;
+  // Unlocked first, each group in the table's order: what the player has won
+  // opens the list.
+  std::array<size_t, kAchievementTexts.size()> order{};
+  size_t count = 0;
+  for (size_t i = 0; i < kAchievementTexts.size(); ++i)
+    if (Find(unlocked, kAchievementTexts[i].name)) order[count++] = i;
+  for (size_t i = 0, at = count; i < kAchievementTexts.size(); ++i)
+    if (!Find(unlocked, kAchievementTexts[i].name)) order[at++] = i;
   if (UnlockedCountText)
     UnlockedCountText->SetText(std::to_string(count) + " of " +
                                std::to_string(kAchievementTexts.size()) + " unlocked");
@@ -65,7 +72,7 @@ void AchievementsScreen::Fill() {
     const bool shown = index < kAchievementTexts.size();
     if (AchievementRows[row]) AchievementRows[row]->SetActive(shown);
     if (!shown) continue;
-    const AchievementText& t = kAchievementTexts[index];
+    const AchievementText& t = kAchievementTexts[order[index]];
     const engine::AchievementRecord* a = Find(unlocked, t.name);
     if (row < AchievementTitles.size() && AchievementTitles[row]) {
       AchievementTitles[row]->SetText(t.title);
