@@ -1,5 +1,6 @@
 #include "game/services/AdsManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,7 @@ void AdsManager::OnStart() {
       double saved = 0;
       if (ParseTime(store->GetString(SaveKeys::kLastSavedTime), saved)) {
         LastSavedTime = saved;
+        LoadLatestReading(*store);
         if (LastSavedTime > 0) CatchUp();
       }
     }
@@ -82,6 +84,7 @@ void AdsManager::OnStart() {
 }
 
 void AdsManager::OnFrame() {
+  CountDownRetry();
   if (!TimerRunning) return;
   if (TimeRemaining > 0) {
     TimeRemaining -= GetWorld().time.deltaTime;
@@ -93,8 +96,19 @@ void AdsManager::OnFrame() {
   }
 }
 
+void AdsManager::LoadLatestReading(const engine::SettingsStore& store) {
+  double latest = 0;
+  if (store.HasKey(AdsKeys::kLatestSavedTime) &&
+      ParseTime(store.GetString(AdsKeys::kLatestSavedTime), latest))
+    LatestSavedTime = latest;
+}
+
 void AdsManager::CatchUp() {
-  TimeGap = ClockReading() - LastSavedTime;
+  // Counted from the latest reading ever saved, not the last one: a clock put
+  // back, saved, then put forward again would otherwise count its way back
+  // as time passed, and end a fresh cooldown at will.
+  const double from = LatestSavedTime > LastSavedTime ? LatestSavedTime : LastSavedTime;
+  TimeGap = ClockReading() - from;
   // A clock put back (by hand, or the local clock leaving daylight saving)
   // must not lengthen the cooldown: no time passed, as far as it is concerned.
   if (!(TimeGap > 0)) TimeGap = 0;
@@ -116,10 +130,12 @@ void AdsManager::DisplayTime(float TimeToDisplay) {
 
 void AdsManager::SaveCooldown() {
   LastSavedTime = ClockReading();
+  if (LastSavedTime > LatestSavedTime) LatestSavedTime = LastSavedTime;
   engine::SettingsStore* store = GetWorld().services.settings;
   if (!store) return;
   store->SetFloat(SaveKeys::kTimeRemaining, TimeRemaining);
   store->SetString(SaveKeys::kLastSavedTime, TimeText(LastSavedTime));
+  store->SetString(AdsKeys::kLatestSavedTime, TimeText(LatestSavedTime));
   store->Save();
 }
 
@@ -135,6 +151,7 @@ void AdsManager::OnAppPause(bool paused) {
   double saved = 0;
   if (!ParseTime(text, saved)) return;
   LastSavedTime = saved;
+  LoadLatestReading(*store);
   engine::Log::Line("LST: " + text);
   if (LastSavedTime > 0) CatchUp();
 }
@@ -173,7 +190,19 @@ bool AdsManager::ParseTime(std::string_view text, double& out) {
 
 // ---- requests and shows ----
 
+void AdsManager::CountDownRetry() {
+  if (RewardedRetryIn <= 0) return;
+  // Real time: a failed load is tried again while the game is paused too.
+  RewardedRetryIn -= GetWorld().time.unscaledDeltaTime;
+  if (RewardedRetryIn > 0) return;
+  engine::Log::Line("Rewarded advertisement: trying to load again after " +
+                    std::to_string(int(RewardedRetryWait)) + " s");
+  RewardedRetryWait = std::min(RewardedRetryWait * 2, kLongestRetryWait);
+  RequestRewardedAd();
+}
+
 void AdsManager::RequestRewardedAd() {
+  RewardedRetryIn = 0;  // this load is the try
   engine::AdNetwork* ads = GetWorld().services.ads;
   if (!ads) return;
   rewardedAd = ads->CreateRewardedAd(RewardedAdUnitId);
@@ -244,11 +273,15 @@ void AdsManager::HandleAdClosed() {
 
 void AdsManager::HandleRewardedAdLoaded() {
   engine::Log::Line("HandleRewardedAdLoaded event received");
+  RewardedRetryWait = kFirstRetryWait;
   SetShown(RewardedAdButton, true);
 }
 
 void AdsManager::HandleRewardedAdFailedToLoad(const std::string& message) {
   engine::Log::Line("HandleRewardedAdFailedToLoad event received with message: " + message);
+  // One dropped request must not cost the gift and every continue until the
+  // next start: the load is tried again, each time after a longer wait.
+  RewardedRetryIn = RewardedRetryWait;
 }
 
 void AdsManager::HandleRewardedAdOpening() {
@@ -338,6 +371,9 @@ void AdsManager::Reflect(engine::Reflector& r) {
   r.Field("TimeRemaining", TimeRemaining);
   r.Field("LastSavedTime", LastSavedTime);
   r.Field("TimeGap", TimeGap);
+  r.Field("LatestSavedTime", LatestSavedTime);
+  r.Field("RewardedRetryIn", RewardedRetryIn);
+  r.Field("RewardedRetryWait", RewardedRetryWait);
   r.Field("InterstitialAdUnitId", InterstitialAdUnitId);
   r.Field("RewardedAdUnitId", RewardedAdUnitId);
 

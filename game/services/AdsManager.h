@@ -12,10 +12,20 @@
 #include "engine/Component.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
+#include "game/shop/SaveKeys.h"
 
 namespace game {
 
 class Orbit;
+
+// Keys beyond the game's original table, kept apart from it.
+struct AdsKeys {
+  // The latest clock reading ever saved with the cooldown: time is counted
+  // from it, so a clock put back and then forward again gives nothing back.
+  static constexpr SaveKey kLatestSavedTime{
+      .name = "LatestSavedTime", .kind = KeyKind::String, .owner = "AdsManager"};
+  static constexpr std::array<SaveKey, 1> kAll = {kLatestSavedTime};
+};
 
 class AdsManager final : public engine::Component {
   SKY_COMPONENT(AdsManager)
@@ -24,6 +34,10 @@ class AdsManager final : public engine::Component {
   static constexpr int kGiftMin = 50;      // crystals, both ends included
   static constexpr int kGiftMax = 200;
   static constexpr int kWrightChoice = 5;  // "LastPlaneSelected" of the second plane
+  // A rewarded load that fails is tried again after a wait that doubles from
+  // the first up to the last (seconds of real time), as networks ask.
+  static constexpr float kFirstRetryWait = 10;
+  static constexpr float kLongestRetryWait = 300;
 
   // ---- fields, in declared order; references are set by the scene ----
   engine::GameObject* MainMenuPanel = nullptr;   // hidden when the gift is granted
@@ -46,6 +60,11 @@ class AdsManager final : public engine::Component {
   float TimeRemaining = 0;
   double LastSavedTime = 0;  // clock reading of the last pause or quit
   double TimeGap = 0;        // time between that and the last resume or start
+  double LatestSavedTime = 0;  // the latest reading ever saved ("LatestSavedTime")
+  // The next rewarded load try: seconds of real time left (0: none pending),
+  // and the wait the one after a further failure gets.
+  float RewardedRetryIn = 0;
+  float RewardedRetryWait = kFirstRetryWait;
   // The advertising account's ad units (configuration).
   std::string InterstitialAdUnitId;
   std::string RewardedAdUnitId;
@@ -102,6 +121,9 @@ class AdsManager final : public engine::Component {
   void SaveCooldown();
   // Counts the time since the saved reading off the cooldown and shows it.
   void CatchUp();
+  // Reads "LatestSavedTime", if there is a readable one.
+  void LoadLatestReading(const engine::SettingsStore& store);
+  void CountDownRetry();
 
   char timerText_[32] = {};
 };
