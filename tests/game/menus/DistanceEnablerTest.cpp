@@ -104,13 +104,28 @@ TEST_F(DistanceEnablerTest, ARunEqualToTheBestIsNoNewBest) {
   EXPECT_EQ(Reports(), 0u);
 }
 
-TEST_F(DistanceEnablerTest, TheFirstRunOnAFreshInstallIsTheBest) {
-  EndRun(7);
+// A first run of 0 is a score like any other: the leaderboard lists it
+// rather than saying there is none yet.
+class DistanceEnablerFirstRunTest : public DistanceEnablerTest,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(DistanceEnablerFirstRunTest, TheFirstRunOnAFreshInstallIsTheBestWhateverItScored) {
+  const int score = GetParam();
+  EndRun(score);
   Tick(35);
-  EXPECT_EQ(best->GetText(), "Best 7");
+  EXPECT_EQ(best->GetText(), "Best " + std::to_string(score));
   EXPECT_TRUE(store.HasKey(SaveKeys::kBestDistance));
+  const auto scores = client.Scores(GameServiceIds::leaderboard_score_leaderboard);
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].score, score);
+  // The next run as good is no new best.
+  panel->SetActive(false);
+  EndRun(score);
+  Tick(35);
   EXPECT_EQ(Reports(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scores, DistanceEnablerFirstRunTest, ::testing::Values(7, 0));
 
 TEST_F(DistanceEnablerTest, HidingThePanelHidesBothLinesAndTheNextRunStartsAfresh) {
   EndRun(50);

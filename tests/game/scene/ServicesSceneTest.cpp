@@ -15,7 +15,9 @@
 #include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardScreen.h"
 #include "game/services/PlayServices.h"
+#include "game/services/Rate.h"
 #include "game/services/ServicesCommands.h"
+#include "game/shop/MarketplaceReminder.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/ShopSeams.h"
 
@@ -169,6 +171,40 @@ TEST_F(ServicesSceneTest, TheLeaderboardShowsTheBestScoresWithTheirDates) {
   EXPECT_FALSE(Active("LeaderboardPanel"));
 }
 
+// Won achievements open the list, wherever they sit in the table.
+TEST_F(ServicesSceneTest, TheAchievementsScreenListsTheUnlockedFirst) {
+  Run("call PlayServices.UnlockAchievement skyfold.achievement.the_collector");
+  Run("call PlayServices.UnlockAchievement skyfold.achievement.collector_initiate");
+  Run("tap AchievementsButton");
+  Run("frames 1");
+  ASSERT_TRUE(Active("AchievementsPanel"));
+  EXPECT_EQ(Text("UnlockedCountText"), "2 of 26 unlocked");
+  for (int row = 0; row < 2; ++row)
+    EXPECT_NE(Text("AchievementState" + std::to_string(row)).find("Unlocked"), std::string::npos)
+        << row;
+  EXPECT_EQ(Text("AchievementState2"), "Locked");
+  EXPECT_EQ(Text("AchievementTitle2"), "Fly Me to the Moon I") << "then the table's order";
+}
+
+// A first run that scored 0 is on the board: a score, not "no scores yet".
+TEST_F(ServicesSceneTest, AFirstRunOfNothingIsOnTheLeaderboard) {
+  engine::GameObject* gameOver = nullptr;
+  for (const auto& o : world->Objects())
+    if (o->Name() == "GameOverPanel") gameOver = o.get();
+  ASSERT_NE(gameOver, nullptr);
+  Run("set GameManager.Score 0");
+  gameOver->SetActive(true);  // the run has ended
+  Run("frames 40");
+  gameOver->SetActive(false);
+  Run("frames 1");
+  Run("tap LeaderboardButton");
+  Run("frames 1");
+  ASSERT_TRUE(Active("LeaderboardPanel"));
+  EXPECT_FALSE(Active("NoScoresText"));
+  EXPECT_TRUE(Active("LeaderboardRow0"));
+  EXPECT_EQ(Text("LeaderboardScore0"), "0");
+}
+
 TEST_F(ServicesSceneTest, TheLeaderboardShowsTodaysDailyBest) {
   // The fixed clock reads 2026-01-01 00:00, day 20454.
   Run("tap LeaderboardButton");
@@ -242,12 +278,10 @@ TEST_F(ServicesSceneTest, TheScreensFitPortraitPhonesOfAnyAspect) {
   }
 }
 
-// The launch counter is shared with the shop's reminder, which sets it back to
-// 0 from 3 on (see RateTest for the prompt's own count): here a launch finds
-// four counted launches, and the prompt, counting first, shows.
+// Here a launch finds four counted launches, and the prompt shows.
 TEST_F(ServicesSceneTest, TheRatingPromptComesAtTheFifthLaunchAndAnAnswerPutsItAway) {
   EXPECT_FALSE(Active("RatePanel"));
-  store.SetInt(SaveKeys::kGameStart, 4);
+  store.SetInt(RateKeys::kRateLaunches, 4);
   Launch();
   ASSERT_TRUE(Active("RatePanel"));
   Run("tap YesButton");
@@ -256,6 +290,23 @@ TEST_F(ServicesSceneTest, TheRatingPromptComesAtTheFifthLaunchAndAnAnswerPutsItA
   EXPECT_EQ(store.GetInt(SaveKeys::kRated), 1);
   EXPECT_EQ(Run("services")["services"]["unlocked"],
             engine::Json::parse(R"(["achievement_critique"])"));
+}
+
+// The rating prompt and the shop's reminder both count launches; the reminder
+// sets "GameStart" back every third, so with one shared count the prompt never
+// came and the shop button rattled every second launch.
+TEST_F(ServicesSceneTest, ThePromptComesAtTheFifthLaunchAndTheRattleEveryThird) {
+  store.DeleteAll();  // SetUp launched once already
+  std::vector<int> prompts, rattles;
+  for (int launch = 1; launch <= 9; ++launch) {
+    Launch();
+    if (Active("RatePanel")) prompts.push_back(launch);
+    const auto* reminder = world->FindComponent<MarketplaceReminder>();
+    ASSERT_NE(reminder, nullptr);
+    if (world->RoutineRunning(reminder->Rattle)) rattles.push_back(launch);
+  }
+  EXPECT_EQ(prompts, std::vector<int>{5});
+  EXPECT_EQ(rattles, (std::vector<int>{3, 6, 9}));
 }
 
 }  // namespace
