@@ -163,6 +163,107 @@ TEST_F(AdsManagerTest, AClockSetBackDoesNotLengthenTheCooldown) {
   EXPECT_LE(am->TimeRemaining, 300);
 }
 
+// The clock put back and then forward again by as much is no time passed:
+// counted from the last reading alone, the way forward counted in full and a
+// fresh cooldown could be ended at will, again and again.
+TEST_F(AdsManagerTest, AClockPutBackThenForwardAgainDoesNotEndTheCooldown) {
+  BuildAds();
+  CountingWith(300);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    world.AppPause(true);
+    clock.Shift(-3600 * 1000);
+    world.AppPause(false);
+    world.AppPause(true);
+    clock.Shift(3600 * 1000);
+    world.AppPause(false);
+    EXPECT_EQ(am->TimeGap, 0);
+    EXPECT_FLOAT_EQ(am->TimeRemaining, 300);
+  }
+  // Time that really passes beyond the latest reading still counts in full.
+  world.AppPause(true);
+  clock.Shift(100 * 1000);
+  world.AppPause(false);
+  EXPECT_NEAR(am->TimeGap, 100, 1e-3);
+  EXPECT_FLOAT_EQ(am->TimeRemaining, 200);
+}
+
+// The same across launches: the latest reading is kept with the cooldown,
+// and a start counts from it.
+TEST_F(AdsManagerTest, AStartCountsFromTheLatestReadingEverSaved) {
+  const double now = Reading();
+  store.SetFloat(SaveKeys::kTimeRemaining, 300);
+  // Quit an hour back by the clock, after a save at the real time.
+  store.SetString(SaveKeys::kLastSavedTime, AdsManager::TimeText(now - 3600));
+  store.SetString(AdsKeys::kLatestSavedTime, AdsManager::TimeText(now));
+  BuildAds();
+  EXPECT_EQ(am->TimeGap, 0);
+  EXPECT_TRUE(am->TimerRunning);
+  EXPECT_NEAR(am->TimeRemaining, 300, 0.1) << "less the first frame";
+  // A quit with the clock set back keeps the latest reading as it was.
+  clock.Shift(-600 * 1000);
+  world.AppQuit();
+  EXPECT_EQ(store.GetString(AdsKeys::kLatestSavedTime), AdsManager::TimeText(now));
+  EXPECT_EQ(store.GetString(SaveKeys::kLastSavedTime), AdsManager::TimeText(now - 600));
+}
+
+// One dropped request used to cost the gift and every continue until the
+// next start. A failed load is tried again after 10 s, then twice as long
+// each time up to 5 minutes, each try said once; a load that succeeds brings
+// the gift back and the next failure starts from 10 s again.
+TEST_F(AdsManagerTest, AFailedRewardedLoadIsTriedAgainAfterAGrowingWait) {
+  const auto tries = [] {
+    int n = 0;
+    for (const engine::LogLine& l : engine::Log::All())
+      n += l.text.rfind("Rewarded advertisement: trying to load again", 0) == 0;
+    return n;
+  };
+  network.SetFill(0);
+  BuildAds();
+  RunUntil(Now(), 1.1);  // the first load fails
+  ASSERT_FALSE(am->RewardedAdLoaded());
+  for (const float wait : {10.0f, 20.0f, 40.0f, 80.0f}) {
+    SCOPED_TRACE(wait);
+    const float left = am->RewardedRetryIn;
+    EXPECT_NEAR(left, wait, 0.2f);
+    const int before = tries();
+    Tick(int((left - 0.05f) * 60));
+    EXPECT_EQ(tries(), before) << "not before its wait is over";
+    Tick(6);
+    EXPECT_EQ(tries(), before + 1) << "each try is said once";
+    EXPECT_EQ(am->RewardedRetryIn, 0) << "loading";
+    RunUntil(Now(), 1.1);  // and fails again
+  }
+  // The wait doubles up to five minutes and stays there.
+  EXPECT_NEAR(am->RewardedRetryIn, 160, 0.2f);
+  for (const float wait : {300.0f, 300.0f}) {
+    SCOPED_TRACE(wait);
+    am->RewardedRetryIn = 0.001f;  // the wait before is over
+    RunUntil(Now(), 1.2);
+    EXPECT_NEAR(am->RewardedRetryIn, wait, 0.2f);
+  }
+
+  // The network comes back: the next try loads, the gift is offered again.
+  network.SetFill(1);
+  am->RewardedRetryIn = 0.5f;
+  RunUntil(Now(), 1.7);
+  EXPECT_TRUE(am->RewardedAdLoaded());
+  EXPECT_TRUE(ads.rewardedAdButton->ActiveSelf());
+  EXPECT_FLOAT_EQ(am->RewardedRetryWait, AdsManager::kFirstRetryWait);
+}
+
+// The tries go on while the game stands paused (real time counts).
+TEST_F(AdsManagerTest, TheRetryWaitRunsWhilePaused) {
+  network.SetFill(0);
+  BuildAds();
+  RunUntil(Now(), 1.1);
+  network.SetFill(1);
+  world.time.timeScale = 0;
+  for (int i = 0; i < 60 * 12; ++i) Tick();
+  world.time.timeScale = 1;
+  EXPECT_TRUE(am->RewardedAdLoaded());
+}
+
 // The gift on a balance stored at the top of the int range stays there
 // instead of wrapping to a debt.
 TEST_F(AdsManagerTest, TheGiftOnAFullBalanceStaysAtTheTop) {
