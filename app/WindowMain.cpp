@@ -203,6 +203,8 @@ int RunWindow(const Options& options) {
   // Declared before the world, so they outlive it: components may still play
   // sounds while the world is torn down.
   engine::DesktopServices services;
+  // The game's own pages (privacy policy, licences) open as local files.
+  services.links.SetPagesFolder(std::string(SKYFOLD_ASSETS) + "/pages");
   engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);

@@ -14,8 +14,8 @@ bool LinksTap::Open(std::string_view url) {
   if (next_) {
     opened = next_->Open(url);
   } else {
-    opened = IsWebAddress(url);
-    if (!opened) Log::Error("refused to open a link that is not http or https");
+    opened = IsLinkAddress(url);
+    if (!opened) Log::Error("refused to open a link that is neither http, https nor a shipped page");
   }
   if (!opened) return false;
   ring_.Push().assign(url.data(), url.size());

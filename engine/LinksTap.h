@@ -19,7 +19,7 @@ class LinksTap final : public Links {
  public:
   static constexpr size_t kDefaultCapacity = 64;
 
-  // next may be null: then the tap accepts what IsWebAddress accepts and opens nothing.
+  // next may be null: then the tap accepts what IsLinkAddress accepts and opens nothing.
   explicit LinksTap(Links* next = nullptr, size_t capacity = kDefaultCapacity);
 
   // Only an address the service behind accepted is remembered.

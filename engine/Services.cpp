@@ -20,9 +20,24 @@ bool IsWebAddress(std::string_view url) {
   return true;
 }
 
+bool IsShippedPage(std::string_view url) {
+  constexpr std::string_view kFolder = "pages/", kKind = ".html";
+  if (url.size() <= kFolder.size() + kKind.size() || url.substr(0, kFolder.size()) != kFolder ||
+      url.substr(url.size() - kKind.size()) != kKind)
+    return false;
+  for (char c : url.substr(kFolder.size(), url.size() - kFolder.size() - kKind.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
+bool IsLinkAddress(std::string_view url) {
+  return IsWebAddress(url) || IsShippedPage(url);
+}
+
 bool RecordingLinks::Open(std::string_view url) {
-  if (!IsWebAddress(url)) {
-    Log::Error("refused to open a link that is not http or https: " + std::string(url));
+  if (!IsLinkAddress(url)) {
+    Log::Error("refused to open a link that is neither http, https nor a shipped page: " +
+               std::string(url));
     return false;
   }
   opened.emplace_back(url);

@@ -51,7 +51,8 @@ class ClockShift final : public Clock {
 class Links {
  public:
   virtual ~Links() = default;
-  // Opens a web page; returns false (after a log line) when the address is refused.
+  // Opens a web page or a shipped page (IsLinkAddress); returns false (after
+  // a log line) when the address is refused.
   virtual bool Open(std::string_view url) = 0;
 };
 
@@ -232,8 +233,15 @@ class RecordingApp final : public AppControl {
   void SetVSync(int count) override { vSync = count; }
 };
 
-// True for http:// and https:// addresses with a host; links accept nothing else.
+// True for http:// and https:// addresses with a host.
 bool IsWebAddress(std::string_view url);
+// True for a page shipped with the game, named as "pages/NAME.html" with NAME
+// of lower-case letters, digits and dashes: the front end opens its own copy
+// (a file beside the page in the browser, a local file on the desktop), so
+// the name can never reach outside that folder.
+bool IsShippedPage(std::string_view url);
+// What links open: a web address or a shipped page, nothing else.
+bool IsLinkAddress(std::string_view url);
 
 // Non-owning pointers to the platform's services; the World hands them to components.
 struct Services {

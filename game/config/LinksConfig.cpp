@@ -9,9 +9,10 @@ namespace {
 bool ReadAddress(const nlohmann::json& links, const char* key, std::string& out,
                  std::string& error) {
   const auto it = links.find(key);
-  if (it == links.end() || !it->is_string() || !engine::IsWebAddress(it->get<std::string>())) {
+  if (it == links.end() || !it->is_string() || !engine::IsLinkAddress(it->get<std::string>())) {
     error = std::string("config: links.") + key +
-            " must be an http or https address with a host, without spaces";
+            " must be an http or https address with a host, without spaces, or a page of the "
+            "game's own (pages/NAME.html)";
     return false;
   }
   out = it->get<std::string>();

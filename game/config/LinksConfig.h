@@ -1,7 +1,8 @@
 #pragma once
-// The web pages the menus open, from the "links" section of the configuration
+// The pages the menus open, from the "links" section of the configuration
 // file: the privacy policy and the two music credits. Each must be an http or
-// https address; nothing else is ever handed to the browser.
+// https address or a page shipped with the game ("pages/NAME.html", see
+// engine::IsShippedPage); nothing else is ever handed to the browser.
 
 #include <nlohmann/json.hpp>
 #include <string>

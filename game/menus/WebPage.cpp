@@ -23,8 +23,9 @@ std::string Shown(std::string_view url) {
 }  // namespace
 
 bool OpenWebPage(engine::World& world, std::string_view url) {
-  if (!engine::IsWebAddress(url)) {
-    engine::Log::Error("links: not opening \"" + Shown(url) + "\": only http and https pages open");
+  if (!engine::IsLinkAddress(url)) {
+    engine::Log::Error("links: not opening \"" + Shown(url) +
+                       "\": only http and https pages and the game's own pages open");
     return false;
   }
   engine::Links* links = world.services.links;

@@ -1,7 +1,8 @@
 #pragma once
 // The one way the game opens a web page. Addresses come from the configuration
 // file, which a player can edit, so the game checks them itself before asking
-// the platform: only http and https go out, whatever the platform would accept.
+// the platform: only http and https go out, or a page shipped with the game
+// ("pages/NAME.html"), whatever the platform would accept.
 
 #include <string_view>
 
@@ -9,8 +10,8 @@
 
 namespace game {
 
-// Opens url through the world's links service. An address that is not http or
-// https (or no service) opens nothing and says so on the error log; the
+// Opens url through the world's links service. An address that is neither
+// http, https nor a shipped page (or no service) opens nothing and says so on the error log; the
 // line shows the address with control characters as '?' and cut short, so a
 // hostile address cannot forge log lines. Returns whether it was handed on.
 bool OpenWebPage(engine::World& world, std::string_view url);

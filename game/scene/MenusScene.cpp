@@ -273,14 +273,16 @@ engine::Button& BuildCredits(World& world, const Config& config, GameObject& can
   GameObject& card = *o.card;
   MakeLabel(world, "CreditsTitle", card, "Credits", At(Vec2(0.5f, 0.88f), Vec2(700, 120)),
             {.fontSize = 84, .color = kInk});
-  MakeLabel(world, "MusicText", card, "Music", At(Vec2(0.5f, 0.72f), Vec2(700, 90)),
+  MakeLabel(world, "MusicText", card, "Music and sounds", At(Vec2(0.5f, 0.74f), Vec2(700, 90)),
             {.fontSize = 58, .color = WithAlpha(kInk, 0.7f)});
+  // The game makes its own music: there is no one else to credit for it. The
+  // libraries it is built with are credited, with their licences, on the page.
+  MakeLabel(world, "MusicCreditText", card,
+            "Made by Skyfold itself: every tune and sound is played from the game's own code.",
+            At(Vec2(0.5f, 0.6f), Vec2(760, 190)), {.fontSize = 48, .color = kInk});
   MusicLinks* m = &music;
   PrivacyPolicy* p = &privacy;
-  PillButton(world, "ComposerButton", card, At(Vec2(0.5f, 0.6f), Vec2(680, 140)), "The composer")
-      .onClick.push_back([m] { m->ComposerLink(); });
-  PillButton(world, "LibraryButton", card, At(Vec2(0.5f, 0.44f), Vec2(680, 140)),
-             "The music library")
+  PillButton(world, "LicencesButton", card, At(Vec2(0.5f, 0.4f), Vec2(680, 140)), "Licences")
       .onClick.push_back([m] { m->LibraryLink(); });
   PillButton(world, "PrivacyButton", card, At(Vec2(0.5f, 0.2f), Vec2(680, 140)),
              "Privacy policy")

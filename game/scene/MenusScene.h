@@ -6,13 +6,14 @@
 //   "HelpPanel"         pages "HelpImage0" ... "HelpImage3" (a picture and a
 //                       few words each), "PreviousButton", "NextButton",
 //                       "CloseButton"
-//   "CreditsPanel"      "ComposerButton", "LibraryButton", "PrivacyButton",
-//                       "CreditsCloseButton"
+//   "CreditsPanel"      "MusicCreditText" (the music is the game's own),
+//                       "LicencesButton", "PrivacyButton", "CreditsCloseButton"
 //   "QuitPanel"         "YesButton" (leaves the app), "NoButton"
 // and the components on objects of their own names: "UINavigation" (the back
 // key; the shop's fields are joined by ConnectShopNavigation), "MenuExit"
 // (off), "PauseScript", "HelpMenu", "PrivacyPolicy", "MusicLinks", "VSync".
-// The addresses come from the configuration's "links" section.
+// The addresses come from the configuration's "links" section; the shipped
+// ones are the game's own pages (assets/pages).
 
 #include "engine/World.h"
 #include "game/config/Config.h"

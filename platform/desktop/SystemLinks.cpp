@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "engine/Log.h"
@@ -37,8 +39,32 @@ std::string SystemLinks::DefaultOpener() {
 #endif
 }
 
-SystemLinks::SystemLinks(std::string opener) : opener_(std::move(opener)) {
+SystemLinks::SystemLinks(std::string opener, std::string pagesFolder)
+    : opener_(std::move(opener)), pagesFolder_(std::move(pagesFolder)) {
   children_.reserve(8);
+}
+
+std::string SystemLinks::PageAddress(std::string_view page) const {
+  if (pagesFolder_.empty() || !IsShippedPage(page)) return {};
+  std::error_code error;
+  const std::filesystem::path file =
+      std::filesystem::absolute(std::filesystem::path(pagesFolder_) /
+                                    std::string(page.substr(page.find('/') + 1)),
+                                error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return {};
+  // Only what a file address must escape: the folder is the game's own.
+  std::string address = "file://";
+  for (const char c : file.string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7f || c == '%' || c == '#' || c == '?') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", u);
+      address += hex;
+    } else {
+      address += c;
+    }
+  }
+  return address;
 }
 
 void SystemLinks::Reap() {
@@ -53,12 +79,21 @@ void SystemLinks::Reap() {
 
 bool SystemLinks::Open(std::string_view url) {
   Reap();
-  if (!IsWebAddress(url)) {
-    Log::Error("refused to open a link that is not http or https: " + Printable(url));
+  std::string address;
+  if (IsShippedPage(url)) {
+    address = PageAddress(url);
+    if (address.empty()) {
+      Log::Error("the game's page " + Printable(url) + " is not in " + Printable(pagesFolder_));
+      return false;
+    }
+  } else if (IsWebAddress(url)) {
+    address = url;
+  } else {
+    Log::Error("refused to open a link that is neither http, https nor a shipped page: " +
+               Printable(url));
     return false;
   }
   std::string program = opener_;
-  std::string address(url);
   char* argv[] = {program.data(), address.data(), nullptr};
 
   posix_spawn_file_actions_t files;

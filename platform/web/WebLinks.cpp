@@ -12,9 +12,10 @@ EM_JS(void, skyfold_js_open, (const char* url),
 namespace engine {
 
 bool WebLinks::Open(std::string_view url) {
-  if (!IsWebAddress(url)) {
+  // A shipped page is a file beside the page, so its name opens as it is.
+  if (!IsLinkAddress(url)) {
     Log::Error("links: refused to open \"" + std::string(url) +
-               "\": only http and https addresses open");
+               "\": only http and https addresses and the game's own pages open");
     return false;
   }
   const std::string text(url);

@@ -455,6 +455,17 @@ try {
         manifest.orientation === 'portrait' && manifest.icons.length >= 2,
         `the page links its manifest: installable, full screen, portrait (${JSON.stringify(manifest)})`);
 
+  // The credits' pages are the game's own, beside the page.
+  const pages = await page.evaluate(async () => {
+    const read = async (name) => {
+      const r = await fetch(name);
+      return r.ok ? r.text() : '';
+    };
+    return { privacy: await read('pages/privacy.html'), licences: await read('pages/licences.html') };
+  });
+  check(pages.privacy.includes('no account') && pages.licences.includes('Music and sounds'),
+        'the privacy policy and the licences are served beside the page');
+
   const fromWorker = new Map();
   page.on('response', (r) => fromWorker.set(new URL(r.url()).pathname.split('/').pop() || './',
                                             r.fromServiceWorker()));

@@ -17,8 +17,7 @@ frames 5
 links
 tap CreditsButton
 frames 1
-tap ComposerButton
-tap LibraryButton
+tap LicencesButton
 tap PrivacyButton
 frames 1
 links
@@ -65,7 +64,7 @@ import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8").read().splitlines()]
 links = json.load(open(sys.argv[2], encoding="utf-8"))["links"]
 assert lines[0] == {"links": []}, lines[0]
-assert lines[1] == {"links": [links["composer"], links["library"], links["privacyPolicy"]]}, lines[1]
+assert lines[1] == {"links": [links["library"], links["privacyPolicy"]]}, lines[1]
 assert lines[2] == {"links": []}, "a file address must open nothing: %r" % lines[2]
 assert lines[3] == {"HelpMenu.Page": 3}, lines[3]
 assert lines[4] == {"HelpMenu.Page": 0}, lines[4]

@@ -59,6 +59,25 @@ TEST(GameServicesRecords, TheLocalPlayerSignsInAtOnce) {
   EXPECT_TRUE(client.SignedIn());
 }
 
+// A shipped page is named only within the game's pages folder: nothing in
+// the name can reach another folder, another file kind or an address.
+TEST(LinkAddressTest, ShippedPagesAreOnlyPlainNamesInThePagesFolder) {
+  for (const char* good : {"pages/privacy.html", "pages/licences.html", "pages/a-1.html"}) {
+    EXPECT_TRUE(IsShippedPage(good)) << good;
+    EXPECT_TRUE(IsLinkAddress(good)) << good;
+  }
+  for (const char* bad : {"pages/.html", "pages/../etc/passwd.html", "pages/a/b.html",
+                          "/pages/privacy.html", "pages/Privacy.html", "pages/privacy.htm",
+                          "pages/privacy.html#music", "pages/privacy.html?x", "pages/ a.html",
+                          "page/privacy.html", "file:///pages/privacy.html", "privacy.html",
+                          "pages/privacy.html\n", ""}) {
+    EXPECT_FALSE(IsShippedPage(bad)) << bad;
+    EXPECT_FALSE(IsLinkAddress(bad)) << bad;
+  }
+  EXPECT_TRUE(IsLinkAddress("https://example.com/privacy"));
+  EXPECT_FALSE(IsShippedPage("https://example.com/pages/privacy.html"));
+}
+
 TEST(ClockTest, ReadsLocalTimeAsSecondsSinceTheStartOfYearOne) {
   struct Case {
     const char* date;

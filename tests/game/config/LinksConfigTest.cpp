@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "engine/Services.h"
 
 #include "game/config/Config.h"
 #include "game/config/LinksConfig.h"
@@ -15,12 +18,19 @@ nlohmann::json Shipped() {
   return config ? config->raw : nlohmann::json::object();
 }
 
-TEST(LinksConfigTest, TheShippedAddressesAreWebPages) {
+// The game ships its own privacy policy and licences, and points at nothing
+// that does not exist.
+TEST(LinksConfigTest, TheShippedAddressesAreTheGamesOwnPages) {
   LinksConfig links;
   std::string error;
   ASSERT_TRUE(ReadLinksConfig(Shipped(), links, error)) << error;
-  for (const std::string& url : {links.privacyPolicy, links.composer, links.library})
-    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+  EXPECT_EQ(links.privacyPolicy, "pages/privacy.html");
+  EXPECT_EQ(links.library, "pages/licences.html");
+  for (const std::string& url : {links.privacyPolicy, links.composer, links.library}) {
+    EXPECT_TRUE(engine::IsShippedPage(url)) << url;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(SKYFOLD_ASSETS) + "/" + url)) << url;
+  }
+  EXPECT_EQ(Shipped().dump().find(".example"), std::string::npos);
 }
 
 TEST(LinksConfigTest, ABadAddressFailsTheLoadNamingItsKey) {
@@ -28,6 +38,8 @@ TEST(LinksConfigTest, ABadAddressFailsTheLoadNamingItsKey) {
     const char* key;
     nlohmann::json value;
   } cases[] = {{"privacyPolicy", "file:///etc/passwd"},
+               {"privacyPolicy", "pages/../../etc/passwd.html"},
+               {"library", "pages/licences.txt"},
                {"composer", "javascript:alert(1)"},
                {"library", 42},
                {"library", "https://has space.example"},

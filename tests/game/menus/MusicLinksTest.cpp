@@ -15,11 +15,9 @@ TEST_F(MusicLinksTest, TheCreditsButtonsOpenTheConfiguredPages) {
   ASSERT_TRUE(ReadLinksConfig(LoadConfig(DefaultConfigPath(), error)->raw, expected, error));
   Tap("CreditsButton");
   ASSERT_TRUE(Shown("CreditsPanel"));
-  Tap("ComposerButton");
-  Tap("LibraryButton");
+  Tap("LicencesButton");
   Tap("PrivacyButton");
-  EXPECT_EQ(links.opened, (std::vector<std::string>{expected.composer, expected.library,
-                                                    expected.privacyPolicy}));
+  EXPECT_EQ(links.opened, (std::vector<std::string>{expected.library, expected.privacyPolicy}));
   Tap("CreditsCloseButton");
   EXPECT_FALSE(Shown("CreditsPanel"));
   EXPECT_TRUE(Shown("MenuPanel"));

@@ -19,7 +19,8 @@ TEST_F(WebPageTest, ALinkThatIsNotHttpOrHttpsOpensNothing) {
   ASSERT_NE(music, nullptr);
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "http://",
                           "https:// spaced.example", "ftp://skyfold.example/x",
-                          "-e https://skyfold.example", "https://skyfold.example/\nforged"}) {
+                          "-e https://skyfold.example", "https://skyfold.example/\nforged",
+                          "pages/../../etc/passwd.html", "/pages/privacy.html"}) {
     SCOPED_TRACE(bad);
     engine::Log::Clear();
     privacy->Address = bad;
@@ -29,11 +30,19 @@ TEST_F(WebPageTest, ALinkThatIsNotHttpOrHttpsOpensNothing) {
     music->ComposerLink();
     music->LibraryLink();
     EXPECT_TRUE(links.opened.empty());
-    EXPECT_TRUE(Logged("only http and https pages open", true));
+    EXPECT_TRUE(Logged("only http and https pages and the game's own pages open", true));
     // The refused address is shown, but never as a line of its own.
     for (const engine::LogLine& l : engine::Log::All())
       EXPECT_EQ(l.text.find('\n'), std::string::npos);
   }
+}
+
+TEST_F(WebPageTest, TheGamesOwnPagesOpenByTheirName) {
+  auto* privacy = world->FindComponent<PrivacyPolicy>();
+  ASSERT_NE(privacy, nullptr);
+  privacy->Address = "pages/privacy.html";
+  privacy->PrivacyPolicyLink();
+  EXPECT_EQ(links.opened, std::vector<std::string>{"pages/privacy.html"});
 }
 
 TEST(WebPageAloneTest, WithoutALinksServiceNothingOpensAndItSaysSo) {

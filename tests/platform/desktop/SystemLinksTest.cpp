@@ -113,6 +113,32 @@ TEST_F(SystemLinksTest, AnythingElseIsRefusedWithALineAndStartsNothing) {
   EXPECT_TRUE(opener.Calls().empty());
 }
 
+// The game's own pages open as local files of the pages folder, and only
+// pages that are there.
+TEST_F(SystemLinksTest, AShippedPageOpensAsTheLocalFileInThePagesFolder) {
+  TempDir pages;
+  WriteTestFile(pages / "privacy.html", "<p>kept on the device</p>");
+  FakeOpener opener;
+  SystemLinks links(opener.Path(), pages.Path().string());
+  EXPECT_TRUE(links.Open("pages/privacy.html"));
+  ASSERT_TRUE(ReapAll(links));
+  const std::vector<std::string> calls = opener.Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string expected =
+      "file://" + std::filesystem::absolute(pages.Path() / "privacy.html").string();
+  EXPECT_EQ(calls[0], "1\n" + expected);
+  EXPECT_EQ(links.PageAddress("pages/privacy.html"), expected);
+
+  Log::Clear();
+  EXPECT_FALSE(links.Open("pages/licences.html")) << "not in the folder";
+  EXPECT_FALSE(links.Open("pages/../privacy.html"));
+  SystemLinks without(opener.Path());
+  EXPECT_FALSE(without.Open("pages/privacy.html")) << "no pages folder, no pages";
+  EXPECT_TRUE(Log::HasErrors());
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(opener.Calls().size(), 1u);
+}
+
 TEST_F(SystemLinksTest, AMissingOpenerIsAFailureNotASuccess) {
   SystemLinks links("/nonexistent/skyfold-opener");
   EXPECT_FALSE(links.Open("https://example.com"));
