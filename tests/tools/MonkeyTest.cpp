@@ -12,6 +12,7 @@
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlaneMovement.h"
+#include "game/player/PlaneSwitch.h"
 #include "game/services/AdsManager.h"
 #include "game/tower/ObjectPooler.h"
 #include "tools/monkey/Monkey.h"
@@ -77,6 +78,13 @@ const Plant kPlants[] = {
      [](Context&) {
        Manager().Demo = true;
        Manager().StartGame = true;
+     }},
+    {"worn texture owned or free",
+     [](Context& c) {
+       // What a preview left in "LastTexture" would put on: a texture nobody bought.
+       auto* ps = static_cast<const game::PlaneSwitch*>(c.planeSwitch);
+       ps->PlaneRenderer->GetMaterial().SetTexture("_BaseMap", ps->PlaneTextures.back());
+       ps->WrightRenderer->GetMaterial().SetTexture("_BaseMap", ps->PlaneTextures.back());
      }},
 };
 

@@ -87,6 +87,10 @@ void ForgetLaunch(Context& c) {
   c.poolSizes.clear();
   c.objectsAtStart = 0;
   c.fingerDown = false;
+  c.wardrobeFound = false;
+  c.shop = nullptr;
+  c.planeSwitch = nullptr;
+  c.texturesAtLaunch.clear();
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ struct Context {
   size_t poolCopies = 0;
   std::map<std::string, size_t> poolSizes;
   size_t objectsAtStart = 0;
+  // The shop and the plane switch (found once per launch, components of
+  // game::MarketPlaceUI and game::PlaneSwitch) and the textures the save
+  // files held at the launch, for what the flying plane may wear.
+  bool wardrobeFound = false;
+  const void* shop = nullptr;
+  const void* planeSwitch = nullptr;
+  std::map<int, std::vector<int>> texturesAtLaunch;
 };
 
 }  // namespace monkey

@@ -10,8 +10,11 @@
 #include "game/core/GameManager.h"
 #include "game/hits/PlaneCrystalCollection.h"
 #include "game/player/PlaneMovement.h"
+#include "game/player/PlaneSwitch.h"
 #include "game/player/WrightMovement.h"
 #include "game/services/AdsManager.h"
+#include "game/shop/MarketPlaceUI.h"
+#include "game/shop/SaveFiles.h"
 #include "game/tower/ObjectPooler.h"
 #include "tools/monkey/Monkey.h"
 #include "tools/monkey/MonkeyContext.h"
@@ -283,6 +286,45 @@ bool RunStateKnown(Context& c, std::string& detail) {
   return false;
 }
 
+// What the flying plane wears is plain paper or a texture the player bought:
+// a texture only looked at in the shop ("LastTexture") must never be put on
+// it, at a launch or after a colour is bought or applied. Bought for some
+// plane, not necessarily this one: the shop sells textures on the view of a
+// plane not yet owned, and puts them on the plane that flies.
+bool WornTextureOwned(Context& c, std::string& detail) {
+  if (!c.wardrobeFound) {
+    c.wardrobeFound = true;
+    for (const auto& o : c.world->Objects()) {
+      if (!c.shop) c.shop = o->GetComponent<game::MarketPlaceUI>();
+      if (!c.planeSwitch) c.planeSwitch = o->GetComponent<game::PlaneSwitch>();
+    }
+    const engine::Services& s = c.world->services;
+    if (s.files && !s.dataFolder.empty())
+      c.texturesAtLaunch = game::SaveFiles::LoadAll(*s.files, s.dataFolder).PlaneTextureDictionary;
+  }
+  const auto* shop = static_cast<const game::MarketPlaceUI*>(c.shop);
+  const auto* ps = static_cast<const game::PlaneSwitch*>(c.planeSwitch);
+  if (!shop || !ps) return true;
+  const bool paper = ps->PlaneObject && ps->PlaneObject->ActiveSelf();
+  const engine::Renderer* worn = paper ? ps->PlaneRenderer : ps->WrightRenderer;
+  const engine::Material* m = worn ? worn->EffectiveMaterial() : nullptr;
+  if (!m || !m->baseMap) return true;
+  int texture = -1;
+  for (size_t i = 0; i < ps->PlaneTextures.size(); ++i)
+    if (ps->PlaneTextures[i] == m->baseMap) texture = int(i);
+  if (texture <= 0) return true;  // plain paper, or none of the shop's
+  // The shop's lists once it has loaded them and sold more; the files' before.
+  using Lists = std::map<int, std::vector<int>>;
+  const Lists* lists[] = {&shop->PlaneTextureDictionary, &c.texturesAtLaunch};
+  for (const Lists* bought : lists)
+    for (const auto& [plane, textures] : *bought)
+      for (int t : textures)
+        if (t == texture) return true;
+  detail = std::string(paper ? "the paper plane" : "the Wright Flyer") + " wears texture " +
+           std::to_string(texture) + ", which no plane owns";
+  return false;
+}
+
 constexpr Invariant kInvariants[] = {
     {"ColorIndex in the palette", ColorIndexInPalette},
     {"ObstacleRestraint 0..13", RestraintInRange},
@@ -297,6 +339,7 @@ constexpr Invariant kInvariants[] = {
     {"run state one of seven", RunStateKnown},
     {"gift cooldown 0..300 s", GiftCooldownInRange},
     {"never stuck", NeverStuck},
+    {"worn texture owned or free", WornTextureOwned},
 };
 
 }  // namespace
