@@ -48,11 +48,12 @@ SCRIPT
 run first
 check "$TMP/first.out" '
 on = {"MasterVolume": 0, "MusicVolume": 0, "SFXVolume": 0}
-# Every launch counts itself twice in the shared "GameStart" (the shop
-# reminder and the rating prompt); the rest is from the switches.
+# Every launch counts itself for the shop reminder ("GameStart") and for the
+# rating prompt ("RateLaunches"); the rest is from the switches.
 for line in lines:
     if "prefs" in line:
-        assert line["prefs"].pop("GameStart", None) == 2, line
+        assert line["prefs"].pop("GameStart", None) == 1, line
+        assert line["prefs"].pop("RateLaunches", None) == 1, line
 assert lines[0] == {"mixer": on}, lines[0]
 assert lines[1] == {"prefs": {}}, "a fresh install stores only the launch count before a press"
 assert lines[2] == {"sounds": [["MusicSource", "MenuMusic"]]}, lines[2]

@@ -59,6 +59,9 @@ for f in index.html skyfold.js skyfold.wasm sw.js manifest.webmanifest icon-192.
     if [[ -f $copy ]]; then cp -p "$copy" "$SITE/"; fi
   done
 done
+# The game's own pages (privacy policy, licences), beside the page as built.
+[[ -d $OUT/pages ]] || fail "the web build made no pages/"
+cp -rp "$OUT/pages" "$SITE/"
 
 # The server `./run web` uses, on a free loopback port; it reports the port it got.
 python3 "$ROOT/platform/web/serve.py" --port 0 "$SITE" >"$TMP/server.out" 2>"$TMP/server.log" &

@@ -132,5 +132,32 @@ TEST_F(ContinueCanvasControlTest, TheContinueButtonShowsTheRewardedAdAndItsRewar
   EXPECT_TRUE(gm->ContinueInvincibilty);
 }
 
+// The load that follows a continue fails (one dropped request): the retry
+// brings the advertisement back, and with it the next death's continue.
+TEST_F(ContinueCanvasControlTest, AFailedLoadAfterAContinueIsTriedAgainAndTheNextContinueWorks) {
+  StartRun();
+  KillPaperPlane();
+  Offer();
+  ThroughIntro();
+  network.SetFill(0);
+  world.GetInput().QueueTap(world.Find("ContinueButton")->Id());
+  Tick();
+  ASSERT_TRUE(network.FinishShowing());
+  Tick();
+  ASSERT_TRUE(gm->ContinueInvincibilty);
+  RunUntil(Now(), 1.5);  // the next advertisement's load fails
+  ASSERT_FALSE(am->RewardedAdLoaded());
+  network.SetFill(1);
+  RunUntil(Now(), AdsManager::kFirstRetryWait + 1.5f);
+  EXPECT_TRUE(am->RewardedAdLoaded()) << "tried again, and loaded";
+
+  KillPaperPlane();
+  Offer();
+  ThroughIntro();
+  world.GetInput().QueueTap(world.Find("ContinueButton")->Id());
+  Tick();
+  EXPECT_TRUE(network.Showing()) << "the next continue is offered for real";
+}
+
 }  // namespace
 }  // namespace game
