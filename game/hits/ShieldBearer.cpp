@@ -35,6 +35,7 @@ void ShieldBearer::TakeShield() {
 }
 
 engine::Routine ShieldBearer::ShieldUp() {
+  up_ = true;
   SetShield(true);
   Show(ShieldRadius, true);
   co_await Wait(kWarnAfter);
@@ -47,6 +48,7 @@ engine::Routine ShieldBearer::ShieldUp() {
     am->SFXSource->PlayOneShot(am->ShieldDisengage);
   Show(ShieldRadius, false);
   SetShield(false);
+  up_ = false;
 }
 
 void ShieldBearer::StopShield() {
@@ -54,15 +56,19 @@ void ShieldBearer::StopShield() {
   StopRoutine(Shierudo);
   Show(ShieldRadius, false);
   SetShield(false);
+  up_ = false;
 }
 
-// A dying plane is switched off: the bubble goes with it, but the flag stays
-// up until the run flow lowers it once the tower has stopped.
+// A dying plane is switched off: the bubble goes with it, and so does the
+// flag. Left for the stop ramp to lower, it outlived a quick retry or a
+// continue (both stop the ramp) and kept the plane shielded with no bubble.
 void ShieldBearer::OnDisable() {
   // Taken apart with the world: the bubble, a child, is already gone.
   if (Object().PendingDestroy() || !Shierudo) return;
   StopRoutine(Shierudo);
   Show(ShieldRadius, false);
+  if (up_) SetShield(false);
+  up_ = false;
 }
 
 void ShieldBearer::ReflectShared(engine::Reflector& r) {
