@@ -247,19 +247,23 @@ TEST_F(RunSeamsTest, EveryCrystalTheMagnetPullsAndChimesIsCountedOnce) {
   Magnet* magnet = refs.player->GetComponentInChildren<Magnet>();
   ASSERT_NE(magnet, nullptr);
   magnet->TakeMagnet();
-  world.GetInput().QueueTouchPress();
-  Tick(2);
+  Hover(0.1f);
+  // Only ours on the tower, so the balance shows what they gave.
+  std::vector<engine::GameObject*> placed;
+  world.FindAllWithTag("Crystal", placed);
+  for (engine::GameObject* c : placed) c->SetActive(false);
   std::vector<const CrystalCollection*> crystals;
   const engine::Vec3 at = Plane().Position();
-  for (const engine::Vec3 off : {engine::Vec3(0, 5, 0), engine::Vec3(0, -5, 0),
-                                 engine::Vec3(0, 4.5f, 0), engine::Vec3(0, 3.5f, 0)}) {
-    engine::GameObject* c =
-        ObjectPooler::Instance->SpawnFromPool("Crystals", at + off, engine::Quat(1, 0, 0, 0));
+  // On the sliding tower, in the wide sphere: those below chase a plane the
+  // tower carries them away from.
+  for (const float dy : {5.5f, 3.0f, -3.5f, -4.5f, -5.5f}) {
+    engine::GameObject* c = ObjectPooler::Instance->SpawnCollectibleFromPool(
+        "Crystals", at + engine::Vec3(0, dy, 0), engine::Quat(1, 0, 0, 0), world.Find("Chunk1"));
     ASSERT_NE(c, nullptr);
     crystals.push_back(c->GetComponent<CrystalCollection>());
   }
   const int before = gm->TotalCrystalsCollected;
-  Seconds(3);
+  Hover(2);
   int chimed = 0;
   for (const CrystalCollection* c : crystals) {
     chimed += c->Chimed() ? 1 : 0;
