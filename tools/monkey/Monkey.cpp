@@ -87,6 +87,13 @@ void ForgetLaunch(Context& c) {
   c.poolSizes.clear();
   c.objectsAtStart = 0;
   c.fingerDown = false;
+  c.framesUnseen = 0;
+  c.crystals.clear();
+  c.crystalsFound = false;
+  c.gameOverPanel = c.continueCanvas = nullptr;
+  c.panelsFound = false;
+  c.runLoops.clear();
+  c.loopsFound = false;
 }
 
 }  // namespace
