@@ -25,8 +25,13 @@ void ShieldBearer::OnStart() {
   OPI = ObjectPooler::Instance;
 }
 
+// A shield pick-up still flying when the run ends reaches the plane in the
+// menu: it gives nothing there, or the shield would stand into the next run.
 void ShieldBearer::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Tag() == "Shield") TakeShield();
+  if (other.Object().Tag() != "Shield") return;
+  const GameManager* gm = GameManager::ManagerInstance;
+  if (gm && (!gm->StartGame || gm->Demo)) return;
+  TakeShield();
 }
 
 void ShieldBearer::TakeShield() {

@@ -354,5 +354,38 @@ TEST_F(RunSeamsTest, ThePlusTextFacesTheCameraAllRoundTheOrbit) {
   EXPECT_GT(worst, 0.99f);
 }
 
+// Home after a death: for half a second the plane hovers again, neither dead
+// nor in the demo. A boost gate it met there rushed the menu's tower, and a
+// shield pick-up still flying to it raised the shield in the menu; both then
+// stood into the next run.
+TEST_F(RunSeamsTest, PickupsMetOnTheWayHomeGiveNothing) {
+  network.SetFill(0);
+  Play();
+  paper->CallStopCylinder();
+  Seconds(0.5f);
+  Tap("HomeButton");
+  ASSERT_FALSE(gm->Dead);
+  ASSERT_FALSE(gm->Demo);
+  ASSERT_TRUE(Plane().ActiveSelf());
+  engine::GameObject& gate = world.CreateObject("Gate");
+  engine::GameObject& trigger = world.CreateObject("BoostTrigger", &gate);
+  trigger.SetTag("Boost");
+  engine::GameObject& shield = world.CreateObject("ShieldPickup");
+  shield.SetTag("Shield");
+  for (engine::GameObject* o : {&trigger, &shield}) {
+    engine::Collider& volume = o->AddComponent<engine::SphereCollider>();
+    for (const auto& part : Plane().Components()) part->OnTriggerEnter(volume);
+    for (engine::GameObject* child : Plane().Children())
+      for (const auto& part : child->Components()) part->OnTriggerEnter(volume);
+  }
+  EXPECT_FALSE(gm->Boost);
+  EXPECT_FALSE(gm->Shield);
+  EXPECT_NE(gm->CylinderSpeed, 25);
+  Seconds(1);
+  ASSERT_TRUE(gm->Demo);
+  EXPECT_FALSE(gm->Boost);
+  EXPECT_FALSE(gm->Shield);
+}
+
 }  // namespace
 }  // namespace game
