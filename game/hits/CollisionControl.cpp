@@ -74,6 +74,13 @@ void CollisionControl::OnTriggerEnter(engine::Collider& other) {
 void CollisionControl::TakeLightning() {
   if (!GMI || !GMI->StartGame || GMI->Dead || GMI->Demo) return;
   StopRoutine(Lightning);
+  // One aura for both planes: it goes with the plane that took the bolt, or
+  // the second plane's lightning crackled round nothing the player could see.
+  if (engine::GameObject* aura = GMI->LightningAura; aura && aura->Parent() != &Object()) {
+    aura->SetParent(&Object());  // keeps its size in the world
+    aura->SetLocalPosition(engine::Vec3(0));
+    aura->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+  }
   // The timer runs on the run state, not on this plane: a death switches
   // the plane off, and that must not strand the mode on with nothing left
   // to end it (the continue path keeps it running).

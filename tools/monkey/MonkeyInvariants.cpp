@@ -437,7 +437,13 @@ bool PauseHoldsTheLoops(Context& c, std::string& detail) {
   if (c.world->time.timeScale != 0) return true;
   for (const engine::AudioSource* s : c.runLoops)
     if (s->IsPlaying()) {
-      detail = s->Object().Name() + " plays on while the game is paused";
+      const game::GameManager* gm = Manager();
+      detail = s->Object().Name() + " of " +
+               (s->Object().Parent() ? s->Object().Parent()->Name() : std::string("nothing")) +
+               " plays on while the game is paused" +
+               (gm ? " (StartGame " + std::to_string(gm->StartGame) + ", Dead " +
+                         std::to_string(gm->Dead) + ", Demo " + std::to_string(gm->Demo) + ")"
+                   : std::string());
       return false;
     }
   return true;

@@ -293,6 +293,35 @@ TEST_F(RunSeamsTest, APauseHoldsBothPlanesMagnetHums) {
   EXPECT_FALSE(pause->MagnetSource->IsPlaying());
   EXPECT_FALSE(pause->WrightMagnetSource->IsPlaying());
   Tap("ResumeButton");
+  Tick();
+  EXPECT_TRUE(pause->MagnetSource->IsPlaying());
+}
+
+// The hum is due 0.6 s into a magnet; a pause tapped in that very frame let
+// the routine start it after the pause had held the sources, so it played on
+// under "Paused" (found by the monkey).
+TEST_F(RunSeamsTest, APauseInTheFrameTheHumIsDueHoldsIt) {
+  auto* pause = world.FindComponent<PauseScript>();
+  Play();
+  Magnet* magnet = refs.player->GetComponentInChildren<Magnet>();
+  magnet->TakeMagnet();
+  int due = 0;
+  while (!pause->MagnetSource->IsPlaying() && due < 120) {
+    Hover(kFrame);
+    ++due;
+  }
+  ASSERT_LT(due, 120);
+  // Again, paused in the frame the hum comes.
+  magnet->TakeMagnet();
+  pause->MagnetSource->Stop();
+  Hover(kFrame * float(due - 1));
+  ASSERT_FALSE(pause->MagnetSource->IsPlaying());
+  // The tap pauses after the frame's time was taken: its routines still run.
+  Tap("PauseButton");
+  ASSERT_EQ(world.time.timeScale, 0);
+  EXPECT_FALSE(pause->MagnetSource->IsPlaying());
+  Tap("ResumeButton");
+  Tick();
   EXPECT_TRUE(pause->MagnetSource->IsPlaying());
 }
 
