@@ -1,6 +1,7 @@
 // What must hold after every frame, whatever the player did. One line per rule
 // in kInvariants; each check reads the game through its class-wide instances.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -293,11 +294,15 @@ bool RunStateKnown(Context& c, std::string& detail) {
 
 // ---- where a run's parts meet ----
 
+// Both planes, null where one is missing.
+std::array<const engine::GameObject*, 2> Planes() {
+  return {game::PlaneMovement::instance ? &game::PlaneMovement::instance->Object() : nullptr,
+          game::WrightMovement::instance ? &game::WrightMovement::instance->Object() : nullptr};
+}
+
 // The plane being flown: the live one of the two (null while neither is).
 const engine::GameObject* FlownPlane() {
-  for (const engine::GameObject* p :
-       {game::PlaneMovement::instance ? &game::PlaneMovement::instance->Object() : nullptr,
-        game::WrightMovement::instance ? &game::WrightMovement::instance->Object() : nullptr})
+  for (const engine::GameObject* p : Planes())
     if (p && p->IsLive()) return p;
   return nullptr;
 }
@@ -330,9 +335,7 @@ bool RunEndsOutOfView(Context& c, std::string& detail) {
 }
 
 bool BubbleShown() {
-  for (const engine::GameObject* p :
-       {game::PlaneMovement::instance ? &game::PlaneMovement::instance->Object() : nullptr,
-        game::WrightMovement::instance ? &game::WrightMovement::instance->Object() : nullptr})
+  for (const engine::GameObject* p : Planes())
     if (const auto* s = p ? p->GetComponentInChildren<game::ShieldBearer>() : nullptr;
         s && s->ShieldRadius && s->ShieldRadius->IsLive())
       return true;
@@ -340,9 +343,7 @@ bool BubbleShown() {
 }
 
 bool RushShown() {
-  for (const engine::GameObject* p :
-       {game::PlaneMovement::instance ? &game::PlaneMovement::instance->Object() : nullptr,
-        game::WrightMovement::instance ? &game::WrightMovement::instance->Object() : nullptr})
+  for (const engine::GameObject* p : Planes())
     if (const auto* b = p ? p->GetComponent<game::PlaneBoost>() : nullptr;
         b && b->BoostRadius && b->BoostRadius->IsLive())
       return true;
