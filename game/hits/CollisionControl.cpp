@@ -81,9 +81,8 @@ void CollisionControl::TakeLightning() {
     aura->SetLocalPosition(engine::Vec3(0));
     aura->SetLocalRotation(engine::Quat(1, 0, 0, 0));
   }
-  // The timer runs on the run state, not on this plane: a death switches
-  // the plane off, and that must not strand the mode on with nothing left
-  // to end it (the continue path keeps it running).
+  // The timer runs on the run state, not on this plane: whatever switches
+  // the plane off must not strand the mode on with nothing left to end it.
   Lightning = GMI->StartRoutine(LightningRoutine());
 }
 

@@ -340,6 +340,11 @@ TEST_F(RunSeamsTest, TheContinueRingWaitsForTheAdvertisementItOpened) {
   ASSERT_TRUE(network.Showing());
   Seconds(2);
   EXPECT_FALSE(Up("GameOverPanel"));
+  // However it came up meanwhile, the granted continue takes it down.
+  AdsManager* am = AdsManager::AdManagerInstance;
+  ASSERT_NE(am->GameOverPanel, nullptr);
+  EXPECT_EQ(am->GameOverPanel, ring->GameOverPanel);
+  am->GameOverPanel->SetActive(true);
   ASSERT_TRUE(network.FinishShowing());
   Tick();
   EXPECT_FALSE(Up("GameOverPanel"));
