@@ -74,9 +74,15 @@ void CollisionControl::OnTriggerEnter(engine::Collider& other) {
 void CollisionControl::TakeLightning() {
   if (!GMI || !GMI->StartGame || GMI->Dead || GMI->Demo) return;
   StopRoutine(Lightning);
-  // The timer runs on the run state, not on this plane: a death switches
-  // the plane off, and that must not strand the mode on with nothing left
-  // to end it (the continue path keeps it running).
+  // One aura for both planes: it goes with the plane that took the bolt, or
+  // the second plane's lightning crackled round nothing the player could see.
+  if (engine::GameObject* aura = GMI->LightningAura; aura && aura->Parent() != &Object()) {
+    aura->SetParent(&Object());  // keeps its size in the world
+    aura->SetLocalPosition(engine::Vec3(0));
+    aura->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+  }
+  // The timer runs on the run state, not on this plane: whatever switches
+  // the plane off must not strand the mode on with nothing left to end it.
   Lightning = GMI->StartRoutine(LightningRoutine());
 }
 
@@ -128,12 +134,31 @@ void CollisionControl::OnUnseen() {
   // A plane already dead is not killed again: the renderer that Retry and Home
   // switch off reports the plane unseen too, and after a fast tower (a boost
   // cut short by the death) the speed may still be at 10 or more by then.
-  if (GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed && !GMI->Demo && !Rushing() &&
-      !GMI->Dead)
-    DeathDecision();
+  if (GMI->Demo || GMI->Dead) return;
+  if (Rushing()) {
+    leftViewRushing_ = true;
+    return;
+  }
+  if (GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed) DeathDecision();
+}
+
+void CollisionControl::OnFrame() {
+  if (!leftViewRushing_ || !GMI) return;
+  if (GMI->Demo || GMI->Dead) {
+    leftViewRushing_ = false;
+    return;
+  }
+  const engine::Renderer* look = flight::PlaneLook(Object());
+  if (look && look->IsVisible()) {
+    leftViewRushing_ = false;  // the rush brought it back into the view
+    return;
+  }
+  // The end of the rush puts the tower back at the normal speed.
+  if (!Rushing() && GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed) DeathDecision();
 }
 
 void CollisionControl::DeathDecision() {
+  leftViewRushing_ = false;
   if (GMI->LossCounter < kContinueLosses && AdsSeam::RewardedLoaded())
     ContinueCSC();
   else
@@ -159,6 +184,16 @@ void CollisionControl::ResetRun() {
   if (GMI->InGameText) GMI->InGameText->SetText("");
   GMI->ScoreMultiplier = 1;
   GMI->ScoreTierCounter = 0;
+}
+
+void CollisionControl::EndProtections() {
+  StopRoutine(Lightning);
+  GMI->LightningMode = false;
+  Hide(GMI->LightningAura);
+  GMI->Fever = false;
+  GMI->Boost = false;
+  // The bubble goes with the plane, which the death switches off; so does its flag.
+  GMI->Shield = false;
 }
 
 void CollisionControl::Hide(engine::GameObject* o) const {
@@ -195,9 +230,12 @@ void CollisionControl::ContinueCSC() {
   LeaveWreckAndShreds(false);
   if (twin_.continueHidesPlayer) Hide(Player);
   Hide(&Object());
+  // After the plane is off, so that its boost and shield end their own routines
+  // first. The lightning mode ends too: left on its timer it outlasted the
+  // continue's three seconds and flew into the continued run.
+  EndProtections();
   Hide(InGameCanvas);
   flight::SetActive(ContinueCanvas, true);
-  // The lightning mode is left running: it ends on its own timer.
 }
 
 void CollisionControl::CallStopCylinder() {
@@ -211,10 +249,6 @@ void CollisionControl::CallStopCylinder() {
     AdsSeam::RequestInterstitial();
   }
   GMI->Dead = true;
-  StopRoutine(Lightning);
-  GMI->LightningMode = false;
-  Hide(GMI->LightningAura);
-  GMI->Fever = false;
   ResetRun();
   if (twin_.stopOnDeath) twin_.stopOnDeath();
   GMI->CylinderStopLerp();
@@ -224,6 +258,7 @@ void CollisionControl::CallStopCylinder() {
   LeaveWreckAndShreds(true);
   Hide(Player);
   Hide(&Object());
+  EndProtections();
   if (twin_.logsDead) engine::Log::Line("Dead");
   flight::SetActive(GameCanvas, true);
   Hide(InGameCanvas);

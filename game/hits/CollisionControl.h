@@ -61,6 +61,8 @@ class CollisionControl : public engine::Component {
   void OnStart() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnUnseen() override;
+  // A plane that left the view under a boost or fever dies once it ends.
+  void OnFrame() override;
   void Reflect(engine::Reflector& r) override;
 
   // The two ways a death goes: with the continue offer, or the end of the run.
@@ -94,8 +96,13 @@ class CollisionControl : public engine::Component {
   void ResetRun();
   void LeaveWreckAndShreds(bool paintWreck);
   void Hide(engine::GameObject* o) const;
+  // Every protection ends with the death it could not prevent.
+  void EndProtections();
 
   Twin twin_;
+  // The plane left the view while a rush kept it alive. "No camera sees it"
+  // comes once, so without this the plane would fall for ever after the rush.
+  bool leftViewRushing_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/hits/CrystalCollection.h"
 
+#include "engine/GameObject.h"
 #include "engine/Reflect.h"
+#include "game/hits/PlaneCrystalCollection.h"
 #include "game/menus/AudioManager.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/tower/ParticleDestroyer.h"
@@ -10,6 +12,7 @@ namespace game {
 void CrystalCollection::OnEnable() {
   PickupFlight::OnEnable();
   counted_ = false;
+  chimed_ = false;
 }
 
 bool CrystalCollection::TakeCount() {
@@ -19,6 +22,15 @@ bool CrystalCollection::TakeCount() {
 }
 
 void CrystalCollection::Finish() {
+  // A crystal pulled from a magnet's wide sphere often shrinks away before it
+  // touches the plane's body: the one it flew to counts it as it chimes.
+  if (!counted_) {
+    engine::GameObject* plane = FlyingTo() ? FlyingTo() : (Switched ? Wright : Plane);
+    if (auto* counter = plane ? plane->GetComponent<PlaneCrystalCollection>() : nullptr;
+        counter && TakeCount())
+      counter->CountCrystal();
+  }
+  chimed_ = true;
   if (const AudioManager* am = AudioManager::AMInstance)
     if (am->CrystalSource && am->CrystalCollection)
       am->CrystalSource->PlayOneShot(am->CrystalCollection);

@@ -19,6 +19,9 @@ class CrystalCollection final : public PickupFlight {
   // chasing a plane that slides away with the tower can touch it, lose it and
   // touch it again while it shrinks; it is still one crystal.
   bool TakeCount();
+  bool Counted() const { return counted_; }
+  // Its collection sound has played since it was placed.
+  bool Chimed() const { return chimed_; }
 
  protected:
   std::string_view ScaleState() const override { return kScaleState; }
@@ -28,6 +31,7 @@ class CrystalCollection final : public PickupFlight {
 
  private:
   bool counted_ = false;
+  bool chimed_ = false;
 };
 
 }  // namespace game

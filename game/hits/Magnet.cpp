@@ -53,7 +53,12 @@ engine::Routine Magnet::MagnetEnhancement() {
   if (MagnetRadius) MagnetRadius->SetActive(true);
   SetRadius(kWideRadius);
   co_await Wait(kHumAfter);
-  if (MagnetSource) MagnetSource->Play();
+  if (MagnetSource) {
+    MagnetSource->Play();
+    // A pause in the very frame the hum was due holds it as it holds the rest:
+    // started under the pause panel it played on until the magnet ran out.
+    if (GetWorld().time.timeScale == 0) MagnetSource->Pause();
+  }
   co_await Wait(kHumFor);
   if (MagnetSource) MagnetSource->Stop();
   co_await Wait(kFadeFor);

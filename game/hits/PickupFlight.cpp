@@ -19,6 +19,7 @@ void PickupFlight::OnEnable() {
   engine::World& world = GetWorld();
   Plane = world.FindWithTag(kPlaneTag);
   Wright = world.FindWithTag(kWrightTag);
+  flyingTo_ = nullptr;
 }
 
 void PickupFlight::OnFrame() {
@@ -61,6 +62,7 @@ void PickupFlight::StepTowards(engine::GameObject*& target, std::string_view tag
   if (!target && RefindsPlane()) target = GetWorld().FindWithTag(tag);
   // Without its plane a pick-up stays where it is.
   if (!target) return;
+  flyingTo_ = target;
   const engine::Vec3 from = Object().Position();
   const engine::Vec3 to = target->Position();
   const engine::Vec3 d = to - from;

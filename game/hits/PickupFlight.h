@@ -48,9 +48,12 @@ class PickupFlight : public engine::Component {
   // The sound, the burst and what is switched off.
   virtual void Finish() = 0;
   virtual void ReflectParticleSystem(engine::Reflector& r) { (void)r; }
+  // The plane the last step flew towards (null before the first).
+  engine::GameObject* FlyingTo() const { return flyingTo_; }
 
  private:
   void StepTowards(engine::GameObject*& target, std::string_view tag);
+  engine::GameObject* flyingTo_ = nullptr;
 };
 
 }  // namespace game

@@ -57,8 +57,12 @@ void PlaneBoost::Push(float upward) {
 void PlaneBoost::OnTriggerEnter(engine::Collider& other) {
   TakeReferences();
   engine::GameObject& o = other.Object();
-  // The three rules in this order, each on its own.
-  if (o.CompareTag("Boost") && GMI && !GMI->Demo && !GMI->Boost && !GMI->Dead && !GMI->Fever)
+  // The three rules in this order, each on its own. A gate needs a run under
+  // way: in the half second of the return to the menu the plane already
+  // hovers, neither dead nor in the demo, and a gate it met there rushed the
+  // menu's tower at 25 with no run to end the boost into.
+  if (o.CompareTag("Boost") && GMI && GMI->StartGame && !GMI->Demo && !GMI->Boost && !GMI->Dead &&
+      !GMI->Fever)
     PickUpBoost(o);
   if (o.CompareTag("Obstacle")) SmashWhileBoosting(o);
   if (o.CompareTag("SpeedLimiter") && Rushing()) Push(-kLimiterEnterPush);

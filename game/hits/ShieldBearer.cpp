@@ -25,8 +25,13 @@ void ShieldBearer::OnStart() {
   OPI = ObjectPooler::Instance;
 }
 
+// A shield pick-up still flying when the run ends reaches the plane in the
+// menu: it gives nothing there, or the shield would stand into the next run.
 void ShieldBearer::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Tag() == "Shield") TakeShield();
+  if (other.Object().Tag() != "Shield") return;
+  const GameManager* gm = GameManager::ManagerInstance;
+  if (gm && (!gm->StartGame || gm->Demo)) return;
+  TakeShield();
 }
 
 void ShieldBearer::TakeShield() {
@@ -35,6 +40,7 @@ void ShieldBearer::TakeShield() {
 }
 
 engine::Routine ShieldBearer::ShieldUp() {
+  up_ = true;
   SetShield(true);
   Show(ShieldRadius, true);
   co_await Wait(kWarnAfter);
@@ -47,6 +53,7 @@ engine::Routine ShieldBearer::ShieldUp() {
     am->SFXSource->PlayOneShot(am->ShieldDisengage);
   Show(ShieldRadius, false);
   SetShield(false);
+  up_ = false;
 }
 
 void ShieldBearer::StopShield() {
@@ -54,15 +61,19 @@ void ShieldBearer::StopShield() {
   StopRoutine(Shierudo);
   Show(ShieldRadius, false);
   SetShield(false);
+  up_ = false;
 }
 
-// A dying plane is switched off: the bubble goes with it, but the flag stays
-// up until the run flow lowers it once the tower has stopped.
+// A dying plane is switched off: the bubble goes with it, and so does the
+// flag. Left for the stop ramp to lower, it outlived a quick retry or a
+// continue (both stop the ramp) and kept the plane shielded with no bubble.
 void ShieldBearer::OnDisable() {
   // Taken apart with the world: the bubble, a child, is already gone.
   if (Object().PendingDestroy() || !Shierudo) return;
   StopRoutine(Shierudo);
   Show(ShieldRadius, false);
+  if (up_) SetShield(false);
+  up_ = false;
 }
 
 void ShieldBearer::ReflectShared(engine::Reflector& r) {

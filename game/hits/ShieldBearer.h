@@ -42,6 +42,9 @@ class ShieldBearer : public engine::Component {
 
  protected:
   void ReflectShared(engine::Reflector& r);
+
+ private:
+  bool up_ = false;  // this plane's shield routine is between its first and last step
 };
 
 }  // namespace game

@@ -15,13 +15,13 @@ void Show(engine::GameObject* o, bool shown) {
 
 void PauseScript::Pause() {
   GetWorld().time.timeScale = 0;
-  for (engine::AudioSource* s : {SFXSource, MagnetSource})
+  for (engine::AudioSource* s : {SFXSource, MagnetSource, WrightMagnetSource})
     if (s) s->Pause();
 }
 
 void PauseScript::Resume() {
   GetWorld().time.timeScale = 1;
-  for (engine::AudioSource* s : {SFXSource, MagnetSource})
+  for (engine::AudioSource* s : {SFXSource, MagnetSource, WrightMagnetSource})
     if (s) s->UnPause();
 }
 
@@ -38,6 +38,7 @@ void PauseScript::OnAppPause(bool paused) {
 void PauseScript::Reflect(engine::Reflector& r) {
   r.Field("SFXSource", SFXSource);
   r.Field("MagnetSource", MagnetSource);
+  r.Field("WrightMagnetSource", WrightMagnetSource);
   r.Field("GameCanvas", GameCanvas);
   r.Field("InGameCanvas", InGameCanvas);
   r.Field("PausePanel", PausePanel);

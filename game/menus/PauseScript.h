@@ -15,7 +15,8 @@ class PauseScript final : public engine::Component {
  public:
   // ---- fields, in declared order; set in the scene ----
   engine::AudioSource* SFXSource = nullptr;  // paused with the game (may be null)
-  engine::AudioSource* MagnetSource = nullptr;
+  engine::AudioSource* MagnetSource = nullptr;        // the paper plane's magnet hum
+  engine::AudioSource* WrightMagnetSource = nullptr;  // the second plane's; ours
   engine::GameObject* GameCanvas = nullptr;
   engine::GameObject* InGameCanvas = nullptr;  // the in-run interface: its being shown means a run
   engine::GameObject* PausePanel = nullptr;

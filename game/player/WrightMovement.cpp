@@ -163,6 +163,9 @@ void WrightMovement::Retry() {
   flight::SetActive(CollectionRadius, false);
   SetRenderersEnabled(false);
   Object().SetActive(true);
+  // Back at the height a run starts from: where it died may be below the
+  // view, and the retried run would end the moment it resumed.
+  Object().SetLocalPosition(engine::Vec3(0));
   PlayerSeams::StopMagnet();
   // Two quick retries run two respawns side by side.
   Respawnso = StartRoutine(Respawns());
@@ -189,10 +192,11 @@ engine::Routine WrightMovement::Respawns() {
   flight::SetActive(Trail, true);
   flight::SetActive(CollectionRadius, true);
   SetPhysics(Rigid, true, false);
-  if (GMI && GMI->ContinueInvincibilty) {
-    StartInvincibilty = StartRoutine(StartGames());
-    GMI->ContinueInvincibilty = false;
-  }
+  // Every reappearance gets the start halo, a retry's as a continue's: what
+  // the plane comes back into is cleared rather than fatal.
+  StopRoutine(StartInvincibilty);
+  StartInvincibilty = StartRoutine(StartGames());
+  if (GMI) GMI->ContinueInvincibilty = false;
 }
 
 void WrightMovement::WrightGravityControl() { flight::RestartGravityPause(instance, Gravity); }

@@ -40,7 +40,7 @@ struct ReplayFile {
   static constexpr uint16_t kFormat = 1;
   // Raised whenever a change to the game's rules makes old sessions play
   // differently; an old file is then reported, not shown wrongly.
-  static constexpr uint16_t kRules = 1;
+  static constexpr uint16_t kRules = 2;
   // Nothing the game writes comes near these; they bound what a hostile file costs.
   static constexpr size_t kMaxBytes = 8u << 20;
   static constexpr size_t kMaxSettings = 512;

@@ -212,6 +212,7 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   panel.SetActive(false);
 
   am.ContinueCanvas = &panel;
+  am.GameOverPanel = control.GameOverPanel;
   am.InGameCanvas = refs.inGameCanvas ? refs.inGameCanvas : refs.gamePanel;
   out.continueCanvas = &panel;
   out.continueControl = &control;

@@ -6,6 +6,7 @@
 
 #include "engine/Render.h"
 #include "game/core/GameManager.h"
+#include "game/core/FacesCamera.h"
 #include "game/core/PraiseWordFade.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/scene/SceneUI.h"
@@ -184,6 +185,7 @@ void BuildPlusText(engine::World& world, SceneRefs& refs) {
   auto& canvas = o.AddComponent<engine::Canvas>();
   canvas.worldSpace = true;
   canvas.sizeDelta = Vec2(400, 200);
+  o.AddComponent<FacesCamera>();
 
   // Hidden until the first broken obstacle plays the animation.
   engine::Text& plus =

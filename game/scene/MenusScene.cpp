@@ -21,6 +21,8 @@
 #include "game/services/PlayServices.h"
 #include "game/menus/MusicLinks.h"
 #include "game/menus/PauseScript.h"
+#include "game/player/PlaneMovement.h"
+#include "game/player/WrightMovement.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/menus/VSync.h"
 #include "game/scene/SceneUI.h"
@@ -315,6 +317,11 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   // ---- pause ----
   auto& pause = world.CreateObject("PauseScript").AddComponent<PauseScript>();
   if (AudioManager* am = world.FindComponent<AudioManager>()) pause.SFXSource = am->SFXSource;
+  // Both planes' magnet hums loop: a pause must hold them, or they play over "Paused".
+  if (auto* pm = refs.player ? refs.player->GetComponent<PlaneMovement>() : nullptr)
+    pause.MagnetSource = pm->MagnetSource;
+  if (auto* wm = refs.wright ? refs.wright->GetComponent<WrightMovement>() : nullptr)
+    pause.WrightMagnetSource = wm->MagnetSource;
   pause.GameCanvas = &canvas;
   pause.InGameCanvas = &inGame;
 

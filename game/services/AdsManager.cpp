@@ -334,6 +334,8 @@ void AdsManager::GrantCrystals() {
 
 void AdsManager::GrantContinue() {
   SetShown(ContinueCanvas, false);
+  // However the offer ended meanwhile, the run goes on without "Game Over" over it.
+  SetShown(GameOverPanel, false);
   SetShown(InGameCanvas, true);
   GameManager* gm = GameManager::ManagerInstance;
   if (gm) gm->ContinueInvincibilty = true;
@@ -354,6 +356,7 @@ void AdsManager::Reflect(engine::Reflector& r) {
   r.Field("RewardPanel", RewardPanel);
   r.Field("InGameCanvas", InGameCanvas);
   r.Field("ContinueCanvas", ContinueCanvas);
+  r.Field("GameOverPanel", GameOverPanel);
   r.Field("TimerObject", TimerObject);
   r.Field("RewardedAdButton", RewardedAdButton);
   r.Field("OI", OI);

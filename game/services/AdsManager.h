@@ -44,6 +44,7 @@ class AdsManager final : public engine::Component {
   engine::GameObject* RewardPanel = nullptr;     // announces the gift
   engine::GameObject* InGameCanvas = nullptr;    // shown when a continue is granted
   engine::GameObject* ContinueCanvas = nullptr;  // the continue offer, hidden then
+  engine::GameObject* GameOverPanel = nullptr;   // ours: never left up under a continued run
   engine::GameObject* TimerObject = nullptr;     // the cooldown display
   engine::GameObject* RewardedAdButton = nullptr;
   Orbit* OI = nullptr;
@@ -92,6 +93,10 @@ class AdsManager final : public engine::Component {
   // advertisement does not exist.
   bool RewardedAdLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
   bool InterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
+  // The rewarded advertisement on screen was opened for a continue.
+  bool ContinueAdOnScreen() const {
+    return ContinueReward && rewardedAd && rewardedAd->State() == engine::AdState::Showing;
+  }
   void ShowInterstitial();
 
   // The network's events; each writes its line to the debug log.

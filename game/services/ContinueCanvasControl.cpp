@@ -2,6 +2,7 @@
 
 #include "engine/Reflect.h"
 #include "engine/World.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AdsSeams.h"
 
 namespace game {
@@ -31,6 +32,9 @@ void ContinueCanvasControl::OnFrame() {
     Timer->fillAmount -= kDrainRate * GetWorld().time.deltaTime;
     return;
   }
+  // A tap in the ring's last frames opened the advertisement: while it is on
+  // screen its reward decides, not the empty ring.
+  if (const AdsManager* am = AdsManager::AdManagerInstance; am && am->ContinueAdOnScreen()) return;
   CloseOffer();
   SetShown(GameCanvas, true);
   SetShown(GameOverPanel, true);

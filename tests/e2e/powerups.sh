@@ -16,9 +16,12 @@ fail() {
   exit 1
 }
 
+# The test pilot keeps the plane in the view: one left to sink out of it
+# during the fever dies as the fever ends.
 cat >"$TMP/hits.txt" <<'SCRIPT'
 frames 2
 tap PlayButton
+autopilot on
 frames 2
 set GameManager.Fever true
 call BoostAndShield.FeverMode

@@ -11,6 +11,8 @@
 #include "engine/Routine.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/hits/CrystalCollection.h"
+#include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/services/AdsManager.h"
@@ -25,6 +27,16 @@ constexpr int64_t kPlantFrame = 240;
 
 game::GameManager& Manager() {
   return *game::GameManager::ManagerInstance;
+}
+
+// The run state of a run being played, the paper plane flying in it.
+void InPlay() {
+  game::GameManager& gm = Manager();
+  gm.Demo = gm.Dead = gm.Restart = gm.EarlyRestart = gm.Boost = gm.Fever = false;
+  gm.StartGame = true;
+  game::PlaneMovement& pm = *game::PlaneMovement::instance;
+  pm.Object().SetActive(true);
+  if (pm.PlaneRenderer) pm.PlaneRenderer->SetEnabled(true);
 }
 
 engine::Routine Forever() {
@@ -85,6 +97,40 @@ const Plant kPlants[] = {
        auto* ps = static_cast<const game::PlaneSwitch*>(c.planeSwitch);
        ps->PlaneRenderer->GetMaterial().SetTexture("_BaseMap", ps->PlaneTextures.back());
        ps->WrightRenderer->GetMaterial().SetTexture("_BaseMap", ps->PlaneTextures.back());
+     }},
+    // A run whose plane sank out of the view with nothing left to kill it:
+    // 30 frames of play allowed, and seed 7 has time stood still (scale 0)
+    // for the first 22 frames after the plant.
+    {"a run ends once the plane is out of view",
+     [](Context&) {
+       game::PlaneMovement& pm = *game::PlaneMovement::instance;
+       InPlay();
+       pm.Object().GetComponent<game::PaperPlaneCollisionControl>()->SetEnabled(false);
+       pm.Object().SetLocalPosition(engine::Vec3(0, -100, 0));
+       if (pm.Rigid) pm.Rigid->isKinematic = true;
+     },
+     52},
+    {"protections only with their effects", [](Context&) { Manager().Shield = true; }},
+    {"no death panel over play",
+     [](Context& c) {
+       InPlay();
+       for (const auto& o : c.world->Objects())
+         if (o->Name() == "ContinueCanvas")
+           for (engine::GameObject* up = o.get(); up; up = up->Parent()) up->SetActive(true);
+     }},
+    // A crystal taken that never reached the counters.
+    {"every chiming crystal counted once",
+     [](Context& c) {
+       for (const auto& o : c.world->Objects())
+         if (auto* k = o->GetComponent<game::CrystalCollection>(); k && !k->Counted()) {
+           k->TakeCount();
+           return;
+         }
+     }},
+    {"a pause holds the run's loops",
+     [](Context& c) {
+       c.world->time.timeScale = 0;
+       game::PlaneMovement::instance->MagnetSource->Play();
      }},
 };
 

@@ -91,6 +91,13 @@ void ForgetLaunch(Context& c) {
   c.shop = nullptr;
   c.planeSwitch = nullptr;
   c.texturesAtLaunch.clear();
+  c.framesUnseen = 0;
+  c.crystals.clear();
+  c.crystalsFound = false;
+  c.gameOverPanel = c.continueCanvas = nullptr;
+  c.panelsFound = false;
+  c.runLoops.clear();
+  c.loopsFound = false;
 }
 
 }  // namespace

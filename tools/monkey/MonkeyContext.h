@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/AudioTap.h"
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -62,6 +63,26 @@ struct Context {
   };
   std::vector<Counter> crystalCounters;
   bool countersFound = false;  // the gift's cooldown was below 0 after the last frame
+
+  // Crystals the planes' counters took this frame, as the crystal ledger saw
+  // them (-1: not known this frame).
+  int64_t pickupsThisFrame = -1;
+  // Where a run's parts meet. Frames of game time in a row with the flown
+  // plane out of view and unprotected in a run; every crystal on the tower
+  // and whether it was counted at the last check; the run's two panels and
+  // the looping sounds of a run (all found once per launch).
+  int64_t framesUnseen = 0;
+  struct Crystal {
+    const void* component;  // a game::CrystalCollection
+    bool counted = false;
+  };
+  std::vector<Crystal> crystals;
+  bool crystalsFound = false;
+  const engine::GameObject* gameOverPanel = nullptr;
+  const engine::GameObject* continueCanvas = nullptr;
+  bool panelsFound = false;
+  std::vector<const engine::AudioSource*> runLoops;
+  bool loopsFound = false;
 
   // Baselines: the balance at the first check of the first launch, the rest
   // at the first check after each launch.

@@ -1,14 +1,21 @@
 // What must hold after every frame, whatever the player did. One line per rule
 // in kInvariants; each check reads the game through its class-wide instances.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Physics.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/hits/CrystalCollection.h"
+#include "game/hits/PlaneBoost.h"
 #include "game/hits/PlaneCrystalCollection.h"
+#include "game/hits/ShieldBearer.h"
+#include "game/player/Flight.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/player/WrightMovement.h"
@@ -116,6 +123,7 @@ bool CrystalLedger(Context& c, std::string& detail) {
   const int spent = gm->TotalCrystalsSpent;
   // The first frame of the first launch loads the store: that is where the
   // ledger starts (relaunches are checked: the balance must carry over).
+  c.pickupsThisFrame = -1;
   if (!c.baselined) {
     c.baselined = true;
     c.lastBalance = balance;
@@ -126,6 +134,7 @@ bool CrystalLedger(Context& c, std::string& detail) {
   }
   int64_t mostUncounted = 0;
   const int64_t pickups = CrystalsPickedUp(c, *gm, mostUncounted);
+  c.pickupsThisFrame = mostUncounted == 0 ? pickups : -1;
   const int64_t spentDelta = int64_t(spent) - c.lastSpent;
   const int64_t delta = int64_t(balance) - c.lastBalance;
   int64_t unexplained = delta - pickups + spentDelta;
@@ -325,6 +334,164 @@ bool WornTextureOwned(Context& c, std::string& detail) {
   return false;
 }
 
+// ---- where a run's parts meet ----
+
+// Both planes, null where one is missing.
+std::array<const engine::GameObject*, 2> Planes() {
+  return {game::PlaneMovement::instance ? &game::PlaneMovement::instance->Object() : nullptr,
+          game::WrightMovement::instance ? &game::WrightMovement::instance->Object() : nullptr};
+}
+
+// The plane being flown: the live one of the two (null while neither is).
+const engine::GameObject* FlownPlane() {
+  for (const engine::GameObject* p : Planes())
+    if (p && p->IsLive()) return p;
+  return nullptr;
+}
+
+// A run in play: started, alive, not the menu and not on its way back.
+bool InPlay(const game::GameManager& gm) {
+  return gm.StartGame && !gm.Dead && !gm.Demo && !gm.Restart && !gm.EarlyRestart;
+}
+
+// Half a second of game time: the out-of-view rule kills in the frame the
+// plane leaves the view, or in the frame after a rush that kept it alive ends.
+constexpr int64_t kMostFramesUnseen = 30;
+
+// A run ends once the plane has left the view unprotected, and at the latest
+// shortly after the boost or fever that kept it alive ends: never a plane
+// falling for ever with no panel.
+bool RunEndsOutOfView(Context& c, std::string& detail) {
+  const game::GameManager* gm = Manager();
+  const engine::GameObject* plane = FlownPlane();
+  const engine::Renderer* look = plane ? game::flight::PlaneLook(*plane) : nullptr;
+  if (!gm || !look || !InPlay(*gm) || gm->Boost || gm->Fever || look->IsVisible()) {
+    c.framesUnseen = 0;
+    return true;
+  }
+  if (c.world->time.timeScale > 0) ++c.framesUnseen;  // a pause holds the run as it is
+  if (c.framesUnseen <= kMostFramesUnseen) return true;
+  detail = plane->Name() + " out of the view and unprotected for " +
+           std::to_string(c.framesUnseen) + " frames of play, at " + Text(plane->Position());
+  return false;
+}
+
+bool BubbleShown() {
+  for (const engine::GameObject* p : Planes())
+    if (const auto* s = p ? p->GetComponentInChildren<game::ShieldBearer>() : nullptr;
+        s && s->ShieldRadius && s->ShieldRadius->IsLive())
+      return true;
+  return false;
+}
+
+bool RushShown() {
+  for (const engine::GameObject* p : Planes())
+    if (const auto* b = p ? p->GetComponent<game::PlaneBoost>() : nullptr;
+        b && b->BoostRadius && b->BoostRadius->IsLive())
+      return true;
+  return false;
+}
+
+// Shield, boost, fever and lightning each stand only with what the player sees
+// of them (the bubble, the boost sphere, the aura), and none outlives the
+// death that ended it or stands in the menu.
+bool ProtectionsShown(Context&, std::string& detail) {
+  const game::GameManager* gm = Manager();
+  if (!gm) return true;
+  const bool aura = gm->LightningAura && gm->LightningAura->IsLive();
+  if (gm->Shield && !BubbleShown())
+    detail = "Shield raised with no bubble";
+  else if (gm->Boost && !RushShown())
+    detail = "Boost raised with no boost sphere";
+  else if (gm->Fever && !RushShown())
+    detail = "Fever raised with no boost sphere";
+  else if (gm->LightningMode && !aura)
+    detail = "LightningMode raised with no aura";
+  const bool any = gm->Shield || gm->Boost || gm->Fever || gm->LightningMode;
+  // Dead with neither plane live: dying or stopped (a respawning plane is
+  // live again and may meet a pick-up that was already flying to it).
+  if (detail.empty() && any && ((gm->Dead && !FlownPlane()) || gm->Demo))
+    detail = std::string(gm->Demo ? "in the menu" : "after the death") + ": Shield " +
+             std::to_string(gm->Shield) + ", Boost " + std::to_string(gm->Boost) + ", Fever " +
+             std::to_string(gm->Fever) + ", LightningMode " + std::to_string(gm->LightningMode);
+  return detail.empty();
+}
+
+// "Game Over" and the continue offer belong to a death: neither is up while a
+// run is being played.
+bool NoPanelOverPlay(Context& c, std::string& detail) {
+  const game::GameManager* gm = Manager();
+  if (!gm) return true;
+  if (!c.panelsFound) {
+    c.panelsFound = true;
+    for (const auto& o : c.world->Objects()) {
+      if (o->Name() == "GameOverPanel") c.gameOverPanel = o.get();
+      if (o->Name() == "ContinueCanvas") c.continueCanvas = o.get();
+    }
+  }
+  if (!gm->StartGame || gm->Dead || gm->Demo) return true;
+  for (const engine::GameObject* panel : {c.gameOverPanel, c.continueCanvas})
+    if (panel && panel->IsLive()) {
+      detail = panel->Name() + " up while a run is played";
+      return false;
+    }
+  return true;
+}
+
+// Every crystal whose collection sound plays is counted, and each counted
+// crystal adds exactly one to the planes' counters.
+bool CrystalsCountedOnce(Context& c, std::string& detail) {
+  if (!c.crystalsFound) {
+    c.crystalsFound = true;
+    for (const auto& o : c.world->Objects())
+      if (const auto* k = o->GetComponent<game::CrystalCollection>())
+        c.crystals.push_back({k, k->Counted()});
+  }
+  int64_t newlyCounted = 0;
+  const game::CrystalCollection* uncounted = nullptr;
+  for (Context::Crystal& seen : c.crystals) {
+    const auto* k = static_cast<const game::CrystalCollection*>(seen.component);
+    newlyCounted += k->Counted() && !seen.counted;
+    seen.counted = k->Counted();
+    if (k->Chimed() && !k->Counted()) uncounted = k;
+  }
+  if (uncounted) {
+    detail = uncounted->Object().Name() + " chimed and was not counted";
+    return false;
+  }
+  // Past the counters' cap (or on the ledger's first frame) they say nothing.
+  if (c.pickupsThisFrame < 0 || c.pickupsThisFrame == newlyCounted) return true;
+  detail = std::to_string(newlyCounted) + " crystal(s) taken, the counters rose by " +
+           std::to_string(c.pickupsThisFrame);
+  return false;
+}
+
+// A pause holds the run: no looping sound of it (the magnets' hums) plays on
+// over "Paused". The music is the menu's and plays on.
+bool PauseHoldsTheLoops(Context& c, std::string& detail) {
+  if (!c.loopsFound) {
+    c.loopsFound = true;
+    for (const auto& o : c.world->Objects())
+      for (const auto& part : o->Components())
+        if (const auto* s = dynamic_cast<const engine::AudioSource*>(part.get());
+            s && s->loop && s->group != "Music")
+          c.runLoops.push_back(s);
+  }
+  if (c.world->time.timeScale != 0) return true;
+  for (const engine::AudioSource* s : c.runLoops)
+    if (s->IsPlaying()) {
+      const game::GameManager* gm = Manager();
+      detail = s->Object().Name() + " of " +
+               (s->Object().Parent() ? s->Object().Parent()->Name() : std::string("nothing")) +
+               " plays on while the game is paused" +
+               (gm ? " (StartGame " + std::to_string(gm->StartGame) + ", Dead " +
+                         std::to_string(gm->Dead) + ", Demo " + std::to_string(gm->Demo) + ")"
+                   : std::string());
+      return false;
+    }
+  return true;
+}
+
 constexpr Invariant kInvariants[] = {
     {"ColorIndex in the palette", ColorIndexInPalette},
     {"ObstacleRestraint 0..13", RestraintInRange},
@@ -340,6 +507,11 @@ constexpr Invariant kInvariants[] = {
     {"gift cooldown 0..300 s", GiftCooldownInRange},
     {"never stuck", NeverStuck},
     {"worn texture owned or free", WornTextureOwned},
+    {"a run ends once the plane is out of view", RunEndsOutOfView},
+    {"protections only with their effects", ProtectionsShown},
+    {"no death panel over play", NoPanelOverPlay},
+    {"every chiming crystal counted once", CrystalsCountedOnce},
+    {"a pause holds the run's loops", PauseHoldsTheLoops},
 };
 
 }  // namespace

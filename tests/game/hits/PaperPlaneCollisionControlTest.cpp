@@ -399,7 +399,9 @@ TEST_F(PaperPlaneCollisionControlTest, TwoLightningPickUpsSixSecondsApartLastUnt
 
 // The lightning timer must outlive the plane: a continue switches the plane
 // off, and the mode is left running, so it still has to end on time.
-TEST_F(PaperPlaneCollisionControlTest, AContinueLeavesTheLightningModeRunningToItsEnd) {
+// Left on its ten-second timer, the mode outlasted the continue's three
+// seconds and struck through the continued run.
+TEST_F(PaperPlaneCollisionControlTest, AContinueEndsTheLightningModeWithTheDeath) {
   Ads::Install(true, false);
   Play();
   const double t0 = Now();
@@ -408,10 +410,9 @@ TEST_F(PaperPlaneCollisionControlTest, AContinueLeavesTheLightningModeRunningToI
   TouchTag(*paper, "MineExplosion");
   ASSERT_TRUE(hits.continueCanvas->ActiveSelf());
   ASSERT_FALSE(scene.player->ActiveSelf());
-  EXPECT_TRUE(gm->LightningMode);
-  RunUntil(t0, 10 + 2 * kFrame);
   EXPECT_FALSE(gm->LightningMode);
   EXPECT_FALSE(hits.lightningAura->ActiveSelf());
+  EXPECT_FALSE(world.RoutineRunning(paper->Lightning));
 }
 
 TEST_F(PaperPlaneCollisionControlTest, TheEndOfARunEndsTheLightningModeAndTheFever) {

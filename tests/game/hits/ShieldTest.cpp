@@ -74,14 +74,24 @@ TEST_P(ShieldTest, StopShieldEndsItAtOnceAndDoesNothingBeforeAnyShield) {
   EXPECT_FALSE(gm->Shield);
 }
 
-TEST_P(ShieldTest, APlaneSwitchedOffTakesTheBubbleButLeavesTheFlagUp) {
+// The flag once waited for the stop ramp, which a quick retry or a continue
+// cuts short: the plane flew on shielded with no bubble.
+TEST_P(ShieldTest, APlaneSwitchedOffTakesTheBubbleAndTheFlag) {
   PlayFlown();
   PickUp();
   Tick(30);
   FlownPlane().SetActive(false);  // as a death leaves it
   EXPECT_FALSE(Flown().ShieldRadius->ActiveSelf());
-  EXPECT_TRUE(gm->Shield);
-  RunUntil(Now(), 10);
+  EXPECT_FALSE(gm->Shield);
+}
+
+// A plane switched off with no shield of its own leaves the flag alone.
+TEST_P(ShieldTest, APlaneWithoutAShieldSwitchedOffLeavesTheFlag) {
+  PlayFlown();
+  PickUp();
+  RunUntil(Now(), 10);  // this shield has run out
+  gm->Shield = true;    // another's, as far as this one knows
+  FlownPlane().SetActive(false);
   EXPECT_TRUE(gm->Shield);
 }
 

@@ -45,6 +45,19 @@ TEST_F(WrightCollisionControlTest, ItBreaksItsColourAndDiesOfAnother) {
   EXPECT_TRUE(scene.gameOverPanel->ActiveSelf());
 }
 
+// The one aura hung on the paper plane: the second plane's lightning mode
+// struck with nothing to see round it.
+TEST_F(WrightCollisionControlTest, ItsLightningShowsTheAuraRoundItself) {
+  PlayWright();
+  const engine::Vec3 size = hits.lightningAura->LossyScale();
+  TouchTag(*wrightControl, "Lightning");
+  ASSERT_TRUE(gm->LightningMode);
+  EXPECT_TRUE(hits.lightningAura->IsLive());
+  EXPECT_EQ(hits.lightningAura->Parent(), scene.wright);
+  EXPECT_LT(glm::length(hits.lightningAura->Position() - scene.wright->Position()), 1e-3f);
+  EXPECT_LT(glm::length(hits.lightningAura->LossyScale() - size), 1e-4f);
+}
+
 TEST_F(WrightCollisionControlTest, ItsContinueKeepsTheStreakPulsesBrieflyAndLeavesTheBodyAlone) {
   AdsSeam::rewardedLoaded = [] { return true; };
   PlayWright();

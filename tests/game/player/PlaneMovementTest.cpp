@@ -294,7 +294,7 @@ TEST_F(PlaneMovementTest, RespawnRunsItsStepsAtZeroOneAndThreeSeconds) {
   EXPECT_TRUE(pm->CollectionRadius->ActiveSelf());
   EXPECT_TRUE(PaperBody().useGravity);
   EXPECT_FALSE(PaperBody().isKinematic);
-  EXPECT_FALSE(HaloShown());
+  EXPECT_TRUE(HaloShown());
   // The respawn model has settled into the plane and gone.
   RunUntil(t0, 3.1);
   EXPECT_EQ(world.Find("PlayerRespawn(Clone)"), nullptr);
@@ -317,20 +317,24 @@ TEST_F(PlaneMovementTest, AContinueWithInvincibilityShowsTheHaloWhenThePlaneReap
   ExpectAtFrame(off - t0, 5.3, "halo off");
 }
 
-TEST_F(PlaneMovementTest, APlainRetryShowsNoHalo) {
+// A retry is the start of a run: it comes back where runs start, not where
+// the plane died (below the view, after sinking out of it), and with the
+// start halo, so what it reappears in is cleared rather than fatal.
+TEST_F(PlaneMovementTest, ARetryComesBackAtTheStartHeightWithTheHalo) {
   BuildFlight();
   StartRun();
   RunUntil(Now(), 3);
+  scene.player->SetLocalPosition(engine::Vec3(0, -25, 0));  // sunk out of the view
   KillPaperPlane();
   const double t0 = Now();
   pm->Retry();
-  bool shown = false;
-  while (Now() - t0 < 6) {
-    Tick();
-    shown = shown || HaloShown();
-  }
-  EXPECT_FALSE(shown);
+  EXPECT_EQ(scene.player->LocalPosition(), engine::Vec3(0));
+  const double on = WhenFirst([this] { return HaloShown(); }, 5);
+  ExpectAtFrame(on - t0, 3.0, "halo on");
   EXPECT_TRUE(PaperRenderer().Enabled());
+  EXPECT_NEAR(scene.player->LocalPosition().y, 0, 0.5f);
+  const double off = WhenFirst([this] { return !HaloShown(); }, 5);
+  ExpectAtFrame(off - t0, 5.3, "halo off");
 }
 
 TEST_F(PlaneMovementTest, StopOnDeathShowsTheBodyOnceARespawnWasEverStarted) {

@@ -59,13 +59,18 @@ TEST_F(WrightMovementTest, WithTheSecondPlaneChosenItFliesAndThePaperPlaneIgnore
   EXPECT_FALSE(scene.player->ActiveSelf());
   EXPECT_FALSE(pm->Respawnso);
 
+  scene.wright->SetLocalPosition(engine::Vec3(0, -25, 0));  // sunk out of the view
   KillWright();
   wm->Retry();
   EXPECT_TRUE(scene.wright->ActiveSelf());
   EXPECT_FALSE(AnyRendererEnabled());
+  // Back where runs start, not below the view where it died.
+  EXPECT_EQ(scene.wright->LocalPosition(), engine::Vec3(0));
   Tick(int(3.0 / kFrame) + 2);
   EXPECT_TRUE(AllRenderersEnabled());
   EXPECT_FALSE(WrightBody().isKinematic);
+  // With the start halo, a retry's as a continue's.
+  EXPECT_TRUE(wm->InvincibiltyHalo->ActiveSelf());
 }
 
 TEST_F(WrightMovementTest, TheSecondPlaneActsOnlyWhenItIsTheChoice) {
