@@ -14,6 +14,7 @@
 namespace engine {
 
 class UIElement;
+class Button;
 
 struct InputEvent {
   enum class Kind : uint8_t {
@@ -84,6 +85,13 @@ class Input {
   bool Modal() const { return modalRoot_ != 0; }
   // One recorder at a time (null: none); it must outlive its setting.
   void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  // Hears every button click, after the button's own operations have run:
+  // the one place the game gives all its buttons their sound. One listener
+  // at a time (empty: none).
+  void SetClickListener(std::function<void(Button&)> listener) {
+    clickListener_ = std::move(listener);
+  }
+  const std::function<void(Button&)>& ClickListener() const { return clickListener_; }
 
  private:
   friend class World;
@@ -100,6 +108,7 @@ class Input {
   uint32_t modalRoot_ = 0;             // object id of the overlay taking all input
   std::function<void()> modalBack_;
   InputRecorder* recorder_ = nullptr;
+  std::function<void(Button&)> clickListener_;
   std::vector<UIElement*> drawOrder_;  // scratch for hit tests
   Vec2 screenSize_{540, 960};
 };

@@ -139,6 +139,9 @@ void Button::Click() {
   // By index: a bound operation may bind more or hide this button's panel.
   for (size_t i = 0; i < onClick.size(); ++i)
     if (onClick[i]) onClick[i]();
+  // After the operations, so the sound switch's own click is heard as the
+  // switch now stands: silent when it turned the sound off.
+  if (const auto& heard = GetWorld().GetInput().ClickListener()) heard(*this);
 }
 
 void Button::Reflect(Reflector& r) {

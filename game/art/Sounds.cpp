@@ -290,6 +290,42 @@ std::vector<float> StageUp() {
   return Finish(std::move(s));
 }
 
+std::vector<float> Purchase() {
+  // A coin's tick, then a bell arpeggio climbing a major chord: brighter and
+  // longer than a crystal's two notes, so a purchase never sounds like a pick-up.
+  std::vector<float> s(Samples(0.8f));
+  Noise noise{0xC01Du};
+  AddNoiseBurst(s, noise, 0, 0.02f, 0.5f, 0.006f, 4000);
+  const int notes[] = {15, 19, 22, 27};  // C6 E6 G6 C7
+  for (int k = 0; k < 4; ++k) AddBell(s, 0.015f + 0.07f * float(k), Note(notes[k]), 0.5f);
+  return Finish(std::move(s));
+}
+
+std::vector<float> GameOver() {
+  // Three falling notes of a minor chord, the last one held over a low root.
+  std::vector<float> s(Samples(1.4f));
+  const int fall[] = {-2, -6, -9};  // G4 Eb4 C4
+  for (int k = 0; k < 3; ++k) {
+    AddTone(s, {.start = 0.16f * float(k),
+                .length = k < 2 ? 0.2f : 1.1f,
+                .freq = Note(fall[k]),
+                .amp = 0.45f,
+                .decay = k < 2 ? 0.2f : 0.5f,
+                .wave = Wave::Soft,
+                .attack = 0.008f});
+  }
+  AddTone(s, {.start = 0.32f,
+              .length = 1.05f,
+              .freq = Note(-21),  // C3
+              .amp = 0.4f,
+              .decay = 0.55f,
+              .wave = Wave::Triangle,
+              .attack = 0.02f});
+  OnePole low(2500);
+  for (float& x : s) x = low.Low(x);
+  return Finish(std::move(s));
+}
+
 struct SoundRecipe {
   SoundInfo info;
   std::vector<float> (*synth)();
@@ -313,6 +349,8 @@ constexpr SoundRecipe kRecipes[] = {
     {{"Click", false}, Click},
     {{"Rejection", false}, Rejection},
     {{"StageUp", false}, StageUp},
+    {{"Purchase", false}, Purchase},
+    {{"GameOver", false}, GameOver},
     {{"MenuMusic", true}, MenuMusicLoop},
     {{"GameMusic", true}, GameMusicLoop},
 };

@@ -22,6 +22,8 @@
 //   "Click"            a button
 //   "Rejection"        not enough crystals in the shop (low buzz)
 //   "StageUp"          a stage is cleared (short fanfare)
+//   "Purchase"         a purchase in the shop went through (tick and rising bells)
+//   "GameOver"         the game-over panel comes (three falling notes)
 //   "MenuMusic"        loop, the menu's music (about 10.7 s of gentle chords)
 //   "GameMusic"        loop, the music during a run (8 s, livelier)
 

@@ -4,6 +4,7 @@
 #include "engine/Reflect.h"
 #include "game/hits/PlaneCrystalCollection.h"
 #include "game/menus/AudioManager.h"
+#include "game/menus/Vibration.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/tower/ParticleDestroyer.h"
 
@@ -45,6 +46,11 @@ void CrystalCollection::Finish() {
           .AddComponent<ParticleDestroyer>();
   }
   self.SetActive(false);
+}
+
+// Crystals come in lines: the shortest pulse, so a line reads as a ripple.
+int CrystalCollection::PulseMs() const {
+  return vibration::kCrystalMs;
 }
 
 void CrystalCollection::ReflectParticleSystem(engine::Reflector& r) {

@@ -27,6 +27,7 @@ class CrystalCollection final : public PickupFlight {
   std::string_view ScaleState() const override { return kScaleState; }
   bool RefindsPlane() const override { return true; }
   void Finish() override;
+  int PulseMs() const override;
   void ReflectParticleSystem(engine::Reflector& r) override;
 
  private:

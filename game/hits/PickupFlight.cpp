@@ -5,6 +5,7 @@
 #include "engine/Reflect.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
+#include "game/menus/Vibration.h"
 
 namespace game {
 
@@ -75,6 +76,11 @@ void PickupFlight::StepTowards(engine::GameObject*& target, std::string_view tag
 
 void PickupFlight::Disable() {
   Finish();
+  vibration::PulseInRun(GetWorld(), PulseMs());
+}
+
+int PickupFlight::PulseMs() const {
+  return vibration::kPowerUpMs;
 }
 
 void PickupFlight::Reflect(engine::Reflector& r) {

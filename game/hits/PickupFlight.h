@@ -47,6 +47,8 @@ class PickupFlight : public engine::Component {
   virtual bool RefindsPlane() const { return false; }
   // The sound, the burst and what is switched off.
   virtual void Finish() = 0;
+  // The haptic pulse that goes with the sound (a power-up's unless overridden).
+  virtual int PulseMs() const;
   virtual void ReflectParticleSystem(engine::Reflector& r) { (void)r; }
   // The plane the last step flew towards (null before the first).
   engine::GameObject* FlyingTo() const { return flyingTo_; }

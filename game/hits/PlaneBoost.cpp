@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/hits/HitsSeams.h"
 #include "game/menus/AudioManager.h"
+#include "game/menus/Vibration.h"
 #include "game/tower/ObjectPooler.h"
 #include "game/tower/StageProgression.h"
 
@@ -78,6 +79,7 @@ void PlaneBoost::PickUpBoost(engine::GameObject& gate) {
   boostRunning_ = false;
   PlayOneShot(BoostSource, BoostInit);
   if (AudioManager* am = AudioManager::AMInstance) PlayOneShot(am->SFXSource, Celebration);
+  vibration::PulseInRun(GetWorld(), vibration::kBoostMs);
   gate.SetActive(false);
   Boosto = StartRoutine(InitiateBoost());
   AdoptGateColour(gate);
@@ -143,6 +145,7 @@ void PlaneBoost::StartFever() {
   engine::RoutineHandle& fever = FeverHandle();
   StopRoutine(fever);
   PlayOneShot(BoostSource, BoostInit);
+  vibration::PulseInRun(GetWorld(), vibration::kBoostMs);
   fever = StartRoutine(InitiateFever());
 }
 

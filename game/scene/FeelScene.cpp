@@ -3,11 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Meshes.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "game/feel/RunCues.h"
 #include "game/feel/SpeedStreaks.h"
+#include "game/art/Sounds.h"
+#include "game/menus/RunMusic.h"
+#include "game/menus/UISounds.h"
 #include "game/scene/SceneUI.h"
 
 namespace game {
@@ -82,12 +86,51 @@ SpeedStreaks* BuildSpeedStreaks(engine::World& world, const SceneRefs& refs) {
   return &streaks;
 }
 
+// The interface's sounds, on a source of their own beside the sound desk's.
+UISounds* BuildUISounds(engine::World& world) {
+  GameObject& o = world.CreateObject("UISounds", world.Find("AudioManager"));
+  auto& sounds = o.AddComponent<UISounds>();
+  auto& source = world.CreateObject("UISource", &o).AddComponent<engine::AudioSource>();
+  source.group = "SFX";
+  sounds.UISource = &source;
+  sounds.Click = MakeSound("Click");
+  sounds.Purchase = MakeSound("Purchase");
+  return &sounds;
+}
+
+// The sting plays as the panel comes, whichever way it comes (a death, the
+// continue declined or run out), and a retry that hides the panel cuts it.
+void BuildGameOverSting(engine::World& world, const SceneRefs& refs) {
+  if (!refs.gameOverPanel) return;
+  auto& sting =
+      world.CreateObject("GameOverSting", refs.gameOverPanel).AddComponent<engine::AudioSource>();
+  sting.group = "SFX";
+  sting.clip = MakeSound("GameOver");
+  sting.playOnEnable = true;
+}
+
+RunMusic* BuildRunMusic(engine::World& world, const SceneRefs& refs) {
+  GameObject* desk = world.Find("AudioManager");
+  GameObject* music = world.Find("MusicSource");
+  if (!desk || !music) return nullptr;
+  auto& run = desk->AddComponent<RunMusic>();
+  run.MusicSource = music->GetComponent<engine::AudioSource>();
+  run.MenuMusic = run.MusicSource ? run.MusicSource->clip : nullptr;
+  run.GameMusic = MakeSound("GameMusic");
+  run.GameOverPanel = refs.gameOverPanel;
+  run.GMI = refs.gameManager;
+  return &run;
+}
+
 }  // namespace
 
 FeelScene BuildFeelScene(engine::World& world, const SceneRefs& refs) {
   FeelScene out;
   out.cues = BuildRunCues(world, refs);
   out.streaks = BuildSpeedStreaks(world, refs);
+  out.sounds = BuildUISounds(world);
+  BuildGameOverSting(world, refs);
+  out.music = BuildRunMusic(world, refs);
   return out;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The run's feedback that belongs to no one subsystem: the death flash, the
-// respawn's "Ready" / "Go!" and the stage-up's number ("RunCues"), and the
+// respawn's "Ready" / "Go!" and the stage-up's number ("RunCues"), the
 // speed streaks that make 10 and a boost's 25 read as motion
-// ("SpeedStreaks", on the orbit rig).
+// ("SpeedStreaks", on the orbit rig), and the sounds that answer the player:
+// every button's click and the purchase chime ("UISounds"), the game-over
+// sting ("GameOverSting", on the game-over panel) and the run's own music
+// ("RunMusic", on the sound desk).
 
 #include "engine/World.h"
 #include "game/scene/SceneBuilder.h"
@@ -10,15 +13,20 @@
 namespace game {
 
 class RunCues;
+class RunMusic;
 class SpeedStreaks;
+class UISounds;
 
 struct FeelScene {
   RunCues* cues = nullptr;
   SpeedStreaks* streaks = nullptr;
+  UISounds* sounds = nullptr;
+  RunMusic* music = nullptr;
 };
 
-// Needs the canvas and the in-run panel of the run core and the orbit rig
-// ("OrbitRig"); a piece whose parent is missing is left out.
+// Needs the canvas and the in-run panel of the run core, the orbit rig
+// ("OrbitRig"), the game-over panel and the sound desk ("AudioManager" with
+// its "MusicSource"); a piece whose parent is missing is left out.
 FeelScene BuildFeelScene(engine::World& world, const SceneRefs& refs);
 
 }  // namespace game

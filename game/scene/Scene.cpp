@@ -5,6 +5,7 @@
 #include "game/hits/AdsSeam.h"
 #include "game/hits/HitsSeams.h"
 #include "game/menus/UINavigation.h"
+#include "game/menus/UISounds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
@@ -36,6 +37,9 @@ void ConnectSeams() {
   // Home and retry end the magnet of whichever plane carries it.
   PlayerSeams::stopMagnet = &Magnet::StopAll;
   ShopSeams::unlockAchievement = &PlayServices::UnlockNamed;
+  ShopSeams::purchased = [] {
+    if (UISounds::instance) UISounds::instance->Purchased();
+  };
   AdsSeams::unlockAchievement = &PlayServices::UnlockNamed;
   HitsSeams::unlockAchievement = &PlayServices::UnlockNamed;
   // A boost gate repaints the obstacles out of view as a stage-up does.

@@ -293,6 +293,7 @@ void MarketPlaceUI::BuyColor() {
   WriteColourFiles(true);
   Spend(Price);
   Flush();
+  ShopSeams::Purchased();
   ShopSeams::Unlock("achievement_first_in_a_spectrum");
   ShowBalance();
 }
@@ -368,6 +369,7 @@ void MarketPlaceUI::BuyTexture() {
   WriteTextureFiles(true);  // on disk before the charge, as for a colour
   Spend(Price);
   Flush();
+  ShopSeams::Purchased();
   ShopSeams::Unlock("achievement_making_it_yours");
   ShowBalance();
 }

@@ -169,6 +169,7 @@ void MarketPlaceUI::BuyPlane() {
   }
   ShowBalance();
   Flush();
+  ShopSeams::Purchased();
   if (wright) ShopSeams::Unlock("achievement_the_first_flight");
   if (PlanesBought.size() >= size_t(kConnoisseurPlanes)) ShopSeams::Unlock("achievement_connoisseur");
 }

@@ -149,6 +149,7 @@ void SkyboxChanger::Buy() {
     store->SetInt(SaveKeys::kSkybox, SkyboxNumber);
     store->Save();
   }
+  ShopSeams::Purchased();
   ShopSeams::Unlock("achievement_uncharted");
 }
 

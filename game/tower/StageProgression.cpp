@@ -14,6 +14,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
+#include "game/menus/Vibration.h"
 #include "game/services/PlayServices.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/SaveProgress.h"
@@ -86,6 +87,7 @@ void StageProgression::StageProgress() {
   StageUp = true;
   if (SliderAnimator) SliderAnimator->Play("StageUp");
   if (SFXSource && StageClear) SFXSource->PlayOneShot(StageClear);
+  vibration::PulseInRun(GetWorld(), vibration::kStageUpMs);
   ScoreModifier += stages::kScoreModifierStep;
   StageSlider->SetValue(0);
   if (!gm) return;
