@@ -302,23 +302,24 @@ std::vector<float> Purchase() {
 }
 
 std::vector<float> GameOver() {
-  // Three falling notes of a minor chord, the last one held over a low root.
-  std::vector<float> s(Samples(1.4f));
+  // Three falling notes of a minor chord, the last one held over a low root;
+  // a one-shot's second at most, like every effect.
+  std::vector<float> s(Samples(1.0f));
   const int fall[] = {-2, -6, -9};  // G4 Eb4 C4
   for (int k = 0; k < 3; ++k) {
-    AddTone(s, {.start = 0.16f * float(k),
-                .length = k < 2 ? 0.2f : 1.1f,
+    AddTone(s, {.start = 0.13f * float(k),
+                .length = k < 2 ? 0.17f : 0.72f,
                 .freq = Note(fall[k]),
                 .amp = 0.45f,
-                .decay = k < 2 ? 0.2f : 0.5f,
+                .decay = k < 2 ? 0.18f : 0.22f,
                 .wave = Wave::Soft,
                 .attack = 0.008f});
   }
-  AddTone(s, {.start = 0.32f,
-              .length = 1.05f,
+  AddTone(s, {.start = 0.26f,
+              .length = 0.72f,
               .freq = Note(-21),  // C3
               .amp = 0.4f,
-              .decay = 0.55f,
+              .decay = 0.22f,
               .wave = Wave::Triangle,
               .attack = 0.02f});
   OnePole low(2500);

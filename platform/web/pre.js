@@ -156,12 +156,16 @@ Module['skyfold'] = {
 };
 
 /**
- * After the first frame: the service worker that keeps the page for offline
- * starts. Not earlier, so that filling its cache never competes with the
- * start for the network. Pages served over plain http from another machine
- * (a phone on the LAN) have no service workers; they play online as before.
+ * After the first frame: the page's loading poster goes, and the service
+ * worker that keeps the page for offline starts. Not earlier, so that
+ * filling its cache never competes with the start for the network. Pages
+ * served over plain http from another machine (a phone on the LAN) have no
+ * service workers; they play online as before.
  */
 function skyfoldAfterFirstFrame() {
+  // The game draws now: the page's poster has done its part.
+  var poster = document.getElementById('poster');
+  if (poster) poster.hidden = true;
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('sw.js').catch(function(error) {
     console.warn('skyfold: no offline play: ' + error);

@@ -64,7 +64,10 @@ assert lines[7] == {"haptics": []}, lines[7]
 assert lines[8] == {"haptics": []}, "switching vibration off must not pulse"
 assert lines[9] == {"haptics": [5]}, "switching it on gives one sample pulse"
 assert lines[10] == {"prefs": {"AudioStatus": 0, "Vibration": 1}}, lines[10]
-assert lines[11] == {"sounds": [["MusicSource", "MenuMusic"]]}, lines[11]
+# Every button clicks, the switches too: three taps, three clicks (the first
+# one made after the sound went off, so it is silent; see the mixer above).
+click = ["UISource", "Click"]
+assert lines[11] == {"sounds": [click, click, click, ["MusicSource", "MenuMusic"]]}, lines[11]
 assert lines[12] == {"sounds": []}, "sounds lists only what came since the last call"
 ' || fail "first launch"
 

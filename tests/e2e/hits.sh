@@ -84,7 +84,10 @@ expected = [
 for i, want in expected:
     assert value(i) == want, f"line {i}: {lines[i]} (wanted {want})"
 assert value(6).isdigit(), lines[6]
-assert value(17) == [5, 5], lines[17]
+# Two deaths, 5 ms each; the crystals (8 ms) and power-ups (15 ms) the plane
+# picks up on the way pulse too, each kind at its own length.
+pulses = value(17)
+assert [p for p in pulses if p not in (8, 15)] == [5, 5], lines[17]
 
 log = value(18)
 errors = [l for l in log + value(0) if l.startswith("error")]

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Input.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -249,6 +252,35 @@ TEST_F(InputTest, TapByObjectIdClicksALiveInteractableButton) {
   Frame();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(presses, 0);
+}
+
+// The click listener hears each click once, after the button's own
+// operations, whichever way the click came; a button that is not
+// interactable, or a release outside it, is no click and is not heard.
+TEST_F(InputTest, TheClickListenerHearsEveryClickAfterItsOperations) {
+  std::vector<std::string> heard;
+  button.onClick.push_back([&heard] { heard.push_back("operation"); });
+  input.SetClickListener([&heard](Button& b) { heard.push_back("heard " + b.Object().Name()); });
+  Down(0, onButton);
+  Up(0, onButton);
+  Frame();
+  input.QueueTap(button.Object().Id());
+  Frame();
+  button.Click();
+  Down(0, onButton);
+  Up(0, offButton);
+  Frame();
+  button.interactable = false;
+  button.Click();
+  input.QueueTap(button.Object().Id());
+  Frame();
+  const std::vector<std::string> want{"operation", "heard PauseButton", "operation",
+                                      "heard PauseButton", "operation", "heard PauseButton"};
+  EXPECT_EQ(heard, want);
+  input.SetClickListener(nullptr);
+  button.interactable = true;
+  button.Click();
+  EXPECT_EQ(heard.size(), want.size() + 1) << "with no listener only the operation runs";
 }
 
 TEST_F(InputTest, EventsQueuedByAHandlerWaitForTheNextFrame) {
