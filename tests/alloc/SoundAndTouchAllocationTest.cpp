@@ -1,0 +1,62 @@
+// The sounds and pulses that answer the player allocate nothing once warm,
+// heard through the taps every front end puts before its devices: the run's
+// music, the clicks of the sound switch, and the pulses of crystals, boosts
+// and stage-ups in busy play.
+#include <gtest/gtest.h>
+
+#include "../../bench/GameScene.h"
+#include "engine/AudioTap.h"
+#include "engine/HapticsTap.h"
+#include "game/core/GameManager.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+TEST(SoundAndTouchAllocation, ClicksMusicAndPulsesInPlayAllocateNothing) {
+  engine::AudioTap sounds;
+  engine::HapticsTap haptics;
+  bench::GameScene g;
+  ASSERT_TRUE(g.ok);
+  g.world->services.audio = &sounds;
+  g.world->services.haptics = &haptics;
+  auto tapTwice = [&g](const char* name) {
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject* o = g.world->Find(name);
+      ASSERT_NE(o, nullptr) << name;
+      g.world->GetInput().QueueTap(o->Id());
+      g.Tick();
+    }
+  };
+  tapTwice("AudioButton");  // warm: each sound once
+  ASSERT_TRUE(g.StartPlay());
+  for (int i = 0; i < 600; ++i) g.DriveBusyPlay();
+  const size_t pulsesBefore = haptics.Size();
+
+  const long before = alloc::Allocations();
+  for (int i = 0; i < 3000; ++i) g.DriveBusyPlay();
+  EXPECT_EQ(alloc::Allocations() - before, 0);
+  EXPECT_TRUE(g.refs.gameManager->StartGame);
+  EXPECT_GT(haptics.Size(), pulsesBefore) << "the busy play pulsed";
+}
+
+TEST(SoundAndTouchAllocation, ButtonClicksAllocateNothing) {
+  engine::AudioTap sounds;
+  bench::GameScene g;
+  ASSERT_TRUE(g.ok);
+  g.world->services.audio = &sounds;
+  auto tap = [&g](const char* name) {
+    engine::GameObject* o = g.world->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    g.world->GetInput().QueueTap(o->Id());
+    g.Tick();
+  };
+  tap("AudioButton");
+  tap("AudioButton");
+  const size_t playsBefore = sounds.Size();
+  const long before = alloc::Allocations();
+  for (int i = 0; i < 20; ++i) tap("AudioButton");
+  EXPECT_EQ(alloc::Allocations() - before, 0);
+  EXPECT_EQ(sounds.Size(), playsBefore + 20) << "every tap clicked";
+}
+
+}  // namespace
