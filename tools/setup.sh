@@ -20,9 +20,10 @@
 SETUP_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
 
 # Libraries found by CMake: tests, benchmarks, the config file (JSON), maths,
-# the settings store (SQLite) and image decoding (stb).
+# the settings store (SQLite), image decoding (stb) and the shared boards'
+# HTTP client (libcurl).
 SETUP_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libglm-dev libsqlite3-dev libstb-dev)
+  libglm-dev libsqlite3-dev libstb-dev libcurl4-openssl-dev)
 
 # The native window client: window and input, sound, GL / GLES / EGL headers,
 # and the font its text is drawn with.
