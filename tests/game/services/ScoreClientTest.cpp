@@ -11,55 +11,18 @@
 #include "game/shop/Base64.h"
 #include "platform/TempDir.h"
 #include "platform/common/OsFileStore.h"
+#include "support/ScriptedHttp.h"
 
 namespace game {
 namespace {
 
 using nlohmann::json;
 
-// The transport as the client sees it: what was started, answered by the
-// test in its own time. The client's own logic (what it keeps, when it tries
-// again, what it gives up on) is what is tested here; the real HTTP against
-// the real server is in tests/e2e/online.sh.
-class ScriptedHttp final : public engine::HttpTransport {
- public:
-  struct Started {
-    uint32_t id;
-    engine::HttpRequest request;
-  };
-  std::deque<Started> started;
-  std::deque<std::pair<uint32_t, engine::HttpResponse>> answers;
-
-  void Start(uint32_t id, engine::HttpRequest request) override {
-    started.push_back({id, std::move(request)});
-  }
-  bool Poll(uint32_t& id, engine::HttpResponse& response) override {
-    if (answers.empty()) return false;
-    id = answers.front().first;
-    response = answers.front().second;
-    answers.pop_front();
-    return true;
-  }
-  // Answers the oldest request still open.
-  engine::HttpRequest Answer(int status, std::string body = "{}", int retryAfter = -1) {
-    EXPECT_FALSE(started.empty());
-    Started s = started.front();
-    started.pop_front();
-    engine::HttpResponse r;
-    r.status = status;
-    r.body = std::move(body);
-    r.retryAfterSeconds = retryAfter;
-    if (status == 0) r.error = "Couldn't connect to server";
-    answers.emplace_back(s.id, r);
-    return s.request;
-  }
-};
-
 class ScoreClientTest : public ::testing::Test {
  protected:
   TempDir dir;
   engine::FixedClock clock;
-  ScriptedHttp http;
+  support::ScriptedHttp http;
   int randomCalls = 0;
   std::unique_ptr<ScoreClient> client;
 
