@@ -1,5 +1,6 @@
 #include "game/services/LeaderboardScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/OnlineBoards.h"
@@ -141,7 +142,8 @@ void LeaderboardScreen::FillShared() {
   }
   if (YouText && ready) {
     for (const engine::OnlineEntry& e : board.around) {
-      if (!e.me) continue;
+      // Only when the rows above do not show the player already.
+      if (!e.me || size_t(e.rank) <= std::min(top.size(), LeaderboardRows.size())) continue;
       YouText->SetText("You: #" + std::to_string(e.rank) + "  " + std::to_string(e.score));
       YouText->Object().SetActive(true);
     }

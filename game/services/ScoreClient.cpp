@@ -415,12 +415,19 @@ void ScoreClient::OnBoard(Kind kind, const std::string& board, const engine::Htt
     if (kind == Kind::Top) b.state = engine::OnlineBoardState::Offline;
     return;
   }
-  if (kind == Kind::Around) return;
+  if (kind == Kind::Around) {
+    // The top comes without ids, so the player's own row there is found by
+    // its rank, name and score.
+    for (const engine::OnlineEntry& mine : b.around)
+      if (mine.me)
+        for (engine::OnlineEntry& e : b.top)
+          if (e.rank == mine.rank && e.name == mine.name && e.score == mine.score) e.me = true;
+    return;
+  }
   b.state = engine::OnlineBoardState::Ready;
   b.around.clear();
-  const bool meInTop = std::any_of(b.top.begin(), b.top.end(), [](auto& e) { return e.me; });
-  // Where the player stands, when the top does not show it.
-  if (!meInTop && best_.count(board))
+  // Where the player stands, once they have sent anything to this board.
+  if (best_.count(board))
     Send(Kind::Around, board, {"GET", server_ + "/v1/boards/" + board + "?around=" + playerId_, ""});
 }
 

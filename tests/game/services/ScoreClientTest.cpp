@@ -266,6 +266,14 @@ TEST_F(ScoreClientTest, APlayerOutsideTheTopAlsoGetsTheRanksAroundThem) {
   client->Pump();
   ASSERT_EQ(client->Board("alltime").around.size(), 1u);
   EXPECT_EQ(client->Board("alltime").around[0].rank, 40);
+  EXPECT_FALSE(client->Board("alltime").top[0].me);
+  // Inside the top, the player's row there is marked as theirs.
+  client->Fetch("alltime");
+  http.Answer(200, R"({"entries": [{"rank": 1, "name": "Pilot A0A1", "score": 5}]})");
+  client->Pump();
+  http.Answer(200, R"({"entries": [{"rank": 1, "name": "Pilot A0A1", "score": 5, "me": true}]})");
+  client->Pump();
+  EXPECT_TRUE(client->Board("alltime").top[0].me);
 }
 
 TEST_F(ScoreClientTest, AnotherServerTakesTheQueueAndAnswersForTheOldOneAreIgnored) {
