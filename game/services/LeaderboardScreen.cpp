@@ -16,8 +16,11 @@ namespace {
 
 constexpr engine::Color kMine{1.0f, 0.82f, 0.3f, 1};
 constexpr engine::Color kOthers{1, 1, 1, 1};
+constexpr engine::Color kSoftDate{0.78f, 0.82f, 0.9f, 1};  // the screen's soft text
 constexpr engine::Color kTabOn{1, 1, 1, 0.45f};
 constexpr engine::Color kTabOff{1, 1, 1, 0.12f};
+constexpr float kDateSize = 36;  // "YYYY-MM-DD HH:MM" beside this device's scores
+constexpr float kNameSize = 46;  // a player's name beside a shared board's
 
 }  // namespace
 
@@ -95,8 +98,11 @@ void LeaderboardScreen::FillDevice() {
       LeaderboardScores[row]->SetInt(scores[row].score);
       LeaderboardScores[row]->color = kOthers;
     }
-    if (row < LeaderboardDates.size() && LeaderboardDates[row])
+    if (row < LeaderboardDates.size() && LeaderboardDates[row]) {
       LeaderboardDates[row]->SetText(LocalTimeText(scores[row].atMs));
+      LeaderboardDates[row]->fontSize = kDateSize;
+      LeaderboardDates[row]->color = kSoftDate;
+    }
   }
 }
 
@@ -126,6 +132,7 @@ void LeaderboardScreen::FillShared() {
     }
     if (row < LeaderboardDates.size() && LeaderboardDates[row]) {
       LeaderboardDates[row]->SetText(e.name);
+      LeaderboardDates[row]->fontSize = kNameSize;
       LeaderboardDates[row]->color = e.me ? kMine : kOthers;
     }
   }

@@ -328,7 +328,8 @@ void ScoreClient::Fetch(std::string_view board) {
 void ScoreClient::StartNextSubmission() {
   if (server_.empty() || queue_.empty() || sendingId_ != 0) return;
   const int64_t now = Now();
-  if (nextAttemptMs_ != 0 && now < nextAttemptMs_) return;
+  // A wait longer than any we set means the clock was put back: try now.
+  if (nextAttemptMs_ != 0 && now < nextAttemptMs_ && nextAttemptMs_ - now <= kLongestWaitMs) return;
   Queued& q = queue_.front();
   ++q.attempts;
   const json body = {{"player", playerId_},
@@ -344,7 +345,7 @@ void ScoreClient::Backoff(int retryAfterSeconds) {
   int64_t wait = kFirstRetryMs;
   for (int i = 1; i < attempts && wait < kLongestRetryMs; ++i) wait *= 2;
   wait = std::min(wait, kLongestRetryMs);
-  if (retryAfterSeconds >= 0) wait = std::clamp<int64_t>(int64_t(retryAfterSeconds) * 1000, 1000, 3600 * 1000);
+  if (retryAfterSeconds >= 0) wait = std::clamp<int64_t>(int64_t(retryAfterSeconds) * 1000, 1000, kLongestWaitMs);
   nextAttemptMs_ = Now() + wait;
 }
 

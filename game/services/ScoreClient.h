@@ -36,6 +36,7 @@ class ScoreClient final : public engine::OnlineBoards {
   static constexpr size_t kMaxReplayBytes = size_t(1) << 20;  // larger sessions are not sent
   static constexpr int64_t kFirstRetryMs = 2000;
   static constexpr int64_t kLongestRetryMs = 5 * 60 * 1000;
+  static constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;  // the most a Retry-After gets
   static constexpr size_t kMaxNameLength = 16;
   static constexpr int kTopEntries = 10;
 

@@ -7,6 +7,7 @@
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/TextPrompt.h"
 #include "engine/World.h"
@@ -96,6 +97,7 @@ class OnlineSceneTest : public ::testing::Test {
     std::string error;
     const auto config = LoadConfig(DefaultConfigPath(), error);
     ASSERT_TRUE(config) << error;
+    engine::Random::Seed(21);  // a flight that scores
     BuildScene(*world, *config);
     Run("frames 1");
   }

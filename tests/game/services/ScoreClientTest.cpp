@@ -140,6 +140,10 @@ TEST_F(ScoreClientTest, TheWaitBetweenTriesDoublesUpToFiveMinutesAndHonoursRetry
   client->Pump();
   EXPECT_EQ(client->NextAttemptMs() - clock.now, 30000);
   EXPECT_EQ(client->Queue().size(), 1u) << "busy is not a refusal";
+  // The device clock put back two hours: the wait is not two hours longer.
+  clock.now -= 2 * 3600 * 1000;
+  client->Pump();
+  EXPECT_EQ(http.started.size(), 1u);
   // The log says it cannot reach the server once, not at every try.
   int said = 0;
   for (const engine::LogLine& l : engine::Log::All())
