@@ -53,8 +53,9 @@ void LeaderboardScreen::OnEnable() {
 void LeaderboardScreen::OnFrame() {
   ServicesScreen::OnFrame();
   if (!Object().IsLive() || Tab == kThisDevice || !Online()) return;
-  // An answer arrived: show it (nothing is built while nothing changed).
-  if (GetWorld().services.online->Board(TabBoard(Tab)).version != shownVersion_) Fill();
+  // An answer arrived: show it. The board's name is the one the last fill
+  // kept: a day's name is too long to build every frame without allocating.
+  if (GetWorld().services.online->Board(board_).version != shownVersion_) Fill();
 }
 
 void LeaderboardScreen::Fill() {
@@ -108,7 +109,8 @@ void LeaderboardScreen::FillDevice() {
 
 void LeaderboardScreen::FillShared() {
   engine::OnlineBoards& online = *GetWorld().services.online;
-  const std::string name = TabBoard(Tab);
+  board_ = TabBoard(Tab);
+  const std::string& name = board_;
   const engine::OnlineBoard& seen = online.Board(name);
   if (fetchOnFill_ || seen.state == engine::OnlineBoardState::Idle) {
     fetchOnFill_ = false;

@@ -7,6 +7,7 @@
 // the server out of reach, nobody on the board yet).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/UI.h"
@@ -51,6 +52,7 @@ class LeaderboardScreen final : public ServicesScreen {
   void FillDevice();
   void FillShared();
   bool Online() const;
+  std::string board_;  // the shared board on show
   uint32_t shownVersion_ = 0;
   bool fetchOnFill_ = true;
 };
