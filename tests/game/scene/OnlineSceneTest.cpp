@@ -14,6 +14,7 @@
 #include "game/config/Config.h"
 #include "game/player/FlightCommands.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/OnlineCommands.h"
@@ -63,6 +64,8 @@ class OnlineSceneTest : public ::testing::Test {
   std::unique_ptr<ScoreClient> client;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Console> console;
+  std::optional<Config> config;
+  std::unique_ptr<SessionHost> host;
 
   void SetUp() override {
     engine::Log::SetEcho(false);
@@ -70,11 +73,12 @@ class OnlineSceneTest : public ::testing::Test {
     clock.now = 1798934400000;  // 2027-01-03 00:00 UTC
   }
   void TearDown() override {
+    host.reset();
     console.reset();
     world.reset();
     GameServiceIds::Reset();
   }
-  void Launch(const std::string& server) {
+  void Launch(const std::string& server, bool sessions = false) {
     client = std::make_unique<ScoreClient>(ScoreClient::Setup{
         .server = server,
         .files = &engine::OsFileStore::Shared(),
@@ -95,10 +99,16 @@ class OnlineSceneTest : public ::testing::Test {
     ASSERT_TRUE(RegisterOnlineCommands(*console, *client));
     ASSERT_TRUE(RegisterFlightCommands(*console));
     std::string error;
-    const auto config = LoadConfig(DefaultConfigPath(), error);
+    config = LoadConfig(DefaultConfigPath(), error);
     ASSERT_TRUE(config) << error;
     engine::Random::Seed(21);  // a flight that scores
-    BuildScene(*world, *config);
+    if (sessions) {
+      host = std::make_unique<SessionHost>(*world, *config);
+      host->BuildFirst();
+      console->SetAfterFrame([this] { host->Update(); });
+    } else {
+      BuildScene(*world, *config);
+    }
     Run("frames 1");
   }
   json Run(const std::string& line) {
@@ -110,6 +120,14 @@ class OnlineSceneTest : public ::testing::Test {
   }
   std::string Text(const std::string& name) { return Run("text " + name)["text"][name]; }
   bool Active(const std::string& name) { return Run("active " + name)["active"][name]; }
+  // The autopilot scores; left alone, the plane then falls to its death.
+  void FlyAndDie(int seconds = 15) {
+    Run("autopilot on");
+    Run("wait " + std::to_string(seconds));
+    Run("autopilot off");
+    Run("wait 10");
+    ASSERT_TRUE(Run("get GameManager.Dead")["GameManager.Dead"].get<bool>());
+  }
   void OpenBoard() {
     Run("tap LeaderboardButton");
     Run("frames 2");
@@ -195,7 +213,7 @@ TEST_F(OnlineSceneTest, TheSharedTabsSayWhatIsGoingOnAndShowTheBoard) {
   EXPECT_FALSE(Active("BoardStatusText"));
 }
 
-TEST_F(OnlineSceneTest, ADeathOfARecordedRunSendsItsReplayOnceItBeatsWhatWasSent) {
+TEST_F(OnlineSceneTest, ADeathOfARecordedRunSendsItsReplayClaimingItsOwnScore) {
   Launch("http://127.0.0.1:8765");
   Run("autopilot on");
   Run("tap PlayButton");
@@ -216,6 +234,35 @@ TEST_F(OnlineSceneTest, ADeathOfARecordedRunSendsItsReplayOnceItBeatsWhatWasSent
   EXPECT_GT(replay->finalScore, 0);
   EXPECT_EQ(replay->dailyDay, -1);
   EXPECT_EQ(Run("get OnlineScores.Submitted")["OnlineScores.Submitted"], 1);
+}
+
+// Where the sessions meet: a playback of the kept best run dies where the
+// run died, and must not send it again; a daily tower's death goes to the
+// day's board, not the all-time one.
+TEST_F(OnlineSceneTest, APlaybackSendsNothingAndADailyTowerGoesToItsDay) {
+  Launch("http://127.0.0.1:8765", true);
+  Run("tap PlayButton");
+  FlyAndDie();
+  ASSERT_EQ(http.started.size(), 1u);
+  http.Answer(200, R"({"accepted": true, "rank": 1})");
+  Run("frames 2");
+  ASSERT_TRUE(client->Queue().empty());
+
+  SessionHost::Request(SessionKind::Watch);
+  Run("frames 2");
+  ASSERT_EQ(host->Current(), SessionKind::Watch);
+  for (int i = 0; i < 100 && host->Current() == SessionKind::Watch; ++i) Run("frames 60");
+  EXPECT_EQ(host->Current(), SessionKind::Ordinary) << "the playback ended";
+  EXPECT_TRUE(http.started.empty()) << "a playback is not a run of the player's";
+
+  SessionHost::Request(SessionKind::Daily);
+  Run("frames 3");
+  ASSERT_EQ(host->Current(), SessionKind::Daily);
+  FlyAndDie(30);
+  ASSERT_EQ(http.started.size(), 1u);
+  const json body = json::parse(http.started[0].request.body);
+  EXPECT_EQ(body["board"], "daily-2027-01-03");
+  EXPECT_GT(body["score"].get<int>(), 0);
 }
 
 }  // namespace
