@@ -130,7 +130,8 @@ ApiResponse Api::PostRun(std::string_view body, const std::string& address) {
   run.score = claimed;
   try {
     // The same replay again (a client retrying after a lost answer) costs no verification.
-    if (std::optional<Stored> seen = store_.Find(run.hash)) {
+    std::optional<Stored> seen = store_.Find(run.hash);
+    if (seen && seen->board == run.board) {
       if (seen->score != claimed)
         return Error(422, "score_mismatch", "this replay was kept with the score " + std::to_string(seen->score));
       return Ok({{"accepted", true}, {"board", seen->board}, {"score", seen->score}, {"rank", seen->rank},
