@@ -4,16 +4,17 @@
 #include <array>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Log.h"
+#include "engine/Reflect.h"
 #include "game/shop/Base64.h"
 
 namespace game {
 
 namespace {
 
-using nlohmann::json;
+// The console's kind of JSON, read from string_views as the console reads:
+// the browser's download then carries one copy of the reader, not two.
+using json = engine::Json;
 
 const engine::OnlineBoard kOffBoard{.state = engine::OnlineBoardState::Off};
 const engine::OnlineBoard kIdleBoard{};
@@ -39,13 +40,17 @@ bool ValidPlayerId(std::string_view id) {
          });
 }
 
+json Parse(std::string_view text) {
+  return json::parse(text, nullptr, false);
+}
+
 std::string Dump(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // The server's error code, or "" when the body is not one of its errors.
 std::string ErrorCode(const std::string& body, std::string* message = nullptr) {
-  const json j = json::parse(body, nullptr, false);
+  const json j = Parse(body);
   if (!j.is_object()) return {};
   const auto code = j.find("error");
   if (code == j.end() || !code->is_string()) return {};
@@ -58,7 +63,7 @@ std::string ErrorCode(const std::string& body, std::string* message = nullptr) {
 
 // A board's entries, or false when the body is not a board.
 bool ReadEntries(const std::string& body, std::vector<engine::OnlineEntry>& out) {
-  const json j = json::parse(body, nullptr, false);
+  const json j = Parse(body);
   if (!j.is_object()) return false;
   const auto entries = j.find("entries");
   if (entries == j.end() || !entries->is_array()) return false;
@@ -160,7 +165,7 @@ void ScoreClient::Load() {
   if (!files_ || path_.empty()) return;
   const auto bytes = files_->Read(path_, kMaxFileBytes);
   if (!bytes) return;
-  const json j = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  const json j = Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (!j.is_object()) {
     engine::Log::Error("scoreboard: " + path_ + " is unreadable; starting with a new player id");
     return;
@@ -355,7 +360,7 @@ void ScoreClient::OnSubmitted(const engine::HttpResponse& response) {
   Queued& q = queue_.front();
   const int status = response.status;
   if (status == 200) {
-    const json j = json::parse(response.body, nullptr, false);
+    const json j = Parse(response.body);
     int rank = 0;
     if (j.is_object())
       if (const auto r = j.find("rank"); r != j.end() && r->is_number_integer())
