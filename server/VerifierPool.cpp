@@ -217,6 +217,9 @@ Verdict VerifierPool::Fly(Process& p, const VerifyJob& job) {
 }
 
 int RunVerifier(uint32_t maxFrames) {
+  // Nothing of the server's but the two pipes: its listening socket, say,
+  // must close when the server does, not when its verifiers do.
+  close_range(3, ~0u, 0);
   // Standard output carries the answers only: whatever else writes to it goes nowhere.
   const int answers = dup(1);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
