@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "game/art/Sounds.h"
 #include "game/config/Config.h"
 #include "game/replay/ReplayFile.h"
 #include "server/ReplayCheck.h"
@@ -231,6 +232,9 @@ int RunVerifier(uint32_t maxFrames) {
     std::fprintf(stderr, "skyfold-server: verifier: %s\n", error.c_str());
     return 2;
   }
+  // Synthesised once for the verifier's life: each replay's scene then copies
+  // its sounds instead of making them again, half the cost of a short replay.
+  game::PrepareSounds();
   const CheckLimits limits{.maxFrames = maxFrames};
   std::vector<uint8_t> replay;
   for (;;) {
