@@ -32,6 +32,9 @@ bool ServeHttp(Api& api, const HttpOptions& options, const std::function<void(in
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   http.set_keep_alive_max_count(1000);
+  // An answer goes out in two writes (head, body): without this the second
+  // waits for the client's delayed acknowledgement, some 40 ms.
+  http.set_tcp_nodelay(true);
   const bool trustProxy = options.trustProxy;
   const auto address = [trustProxy](const httplib::Request& req) {
     if (trustProxy && req.has_header("X-Real-IP")) return req.get_header_value("X-Real-IP");

@@ -13,7 +13,11 @@ enum Statement : int {
   kRunByHash,
   kEntryOf,
   kCountAbove,
-  kPlaceOf,
+  kTiesBefore,
+  kHigher,
+  kTiesAfter,
+  kLower,
+  kCountTiesBefore,
   kPage,
   kVersion,
   kNoteVersion,
@@ -30,16 +34,30 @@ constexpr const char* kUpsertEntrySql =
     " ELSE entries.achieved_ms END,"
     " score = CASE WHEN excluded.score > entries.score THEN excluded.score ELSE entries.score END";
 constexpr const char* kRunByHashSql = "SELECT board, player, score FROM runs WHERE replay_hash = $1";
-constexpr const char* kEntryOfSql = "SELECT score, achieved_ms FROM entries WHERE board = $1 AND player = $2";
+constexpr const char* kEntryOfSql = "SELECT score, achieved_ms, name FROM entries WHERE board = $1 AND player = $2";
 constexpr const char* kCountAboveSql = "SELECT COUNT(*) FROM entries WHERE board = $1 AND score > $2";
-// Entries before the player's in board order: higher scores, then earlier
-// ones, then (a tie of the same millisecond) the smaller player id.
-constexpr const char* kPlaceOfSql =
-    "SELECT COUNT(*) FROM entries WHERE board = $1 AND (score > $2 OR (score = $2 AND"
-    " (achieved_ms < $3 OR (achieved_ms = $3 AND player < $4))))";
+// Board order: higher scores first, then the earlier run, then (a tie of
+// the same millisecond) the smaller player id. The window around an entry is
+// read outwards from it, a few rows each way along the index, never counted
+// or skipped through: a board of millions costs the same.
+#define SKYFOLD_ENTRY_COLUMNS "SELECT name, score, player, achieved_ms FROM entries WHERE board = $1 AND "
+constexpr const char* kTiesBeforeSql = SKYFOLD_ENTRY_COLUMNS
+    "score = $2 AND (achieved_ms < $3 OR (achieved_ms = $3 AND player < $4))"
+    " ORDER BY achieved_ms DESC, player DESC LIMIT $5";
+constexpr const char* kHigherSql = SKYFOLD_ENTRY_COLUMNS
+    "score > $2 ORDER BY score, achieved_ms DESC, player DESC LIMIT $3";
+constexpr const char* kTiesAfterSql = SKYFOLD_ENTRY_COLUMNS
+    "score = $2 AND (achieved_ms > $3 OR (achieved_ms = $3 AND player > $4))"
+    " ORDER BY achieved_ms, player LIMIT $5";
+constexpr const char* kLowerSql = SKYFOLD_ENTRY_COLUMNS
+    "score < $2 ORDER BY score DESC, achieved_ms, player LIMIT $3";
+#undef SKYFOLD_ENTRY_COLUMNS
+constexpr const char* kCountTiesBeforeSql =
+    "SELECT COUNT(*) FROM entries WHERE board = $1 AND score = $2 AND"
+    " (achieved_ms < $3 OR (achieved_ms = $3 AND player < $4))";
 constexpr const char* kPageSql =
-    "SELECT name, score, player FROM entries WHERE board = $1"
-    " ORDER BY score DESC, achieved_ms, player LIMIT $2 OFFSET $3";
+    "SELECT name, score FROM entries WHERE board = $1"
+    " ORDER BY score DESC, achieved_ms, player LIMIT $2";
 constexpr const char* kVersionSql = "SELECT COALESCE(MAX(version), 0) FROM schema_migrations";
 constexpr const char* kNoteVersionSql = "INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)";
 
@@ -197,38 +215,53 @@ std::optional<Stored> SqlStore::StoredRun(SqlConnection& c, const std::string& h
   return out;
 }
 
-std::vector<Entry> SqlStore::Page(SqlConnection& c, const std::string& board, int64_t offset, int limit,
-                                  const std::string& me) {
-  const SqlResult page = c.Run(kPage, kPageSql, {board, int64_t(limit), offset});
-  std::vector<Entry> rows;
-  rows.reserve(page.rows.size());
-  for (const auto& r : page.rows) rows.push_back(Entry{0, r[0], int32_t(Number(r[1])), !me.empty() && r[2] == me});
-  if (rows.empty()) return rows;
-  const int64_t firstRank =
-      offset == 0 ? 1 : Number(c.Run(kCountAbove, kCountAboveSql, {board, int64_t(rows[0].score)}).rows.at(0).at(0)) + 1;
-  AssignRanks(rows, offset + 1, firstRank);
-  return rows;
-}
-
 std::vector<Entry> SqlStore::Top(const std::string& board, int limit) {
   Lease lease(*this);
-  return Page(*lease, board, 0, limit, "");
+  const SqlResult page = (*lease).Run(kPage, kPageSql, {board, int64_t(limit)});
+  std::vector<Entry> rows;
+  rows.reserve(page.rows.size());
+  for (const auto& r : page.rows) rows.push_back(Entry{0, r[0], int32_t(Number(r[1])), false});
+  AssignRanks(rows, 1, 1);
+  return rows;
 }
 
 std::vector<Entry> SqlStore::Around(const std::string& board, const std::string& player, int span) {
   Lease lease(*this);
   SqlConnection& c = *lease;
-  // One snapshot for the place and the page, so a submission between them cannot shift the window.
+  // One snapshot for every read, so a submission between them cannot shift the window.
   c.BeginRead();
   Transaction t(c);
   const SqlResult entry = c.Run(kEntryOf, kEntryOfSql, {board, player});
   if (entry.rows.empty()) return {};
   const int64_t score = Number(entry.rows[0][0]), at = Number(entry.rows[0][1]);
-  const int64_t place = Number(c.Run(kPlaceOf, kPlaceOfSql, {board, score, at, player}).rows.at(0).at(0));
-  const int64_t first = std::max<int64_t>(0, place - span);
-  std::vector<Entry> rows = Page(c, board, first, int(place - first) + span + 1, player);
+  const auto rows = [&](int id, const char* sql, std::vector<SqlValue> values) { return c.Run(id, sql, values).rows; };
+  // Nearest first, each way.
+  auto before = rows(kTiesBefore, kTiesBeforeSql, {board, int64_t(score), at, player, int64_t(span)});
+  if (int(before.size()) < span) {
+    auto higher = rows(kHigher, kHigherSql, {board, int64_t(score), int64_t(span - int(before.size()))});
+    before.insert(before.end(), higher.begin(), higher.end());
+  }
+  auto after = rows(kTiesAfter, kTiesAfterSql, {board, int64_t(score), at, player, int64_t(span)});
+  if (int(after.size()) < span) {
+    auto lower = rows(kLower, kLowerSql, {board, int64_t(score), int64_t(span - int(after.size()))});
+    after.insert(after.end(), lower.begin(), lower.end());
+  }
+  std::vector<Entry> window;
+  window.reserve(before.size() + 1 + after.size());
+  for (auto it = before.rbegin(); it != before.rend(); ++it) window.push_back(Entry{0, (*it)[0], int32_t(Number((*it)[1])), false});
+  window.push_back(Entry{0, entry.rows[0][2], int32_t(score), true});
+  for (const auto& r : after) window.push_back(Entry{0, r[0], int32_t(Number(r[1])), false});
+  // The first row's rank counts the higher scores; its place adds the ties before it.
+  const auto& first = before.empty() ? std::vector<std::string>{"", std::to_string(score), player, std::to_string(at)}
+                                     : before.back();
+  const int64_t firstScore = Number(first[1]);
+  const int64_t firstRank = Number(c.Run(kCountAbove, kCountAboveSql, {board, firstScore}).rows.at(0).at(0)) + 1;
+  const int64_t firstPlace =
+      firstRank + Number(c.Run(kCountTiesBefore, kCountTiesBeforeSql, {board, firstScore, Number(first[3]), first[2]})
+                             .rows.at(0).at(0));
+  AssignRanks(window, firstPlace, firstRank);
   t.Commit();
-  return rows;
+  return window;
 }
 
 }  // namespace server

@@ -32,8 +32,6 @@ class SqlStore final : public Store {
   void Give(std::unique_ptr<SqlConnection> c);
   static std::optional<Stored> StoredRun(SqlConnection& c, const std::string& hash);
   static int64_t RankOf(SqlConnection& c, const std::string& board, const std::string& player);
-  static std::vector<Entry> Page(SqlConnection& c, const std::string& board, int64_t offset, int limit,
-                                 const std::string& me);
 
   std::function<std::unique_ptr<SqlConnection>()> connect_;
   std::mutex mutex_;

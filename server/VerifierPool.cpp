@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "game/art/Sounds.h"
 #include "game/config/Config.h"
 #include "game/replay/ReplayFile.h"
 #include "server/ReplayCheck.h"
@@ -217,6 +218,9 @@ Verdict VerifierPool::Fly(Process& p, const VerifyJob& job) {
 }
 
 int RunVerifier(uint32_t maxFrames) {
+  // Nothing of the server's but the two pipes: its listening socket, say,
+  // must close when the server does, not when its verifiers do.
+  close_range(3, ~0u, 0);
   // Standard output carries the answers only: whatever else writes to it goes nowhere.
   const int answers = dup(1);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -228,6 +232,9 @@ int RunVerifier(uint32_t maxFrames) {
     std::fprintf(stderr, "skyfold-server: verifier: %s\n", error.c_str());
     return 2;
   }
+  // Synthesised once for the verifier's life: each replay's scene then copies
+  // its sounds instead of making them again, half the cost of a short replay.
+  game::PrepareSounds();
   const CheckLimits limits{.maxFrames = maxFrames};
   std::vector<uint8_t> replay;
   for (;;) {

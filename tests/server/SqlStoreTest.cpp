@@ -54,6 +54,8 @@ TEST_P(SqlStore, RanksWindowsAndBests) {
   EXPECT_EQ(Names(store_->Top("alltime", 3)), (std::vector<std::string>{"P1#1", "P2#2", "P3#3"}));
   EXPECT_EQ(Names(store_->Around("alltime", PlayerId(9), 2)),
             (std::vector<std::string>{"P7#7", "P8#8", "P9#8*", "P10#10", "P11#11"}));
+  // The window starts on the second of two tied entries.
+  EXPECT_EQ(Names(store_->Around("alltime", PlayerId(10), 1)), (std::vector<std::string>{"P9#8", "P10#10*", "P11#11"}));
   EXPECT_EQ(Names(store_->Around("alltime", PlayerId(1), 2)), (std::vector<std::string>{"P1#1*", "P2#2", "P3#3"}));
   EXPECT_EQ(Names(store_->Around("alltime", PlayerId(15), 1)), (std::vector<std::string>{"P14#14", "P15#15*"}));
   EXPECT_TRUE(store_->Around("alltime", PlayerId(99), 2).empty());
