@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Online.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/AudioTap.h"
@@ -188,6 +189,8 @@ int RunHeadless(const Options& options) {
   const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
   engine::GameServicesTap servicesTap(gameServices.get());
   engine::LinksTap linksTap(&links);
+  Online online;
+  StartOnline(options, startup, &clock, online);
 
   std::unique_ptr<engine::JournaledSettingsStore> journal;
   if (options.journal) {
@@ -212,9 +215,11 @@ int RunHeadless(const Options& options) {
   world.services.ads = &ads;
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
+  world.services.online = online.client.get();
   ads.Attach(world);
 
-  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap});
+  game::RegisterGameCommands(
+      console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap, online.client.get()});
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif

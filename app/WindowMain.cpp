@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Online.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
@@ -38,6 +39,7 @@
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
+#include "platform/desktop/SdlTextPrompt.h"
 #include "platform/desktop/Window.h"
 #include "render/BakedFont.h"
 #include "render/FrameStats.h"
@@ -211,6 +213,9 @@ int RunWindow(const Options& options) {
   const auto gameServices =
       engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
   engine::GameServicesTap servicesTap(gameServices.get());
+  Online online;
+  StartOnline(options, startup, &clock, online);
+  engine::SdlTextPrompt prompt;
 
   engine::World world;
   engine::Console console(world, window.RefreshRate());
@@ -221,10 +226,12 @@ int RunWindow(const Options& options) {
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
   world.services.ads = &ads;
+  world.services.online = online.client.get();
+  world.services.prompt = &prompt;
   ads.Attach(world);
   world.services.clock = &clock;
   game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock,
-                                     &services.opened});
+                                     &services.opened, online.client.get()});
   // The daily tower and "Watch best run" move the world to another session.
   game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
   sessions.BuildFirst();
@@ -246,6 +253,8 @@ int RunWindow(const Options& options) {
   engine::ConsoleOverlay overlay(world, console);
   engine::InputSignals signals;
   window.SetEventHook([&](const SDL_Event& e) {
+    // While a name is typed the keyboard is the prompt's, not the game's.
+    if (prompt.Apply(e)) return;
     const engine::InputSignals s = overlay.Apply(e, inputMap, world.GetInput());
     signals.quit |= s.quit;
     signals.pause |= s.pause;

@@ -14,6 +14,8 @@ namespace engine {
 class SettingsStore;
 class AudioDevice;
 class FileStore;
+class OnlineBoards;
+class TextPrompt;
 
 class Clock {
  public:
@@ -254,6 +256,8 @@ struct Services {
   GameServices* gameServices = nullptr;
   AdNetwork* ads = nullptr;
   FileStore* files = nullptr;  // how save files are read and written; null means "no files"
+  OnlineBoards* online = nullptr;  // the shared score boards; null: none (engine/OnlineBoards.h)
+  TextPrompt* prompt = nullptr;    // typed text (engine/TextPrompt.h); null: none
   std::string dataFolder;      // where save files live; empty means "no files"
 };
 

@@ -29,8 +29,13 @@
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
 #include "game/replay/SessionHost.h"
+#include "game/config/OnlineConfig.h"
+#include "game/services/ScoreClient.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/SystemRandom.h"
+#include "platform/web/FetchHttp.h"
+#include "platform/web/WebPrompt.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
@@ -129,6 +134,9 @@ struct WebApp::State {
   GameServicesTap servicesTap;
   std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
   LinksTap linksTap{&links};
+  FetchHttp http;
+  WebPrompt prompt;
+  std::unique_ptr<game::ScoreClient> online;  // made with the configuration
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -197,8 +205,19 @@ bool WebApp::Start() {
   s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   services.files = &engine::OsFileStore::Shared();
+  // The shared boards: the configuration's server unless the player's setting names another.
+  s.online = std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
+      .server = game::ChooseScoreServer(config->raw, s.store.get(), nullptr),
+      .files = &engine::OsFileStore::Shared(),
+      .folder = BrowserStorage::kFolder,
+      .clock = &s.clock,
+      .transport = &s.http,
+      .randomBytes = &engine::SystemRandomBytes,
+  });
+  services.online = s.online.get();
+  services.prompt = &s.prompt;
   game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(),
-                                        &s.clock, &s.linksTap});
+                                        &s.clock, &s.linksTap, s.online.get()});
   render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;
     stats["height"] = s.heightPx;

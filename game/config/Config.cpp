@@ -5,6 +5,7 @@
 #include "game/config/ServicesConfig.h"
 #include "game/config/ShopConfig.h"
 #include "game/config/LinksConfig.h"
+#include "game/config/OnlineConfig.h"
 #include "game/config/TowerConfig.h"
 
 #include <fstream>
@@ -46,6 +47,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadAdsConfig(c.raw, ads, error)) return std::nullopt;
   LinksConfig links;
   if (!ReadLinksConfig(c.raw, links, error)) return std::nullopt;
+  std::string scoreServer;
+  if (!ReadOnlineConfig(c.raw, scoreServer, error)) return std::nullopt;
   return c;
 }
 

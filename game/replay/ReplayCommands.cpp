@@ -40,7 +40,12 @@ bool RegisterReplayCommands(engine::Console& console) {
         if (args.size() == 2 && args[0] == "save") {
           if (!PlainName(args[1])) return "replay save: NAME must be a plain file name";
           if (!rec) return "replay save: the scene has no replay recorder";
-          const std::string error = rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
+          // Into the player's own folder even from a daily session, whose
+          // other writes stay in memory: the file was asked for by name.
+          const SessionHost* host = SessionHost::instance;
+          const std::string error =
+              host ? rec->Save(host->Home().dataFolder + "/" + args[1], host->Home().files)
+                   : rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
           return error.empty() ? "" : "replay save: " + error;
         }
         if (args.size() == 1 && args[0] == "watch") {

@@ -265,15 +265,15 @@ std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
   return f;
 }
 
-std::string ReplayRecorder::Save(const std::string& path) const {
+std::string ReplayRecorder::Save(const std::string& path, engine::FileStore* files) const {
   if (Playing) return "a playback is not recorded";
   const std::optional<ReplayFile> f = Snapshot();
   if (!f) return "this session is not recorded";
   if (f->endFrame == 0) return "nothing is recorded before the first frame";
-  engine::World& world = GetWorld();
-  if (!world.services.files) return "this front end keeps no files";
+  if (!files) files = GetWorld().services.files;
+  if (!files) return "this front end keeps no files";
   const std::vector<uint8_t> bytes = f->Encode();
-  if (!world.services.files->WriteAtomic(path, bytes)) return "cannot write " + path;
+  if (!files->WriteAtomic(path, bytes)) return "cannot write " + path;
   return "";
 }
 

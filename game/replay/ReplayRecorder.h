@@ -49,8 +49,8 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
 
   // The session so far, ending now, with the score of now.
   std::optional<ReplayFile> Snapshot() const;
-  // Writes Snapshot() to path in the data folder; an error sentence or "".
-  std::string Save(const std::string& path) const;
+  // Writes Snapshot() to path through files (nullptr: the world's); an error sentence or "".
+  std::string Save(const std::string& path, engine::FileStore* files = nullptr) const;
 
   // Playback: done when the last recorded frame has run; failure set when the
   // session parted from the recording (a sentence naming the frame).
