@@ -102,6 +102,9 @@ class AdsManager final : public engine::Component {
   void SaveCooldown();
   // Counts the time since the saved reading off the cooldown and shows it.
   void CatchUp();
+  // After a start or a resume: catches up from the stored reading, or runs a
+  // cooldown left from now when there is no usable reading.
+  void ResumeCooldown(const engine::SettingsStore& store);
 
   char timerText_[32] = {};
 };
