@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "game/shop/SaveFiles.h"
 #include "platform/common/OsFileStore.h"
+#include "support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -24,9 +25,7 @@ class SaveFilesTest : public testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    folder_ =
-        fs::temp_directory_path() / ("skyfold-savefiles-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = skyfold_test::TestFolder("skyfold-savefiles-");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
