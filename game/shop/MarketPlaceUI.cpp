@@ -127,10 +127,11 @@ int MarketPlaceUI::StoredLastTexture() const {
 }
 
 // A purchase writes one record into both files, so the pair is identical
-// after it; an apply rewrites only the file of the entry in use.
+// after it; an apply rewrites only the file of the entry in use. Either file
+// holds both maps, so each can stand in for its twin when that is damaged.
 void MarketPlaceUI::WriteColourFiles(bool both) const {
   DictList record;
-  if (both) record.PlaneColorDictionary = PlaneColorDictionary;
+  record.PlaneColorDictionary = PlaneColorDictionary;
   record.LastColorDictionary = LastColorDictionary;
   WriteFiles(both ? SaveFiles::kColorDictionary : std::string_view(),
              SaveFiles::kLastColorDictionary, record);
@@ -138,7 +139,7 @@ void MarketPlaceUI::WriteColourFiles(bool both) const {
 
 void MarketPlaceUI::WriteTextureFiles(bool both) const {
   DictList record;
-  if (both) record.PlaneTextureDictionary = PlaneTextureDictionary;
+  record.PlaneTextureDictionary = PlaneTextureDictionary;
   record.LastTextureDictionary = LastTextureDictionary;
   WriteFiles(both ? SaveFiles::kTextureDictionary : std::string_view(),
              SaveFiles::kLastTextureDictionary, record);

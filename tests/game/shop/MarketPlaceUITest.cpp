@@ -266,6 +266,34 @@ TEST_F(MarketPlaceUITest, APurchaseTheSaveFilesCannotKeepIsRefusedAndNothingChar
   }
 }
 
+// The colours a damaged file held survive in its twin: the next purchase adds
+// to them instead of writing both files with the new colour alone.
+TEST_F(MarketPlaceUITest, AfterADamagedColourFileThePurchaseKeepsWhatItsTwinHeld) {
+  for (std::string_view damaged : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
+    SCOPED_TRACE(damaged);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const DictList owned{.PlaneColorDictionary = {{0, {1, 2}}}, .LastColorDictionary = {{0, 2}}};
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary})
+      ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), name, owned));
+    const auto path = SaveFiles::PathOf(folder.string(), damaged);
+    std::vector<uint8_t> bytes = FileBytes(damaged);
+    bytes[bytes.size() - 2] ^= 0x40;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    OpenColours(10000);
+    Tap("ColorButton3");
+    Tap("BuyButton");
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
+      const auto r = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
+      ASSERT_TRUE(r) << name;
+      EXPECT_EQ(r->PlaneColorDictionary.at(0), (std::vector<int>{1, 2, 3})) << name;
+    }
+  }
+}
+
 TEST_F(MarketPlaceUITest, APurchaseWritesOneRecordIntoBothColourFilesAndAnApplyOnlyTheSecond) {
   OpenColours(10000);
   Tap("ColorButton2");
