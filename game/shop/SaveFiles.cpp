@@ -24,7 +24,7 @@ bool SaveFiles::WriteDictList(engine::FileStore& files, std::string_view dataFol
 std::optional<DictList> SaveFiles::ReadDictList(engine::FileStore& files,
                                                 std::string_view dataFolder,
                                                 std::string_view fileName,
-                                                std::vector<uint8_t>* damaged) {
+                                                std::optional<std::vector<uint8_t>>* damaged) {
   const std::string path = PathOf(dataFolder, fileName);
   std::optional<std::vector<uint8_t>> bytes = files.Read(path, kMaxFileSize);
   if (!bytes) return std::nullopt;  // missing, or the store said why
@@ -56,21 +56,22 @@ std::string Stamp() {
 template <class Bought, class Last>
 void LoadPair(engine::FileStore& files, std::string_view dataFolder, std::string_view boughtFile,
               std::string_view lastFile, Bought DictList::*bought, Last DictList::*last, DictList& maps) {
-  std::vector<uint8_t> boughtDamage, lastDamage;
+  std::optional<std::vector<uint8_t>> boughtDamage, lastDamage;
   const std::optional<DictList> b = SaveFiles::ReadDictList(files, dataFolder, boughtFile, &boughtDamage);
   const std::optional<DictList> l = SaveFiles::ReadDictList(files, dataFolder, lastFile, &lastDamage);
   if (b) maps.*bought = (*b).*bought;
   if (l) maps.*last = (*l).*last;
-  if (!boughtDamage.empty() && l) maps.*bought = (*l).*bought;
-  if (!lastDamage.empty() && b) maps.*last = (*b).*last;
+  if (boughtDamage && l) maps.*bought = (*l).*bought;
+  if (lastDamage && b) maps.*last = (*b).*last;
   DictList whole;
   whole.*bought = maps.*bought;
   whole.*last = maps.*last;
-  const auto moveAside = [&](std::string_view name, const std::vector<uint8_t>& damage, bool twin) {
-    if (damage.empty()) return;
+  const auto moveAside = [&](std::string_view name, const std::optional<std::vector<uint8_t>>& damage,
+                             bool twin) {
+    if (!damage) return;
     const std::string path = SaveFiles::PathOf(dataFolder, name);
     const std::string aside = path + ".broken-" + Stamp();
-    if (!files.WriteAtomic(aside, damage)) return;  // kept as it is, to try again next time
+    if (!files.WriteAtomic(aside, *damage)) return;  // kept as it is, to try again next time
     SaveFiles::WriteDictList(files, dataFolder, name, whole);
     engine::Log::Error("SaveFiles: moved " + path + " aside to " + aside +
                        (twin ? "; what it held was recovered from its twin" : "; its twin is gone too"));

@@ -42,10 +42,10 @@ class SaveFiles {
 
   // The record in the file; nullopt when it is absent, unreadable, larger than
   // kMaxFileSize or damaged (all but absent also write an error line). A
-  // damaged file's bytes go to *damaged when it is given.
+  // damaged file's bytes (even none) go to *damaged when it is given.
   static std::optional<DictList> ReadDictList(engine::FileStore& files, std::string_view dataFolder,
                                               std::string_view fileName,
-                                              std::vector<uint8_t>* damaged = nullptr);
+                                              std::optional<std::vector<uint8_t>>* damaged = nullptr);
 
   // The shop's maps as the files hold them, each file read in turn
   // (colour, last colour, texture, last texture) and contributing only its own

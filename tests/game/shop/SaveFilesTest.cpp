@@ -150,6 +150,7 @@ TEST_F(SaveFilesTest, ADamagedFileIsMovedAsideAndRecoveredFromItsTwin) {
       {"bought textures", SaveFiles::kTextureDictionary, false},
       {"last texture", SaveFiles::kLastTextureDictionary, false},
       {"both colour files", SaveFiles::kColorDictionary, true},
+      {"an empty file", SaveFiles::kLastTextureDictionary, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,7 +161,10 @@ TEST_F(SaveFilesTest, ADamagedFileIsMovedAsideAndRecoveredFromItsTwin) {
                                   SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
       ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, both));
     std::vector<uint8_t> bytes = ReadRaw(c.damaged);
-    bytes[bytes.size() - 1] ^= 0x01;  // one flipped checksum byte
+    if (std::string_view(c.what) == "an empty file")
+      bytes.clear();
+    else
+      bytes[bytes.size() - 1] ^= 0x01;  // one flipped checksum byte
     WriteRaw(c.damaged, bytes);
     if (c.twinToo) WriteRaw(SaveFiles::kLastColorDictionary, bytes);
 
