@@ -216,8 +216,13 @@ class Server(http.server.ThreadingHTTPServer):
         self.connections = 0
         self.deadlines = {}  # handler: when its request must be in
         super().__init__(address, Handler)
+        self.closing = threading.Event()
         self.reaper = threading.Thread(target=self.reap, daemon=True)
         self.reaper.start()
+
+    def server_close(self):
+        self.closing.set()
+        super().server_close()
 
     def inside(self, path):
         """PATH resolved through every link, or None when that leads outside the folder."""
@@ -261,8 +266,7 @@ class Server(http.server.ThreadingHTTPServer):
                 self.deadlines[handler] = deadline
 
     def reap(self):
-        while True:
-            time.sleep(min(0.5, self.request_seconds / 4))
+        while not self.closing.wait(min(0.5, self.request_seconds / 4)):
             now = time.monotonic()
             with self.lock:
                 late = [h for h, deadline in self.deadlines.items() if deadline <= now]
