@@ -276,10 +276,10 @@ class SiteTest(unittest.TestCase):
         with open(os.path.join(site, "configure.log"), "w") as f:
             f.write("left from before")
         # Loaded by its path: "site" is also a standard module's name.
-        spec = importlib.util.spec_from_file_location(
+        found = importlib.util.spec_from_file_location(
             "page_site", os.path.join(HERE, "..", "..", "..", "platform", "web", "site.py"))
-        page_site = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(page_site)
+        page_site = importlib.util.module_from_spec(found)
+        found.loader.exec_module(page_site)
         for _ in range(2):  # the second run finds everything in place
             self.assertEqual(page_site.main([site, os.path.join(build, "index.html"), os.path.join(build, "skyfold.js")]), 0)
             self.assertEqual(sorted(os.listdir(site)), ["index.html", "index.html.gz", "skyfold.js", "skyfold.js.br"])
