@@ -374,18 +374,21 @@ engine::AudioClipRef SoundFactory::Make(std::string_view name) {
   const SoundInfo& info = kRecipes[i].info;
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[i];
-  if (mode_ == SoundSynthesis::AtOnce && !slot.done && !slot.busy) {
+  if (slot.done) {
+    if (const engine::AudioClipRef made = slot.made.lock())
+      return engine::MakeClip(std::string(info.name), kRate, made->samples);
+    slot.done = slot.queued = false;  // every clip of it is gone: made again
+  }
+  std::shared_ptr<engine::AudioClip> clip =
+      engine::MakePendingClip(std::string(info.name), kRate, info.frames);
+  slot.waiting.push_back(clip);
+  if (mode_ == SoundSynthesis::AtOnce && !slot.busy) {
     slot.busy = true;
     lock.unlock();
     std::vector<float> samples = kRecipes[i].synth();
     lock.lock();
     Keep(i, std::move(samples));
-  }
-  if (slot.done) return engine::MakeClip(std::string(info.name), kRate, slot.samples);
-  std::shared_ptr<engine::AudioClip> clip =
-      engine::MakePendingClip(std::string(info.name), kRate, info.frames);
-  slot.waiting.push_back(clip);
-  if (!slot.queued) {
+  } else if (!slot.queued) {
     slot.queued = true;
     queue_.push_back(i);
     changed_.notify_all();
@@ -424,10 +427,14 @@ void SoundFactory::Keep(size_t i, std::vector<float> samples) {
     engine::Log::Error("sound \"" + std::string(kRecipes[i].info.name) + "\" came out " +
                        std::to_string(samples.size()) + " samples long, not " +
                        std::to_string(kRecipes[i].info.frames));
-  slot.samples = std::move(samples);
   slot.busy = false;
   slot.done = true;
-  for (const std::shared_ptr<engine::AudioClip>& clip : slot.waiting) clip->Fill(slot.samples);
+  slot.made.reset();
+  if (!slot.waiting.empty()) {
+    for (size_t k = 1; k < slot.waiting.size(); ++k) slot.waiting[k]->Fill(samples);
+    slot.waiting.front()->Fill(std::move(samples));
+    slot.made = slot.waiting.front();
+  }
   slot.waiting.clear();
   slot.waiting.shrink_to_fit();
   changed_.notify_all();

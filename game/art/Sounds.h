@@ -54,8 +54,8 @@ std::span<const SoundInfo> SoundCatalogue();
 // Ready (a loop then starts; a one-shot asked for before is missed).
 enum class SoundSynthesis { AtOnce, OnThread, OnCall };
 
-// Makes the catalogue's clips, each name's synthesis once; every later clip
-// of a name is a copy. Safe to call from any thread.
+// Makes the catalogue's clips, each name's synthesis once while a clip of it
+// lives; every later clip of a name is a copy. Safe to call from any thread.
 class SoundFactory {
  public:
   explicit SoundFactory(SoundSynthesis mode = SoundSynthesis::AtOnce);
@@ -78,7 +78,9 @@ class SoundFactory {
 
  private:
   struct Slot {
-    std::vector<float> samples;  // once done
+    // A clip holding the samples, to copy from; no copy is kept here, so once
+    // every clip of a name is gone its memory is too (and a new one is made).
+    std::weak_ptr<const engine::AudioClip> made;
     std::vector<std::shared_ptr<engine::AudioClip>> waiting;
     bool queued = false;
     bool busy = false;  // being synthesised right now

@@ -269,6 +269,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, DeferredSoundsTest,
                                            DeferredCase{"OnCall", SoundSynthesis::OnCall}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The factory keeps no copy of its own: once every clip of a name is gone, a
+// new one is synthesised again, with the same samples.
+TEST_F(SoundsTest, ANameWhoseClipsAreGoneIsMadeAgain) {
+  SoundFactory factory(SoundSynthesis::OnCall);
+  std::weak_ptr<const engine::AudioClip> gone;
+  {
+    const engine::AudioClipRef first = factory.Make("Click");
+    factory.Finish();
+    gone = first;
+    EXPECT_TRUE(factory.Make("Click")->Ready());  // a copy of the living one
+  }
+  EXPECT_TRUE(gone.expired());
+  const engine::AudioClipRef again = factory.Make("Click");
+  EXPECT_FALSE(again->Ready());
+  EXPECT_TRUE(factory.RunOne());
+  ASSERT_TRUE(again->Ready());
+  EXPECT_EQ(again->samples, Clip("Click").samples);
+}
+
 // A factory that goes away with clips still to make stops, and those clips
 // stay pending (silent) instead of being filled by a thread that is gone.
 TEST_F(SoundsTest, FactoryStopsWithClipsLeft) {
