@@ -171,7 +171,7 @@ unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
 }
 
 void OpenAlAudioDevice::Preload(const AudioClip& clip) {
-  if (!context_) return;
+  if (!context_ || !clip.Ready()) return;  // a pending clip is uploaded at its first play
   MakeCurrent();
   Buffer(clip);
 }

@@ -41,7 +41,8 @@ class OpenAlAudioDevice final : public AudioDevice {
   // Once a frame: hands the voices of finished sounds back to the pool and
   // starts the loops whose clips have become ready.
   void Pump();
-  // Uploads a clip ahead of its first play, so that play does not allocate.
+  // Uploads a clip ahead of its first play, so that play does not allocate
+  // (a clip not yet Ready is left for its first play).
   void Preload(const AudioClip& clip);
 
   // A real device is open (false: everything is silently ignored).
