@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -423,10 +424,8 @@ void SoundFactory::Keep(size_t i, std::vector<float> samples) {
   Slot& slot = slots_[i];
   // A length that parts from the table would change what the game does
   // while a clip is pending; SoundsTest holds the table to the synthesis.
-  if (samples.size() != kRecipes[i].info.frames)
-    engine::Log::Error("sound \"" + std::string(kRecipes[i].info.name) + "\" came out " +
-                       std::to_string(samples.size()) + " samples long, not " +
-                       std::to_string(kRecipes[i].info.frames));
+  // (No log line: this may run on the sound thread, and the log is the game's.)
+  assert(samples.size() == kRecipes[i].info.frames && "a clip's length parts from the catalogue");
   slot.busy = false;
   slot.done = true;
   slot.made.reset();
