@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/art/Sounds.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/menus/MenuCommands.h"
@@ -167,6 +168,9 @@ int Replay(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+  // Nobody hears the sounds here; their samples are still made, as in the
+  // window, but only once the first frame is over (see the after-frame hook).
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   if (options.mode == Options::Mode::Replay) return Replay(options);
   if (options.mode == Options::Mode::EraseSettings) {
     const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
@@ -226,7 +230,11 @@ int RunHeadless(const Options& options) {
   // The daily tower and "Watch best run" move the world to another session.
   game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
   sessions.BuildFirst();
-  console.SetAfterFrame([&sessions] { sessions.Update(); });
+  console.SetAfterFrame([&sessions, soundsStarted = false]() mutable {
+    if (!soundsStarted) game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
+    soundsStarted = true;
+    sessions.Update();
+  });
 
   if (options.mode == Options::Mode::Attract)
     return Attract(console, options, audio, haptics, links, linksTap);

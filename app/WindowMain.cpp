@@ -146,10 +146,10 @@ bool DisplayAvailable() {
 }
 
 int RunWindow(const Options& options) {
-  // The sounds take tens of milliseconds to synthesise: on a thread of their
-  // own they are ready by the time the window and its GL are, and the scene
-  // only picks them up.
-  game::PrepareSounds();
+  // The sounds take tens of milliseconds to synthesise: the scene asks for
+  // them, and once the first frame is out a thread of their own makes them;
+  // each is heard once it is there.
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   // The build baked the font's distance field; reading it back is quick.
   std::string fontError;
   std::unique_ptr<render::FontAtlas> font = render::LoadBakedFont(&fontError);
@@ -325,6 +325,7 @@ int RunWindow(const Options& options) {
       engine::Log::Line(governor.Describe());
     }
     if (first) {
+      game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
       auto ms = [](double t) { return std::to_string(int(t * 1000 + 0.5)); };
       engine::Log::Line("window: first frame drawn " + ms(Seconds(done)) +
                         " ms after start (window " + ms(windowAt) + ", renderer " + ms(rendererAt) +

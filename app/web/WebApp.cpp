@@ -25,6 +25,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/art/Sounds.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
@@ -172,6 +173,8 @@ bool WebApp::Start() {
   const double startMs = emscripten_get_now();
   Log::SetEcho(false);  // lines go to the browser console, errors as errors
   Random::SeedFromClock();
+  // One clip is made after each frame drawn, the first frame waiting for none.
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
 
   std::string error;
   const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
@@ -363,6 +366,7 @@ void WebApp::Frame() {
   const double end = emscripten_get_now();
   s.stats.Record(end - start, end / 1000.0);
   if (++s.framesDrawn == 1) skyfold_js_first_frame();
+  game::SoundFactory::Shared().RunOne();
   // The drawing itself runs on the GPU after this returns: only the time
   // between frames tells what the device sustains.
   if (!s.hidden && s.governor.Observe(dt * 1000.0)) {

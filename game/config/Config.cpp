@@ -18,7 +18,7 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
     error = "cannot read the configuration file " + path;
     return std::nullopt;
   }
-  nlohmann::json raw = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::ordered_json raw = nlohmann::ordered_json::parse(in, nullptr, false);
   if (raw.is_discarded() || !raw.is_object()) {
     error = "the configuration file " + path + " is not a JSON object";
     return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
   return c;
 }
 
-std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
+std::optional<Config> ConfigFromJson(nlohmann::ordered_json raw, std::string& error) {
   Config c;
   c.raw = std::move(raw);
   if (!ReadCoreConfig(c.raw, c.core, error)) return std::nullopt;
