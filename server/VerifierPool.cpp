@@ -232,9 +232,10 @@ int RunVerifier(uint32_t maxFrames) {
     std::fprintf(stderr, "skyfold-server: verifier: %s\n", error.c_str());
     return 2;
   }
-  // Synthesised once for the verifier's life: each replay's scene then copies
-  // its sounds instead of making them again, half the cost of a short replay.
-  game::PrepareSounds();
+  // Synthesised once and held for the verifier's life: while a clip of a name
+  // lives, each replay's scene copies it instead of making it again, half the
+  // cost of a short replay.
+  const std::vector<engine::AudioClipRef> sounds = game::AllSounds();
   const CheckLimits limits{.maxFrames = maxFrames};
   std::vector<uint8_t> replay;
   for (;;) {

@@ -5,7 +5,7 @@
 
 namespace game {
 
-bool ReadOnlineConfig(const nlohmann::json& raw, std::string& server, std::string& error) {
+bool ReadOnlineConfig(const nlohmann::ordered_json& raw, std::string& server, std::string& error) {
   server.clear();
   const auto it = raw.find("scoreServer");
   if (it == raw.end()) return true;
@@ -17,7 +17,7 @@ bool ReadOnlineConfig(const nlohmann::json& raw, std::string& server, std::strin
   return true;
 }
 
-std::string ChooseScoreServer(const nlohmann::json& raw, const engine::SettingsStore* settings,
+std::string ChooseScoreServer(const nlohmann::ordered_json& raw, const engine::SettingsStore* settings,
                               const std::string* launch) {
   if (launch) return *launch;
   if (settings && settings->HasKey(ScoreClient::kServerSetting)) {

@@ -14,11 +14,11 @@ namespace game {
 
 // False, with error naming the key, when the value is not "" or an http or
 // https address with a host.
-bool ReadOnlineConfig(const nlohmann::json& raw, std::string& server, std::string& error);
+bool ReadOnlineConfig(const nlohmann::ordered_json& raw, std::string& server, std::string& error);
 
 // The server a launch uses: the launch's own choice when given (even ""),
 // else the device's setting when it holds a usable one, else the configuration's.
-std::string ChooseScoreServer(const nlohmann::json& raw, const engine::SettingsStore* settings,
+std::string ChooseScoreServer(const nlohmann::ordered_json& raw, const engine::SettingsStore* settings,
                               const std::string* launch);
 
 }  // namespace game
