@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Online.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/AudioTap.h"
@@ -21,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "game/art/Sounds.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/menus/MenuCommands.h"
@@ -166,6 +168,9 @@ int Replay(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+  // Nobody hears the sounds here; their samples are still made, as in the
+  // window, but only once the first frame is over (see the after-frame hook).
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   if (options.mode == Options::Mode::Replay) return Replay(options);
   if (options.mode == Options::Mode::EraseSettings) {
     const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
@@ -188,6 +193,8 @@ int RunHeadless(const Options& options) {
   const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
   engine::GameServicesTap servicesTap(gameServices.get());
   engine::LinksTap linksTap(&links);
+  Online online;
+  StartOnline(options, startup, &clock, online);
 
   std::unique_ptr<engine::JournaledSettingsStore> journal;
   if (options.journal) {
@@ -212,16 +219,22 @@ int RunHeadless(const Options& options) {
   world.services.ads = &ads;
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
+  world.services.online = online.client.get();
   ads.Attach(world);
 
-  game::RegisterGameCommands(console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap});
+  game::RegisterGameCommands(
+      console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap, online.client.get()});
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
   // The daily tower and "Watch best run" move the world to another session.
   game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
   sessions.BuildFirst();
-  console.SetAfterFrame([&sessions] { sessions.Update(); });
+  console.SetAfterFrame([&sessions, soundsStarted = false]() mutable {
+    if (!soundsStarted) game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
+    soundsStarted = true;
+    sessions.Update();
+  });
 
   if (options.mode == Options::Mode::Attract)
     return Attract(console, options, audio, haptics, links, linksTap);

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/Services.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -50,7 +52,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
     const bool takesValue = flag == "--data" || flag == "--seed" || flag == "--fps" ||
                             flag == "--script" || flag == "--seconds" || flag == "--journal" ||
-                            flag == "--replay";
+                            flag == "--replay" || flag == "--score-server";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -100,6 +102,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (flag == "--journal") {
       if (value.empty()) return fail("--journal needs a file name");
       o.journal = value;
+    } else if (flag == "--score-server") {
+      // "" turns the shared boards off for this launch.
+      if (!value.empty() && !engine::IsWebAddress(value))
+        return fail("--score-server takes an http or https address with a host, not '" + value + "'");
+      o.scoreServer = value;
     } else if (flag == "--seconds") {
       double s = 0;
       if (!ParseSeconds(value, s))
@@ -114,14 +121,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (headless && attract) return fail("--headless and --attract exclude each other");
   if (erase) {
     if (headless || attract || window || o.seed || o.script || o.seconds || o.fast || o.replay ||
-        seen.count("--fps"))
+        o.scoreServer || seen.count("--fps"))
       return fail("--erase-settings takes no option but --data");
     o.mode = Options::Mode::EraseSettings;
     return o;
   }
   if (o.replay) {
     if (headless || attract || window || o.seed || o.script || o.seconds || o.fast ||
-        o.journal || seen.count("--fps"))
+        o.journal || o.scoreServer || seen.count("--fps"))
       return fail("--replay takes no option but --data");
     o.mode = Options::Mode::Replay;
     return o;
@@ -142,7 +149,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string UsageText() {
   return R"(Usage: skyfold [--attract] [--data DIR] [--seed N] [--fps N] [--seconds N] [--fast]
        skyfold --headless [--data DIR] [--seed N] [--fps N] [--script FILE] [--journal FILE]
-       skyfold --window [--data DIR] [--seed N] [--script FILE]
+                [--score-server URL]
+       skyfold --window [--data DIR] [--seed N] [--script FILE] [--score-server URL]
        skyfold --erase-settings [--data DIR]
        skyfold --replay FILE [--data DIR]
        skyfold --help
@@ -166,6 +174,11 @@ Runs Skyfold in a window, or with no window.
   --script FILE    the console script (--headless or --window)
   --journal FILE   append what each settings flush makes durable to FILE
                    (--headless only; for the kill test, see docs/reliability.md)
+  --score-server URL
+                   send runs to the score server at URL and show its boards
+                   (default: $SKYFOLD_SCORE_SERVER, else the ScoreServer
+                   setting, else the configuration's scoreServer; "" turns
+                   the shared boards off)
   --seconds N      stop after N simulated seconds (--attract only; default:
                    run until interrupted)
   --fast           do not wait between frames (--attract only)

@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::string> journal;  // --journal FILE (headless): the flush journal
   bool fast = false;                  // --fast (attract): no pacing at real time
   std::optional<std::string> replay;  // --replay FILE
+  std::optional<std::string> scoreServer;  // --score-server URL ("" : the shared boards off)
 };
 
 // The arguments after the program name. nullopt with error set on a mistake.

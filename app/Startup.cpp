@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -58,7 +60,29 @@ int Start(const Options& options, Startup& out) {
   else
     engine::Random::SeedFromClock();
 
-  out.store = engine::SqliteSettingsStore::Open(out.folder + "/settings.db");
+  // A store that cannot be opened (a full disk, a read-only folder, another
+  // program holding it) would leave the game on an empty store in memory: the
+  // balance shown as 0 and everything earned in the session lost. The game
+  // does not start then, with one line; what the store logs as it opens is
+  // echoed only when it goes on.
+  const size_t logged = engine::Log::All().size();
+  engine::Log::SetEcho(false);
+  const std::string path = out.folder + "/settings.db";
+  out.store = engine::SqliteSettingsStore::Open(path);
+  engine::Log::SetEcho(true);
+  const std::vector<engine::LogLine>& lines = engine::Log::All();
+  if (!out.store->Persistent()) {
+    std::string why = lines.size() > logged ? lines.back().text : "";
+    if (const size_t end = why.find("; settings are kept in memory only"); end != std::string::npos)
+      why.resize(end);
+    std::fprintf(stderr,
+                 "skyfold: cannot start: %s, and on an empty store what was earned would not "
+                 "show and what is earned now would be lost\n",
+                 why.empty() ? ("the settings store " + path + " cannot be opened").c_str() : why.c_str());
+    return kExitError;
+  }
+  for (size_t i = logged; i < lines.size(); ++i)
+    std::fprintf(stderr, "%s%s\n", lines[i].error ? "error: " : "", lines[i].text.c_str());
   return 0;
 }
 

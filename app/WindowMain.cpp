@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Online.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
@@ -38,6 +39,7 @@
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
+#include "platform/desktop/SdlTextPrompt.h"
 #include "platform/desktop/Window.h"
 #include "render/BakedFont.h"
 #include "render/FrameStats.h"
@@ -144,10 +146,10 @@ bool DisplayAvailable() {
 }
 
 int RunWindow(const Options& options) {
-  // The sounds take tens of milliseconds to synthesise: on a thread of their
-  // own they are ready by the time the window and its GL are, and the scene
-  // only picks them up.
-  game::PrepareSounds();
+  // The sounds take tens of milliseconds to synthesise: the scene asks for
+  // them, and once the first frame is out a thread of their own makes them;
+  // each is heard once it is there.
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   // The build baked the font's distance field; reading it back is quick.
   std::string fontError;
   std::unique_ptr<render::FontAtlas> font = render::LoadBakedFont(&fontError);
@@ -211,6 +213,9 @@ int RunWindow(const Options& options) {
   const auto gameServices =
       engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
   engine::GameServicesTap servicesTap(gameServices.get());
+  Online online;
+  StartOnline(options, startup, &clock, online);
+  engine::SdlTextPrompt prompt;
 
   engine::World world;
   engine::Console console(world, window.RefreshRate());
@@ -221,10 +226,12 @@ int RunWindow(const Options& options) {
   world.services.dataFolder = startup.folder;
   world.services.files = &engine::OsFileStore::Shared();
   world.services.ads = &ads;
+  world.services.online = online.client.get();
+  world.services.prompt = &prompt;
   ads.Attach(world);
   world.services.clock = &clock;
   game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock,
-                                     &services.opened});
+                                     &services.opened, online.client.get()});
   // The daily tower and "Watch best run" move the world to another session.
   game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
   sessions.BuildFirst();
@@ -246,6 +253,8 @@ int RunWindow(const Options& options) {
   engine::ConsoleOverlay overlay(world, console);
   engine::InputSignals signals;
   window.SetEventHook([&](const SDL_Event& e) {
+    // While a name is typed the keyboard is the prompt's, not the game's.
+    if (prompt.Apply(e)) return;
     const engine::InputSignals s = overlay.Apply(e, inputMap, world.GetInput());
     signals.quit |= s.quit;
     signals.pause |= s.pause;
@@ -316,6 +325,7 @@ int RunWindow(const Options& options) {
       engine::Log::Line(governor.Describe());
     }
     if (first) {
+      game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
       auto ms = [](double t) { return std::to_string(int(t * 1000 + 0.5)); };
       engine::Log::Line("window: first frame drawn " + ms(Seconds(done)) +
                         " ms after start (window " + ms(windowAt) + ", renderer " + ms(rendererAt) +

@@ -111,8 +111,38 @@ DrawnLook ResolvePaletteLook(const PaletteLook& look, const Color& color, int ma
   return out;
 }
 
-TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+namespace {
+uint32_t NextTextureId() {
   static std::atomic<uint32_t> nextId{1};
+  return nextId++;
+}
+}  // namespace
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+  if (paint) {
+    rgba = paint();
+    paint = nullptr;
+    if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+      Log::Error("texture " + name + ": painted " + std::to_string(rgba.size()) + " bytes for " +
+                 std::to_string(width) + " x " + std::to_string(height) + " pixels");
+      rgba.clear();
+    }
+  }
+  return rgba;
+}
+
+TextureRef MakePaintedTexture(std::string name, int width, int height,
+                              std::function<std::vector<uint8_t>()> paint) {
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width = width;
+  t->height = height;
+  t->paint = std::move(paint);
+  t->id = NextTextureId();
+  return t;
+}
+
+TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
     Log::Error("texture " + name + ": " + std::to_string(rgba.size()) + " bytes for " +
                std::to_string(width) + " x " + std::to_string(height) + " pixels");
@@ -123,7 +153,7 @@ TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint
   t->width = width;
   t->height = height;
   t->rgba = std::move(rgba);
-  t->id = nextId++;
+  t->id = NextTextureId();
   return t;
 }
 

@@ -3,6 +3,7 @@
 // particles, the sky. render/ draws it; engine/ only tests visibility.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,11 +29,22 @@ struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4
+  // width * height * 4; of a painted texture, empty until Pixels paints it.
+  mutable std::vector<uint8_t> rgba;
   uint32_t id = 0;
+  // Paints the pixels of a texture made by MakePaintedTexture, at its first Pixels.
+  mutable std::function<std::vector<uint8_t>()> paint;
+
+  // The pixels, painted now if they were left for later; on the thread that
+  // draws. A painter that gives the wrong size is logged and leaves none.
+  const std::vector<uint8_t>& Pixels() const;
 };
 using TextureRef = std::shared_ptr<const Texture>;
 TextureRef MakeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+// A texture whose pixels are painted only when something first needs them
+// (the renderer, to upload it): images nobody may see cost nothing at start.
+TextureRef MakePaintedTexture(std::string name, int width, int height,
+                              std::function<std::vector<uint8_t>()> paint);
 
 // Copying a material never allocates as long as its name fits the small-string buffer.
 struct Material {

@@ -14,6 +14,8 @@ namespace engine {
 class SettingsStore;
 class AudioDevice;
 class FileStore;
+class OnlineBoards;
+class TextPrompt;
 
 class Clock {
  public:
@@ -40,7 +42,14 @@ class ClockShift final : public Clock {
   explicit ClockShift(const Clock* inner) : inner_(inner) {}
   int64_t NowLocalMs() const override { return (inner_ ? inner_->NowLocalMs() : 0) + shiftMs_; }
   int64_t NowUtcMs() const override { return (inner_ ? inner_->NowUtcMs() : 0) + shiftMs_; }
-  void Shift(int64_t ms) { shiftMs_ += ms; }
+  // The total is held within kMaxShiftMs either way, not only each step:
+  // repeated shifts would otherwise run the sum (and the readings) past int64.
+  static constexpr int64_t kMaxShiftMs = int64_t(32'000'000'000) * 1000;  // about 1,000 years
+  void Shift(int64_t ms) {
+    const int64_t step = ms < -kMaxShiftMs ? -kMaxShiftMs : ms > kMaxShiftMs ? kMaxShiftMs : ms;
+    const int64_t sum = shiftMs_ + step;  // both within 2 x 3.2e13: no overflow
+    shiftMs_ = sum < -kMaxShiftMs ? -kMaxShiftMs : sum > kMaxShiftMs ? kMaxShiftMs : sum;
+  }
   int64_t ShiftMs() const { return shiftMs_; }
 
  private:
@@ -254,6 +263,8 @@ struct Services {
   GameServices* gameServices = nullptr;
   AdNetwork* ads = nullptr;
   FileStore* files = nullptr;  // how save files are read and written; null means "no files"
+  OnlineBoards* online = nullptr;  // the shared score boards; null: none (engine/OnlineBoards.h)
+  TextPrompt* prompt = nullptr;    // typed text (engine/TextPrompt.h); null: none
   std::string dataFolder;      // where save files live; empty means "no files"
 };
 

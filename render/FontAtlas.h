@@ -29,8 +29,8 @@ struct Glyph {
 
 class FontAtlas {
  public:
-  static constexpr float kBakeSize = 48;  // pixel height the distance field is made at
-  static constexpr int kPadding = 8;      // field reach around each glyph, in pixels
+  static constexpr float kBakeSize = 36;  // pixel height the distance field is made at
+  static constexpr int kPadding = 6;      // field reach around each glyph, in pixels
   static constexpr uint8_t kOnEdge = 128;
 
   // The characters baked: printable Latin-1 and a few symbols the UI uses.
@@ -63,7 +63,7 @@ class FontAtlas {
   // The baked icon of that name (see Icons.h), or null. Its quad covers the
   // icon's box plus the field's padding: size = kIconSize + 2 * kPadding.
   const Glyph* Icon(std::string_view name) const;
-  static constexpr int kIconSize = 64;  // pixels across the icon's -1..1 box
+  static constexpr int kIconSize = 48;  // pixels across the icon's -1..1 box
   // Kerning between two printable ASCII characters, in bake pixels (0 otherwise).
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return ascent_; }    // above the baseline, bake pixels

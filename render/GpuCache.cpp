@@ -80,16 +80,16 @@ const GpuCache::MeshEntry* GpuCache::Mesh(const engine::MeshRef& mesh) {
 }
 
 GLuint GpuCache::Texture(const engine::TextureRef& t) {
-  if (!t || t->width <= 0 || t->height <= 0 ||
-      t->rgba.size() != size_t(t->width) * size_t(t->height) * 4)
-    return 0;
+  if (!t || t->width <= 0 || t->height <= 0) return 0;
   auto it = textures_.find(t->id);
   if (it != textures_.end() && !it->second.source.expired()) return it->second.id;
+  const std::vector<uint8_t>& rgba = t->Pixels();
+  if (rgba.size() != size_t(t->width) * size_t(t->height) * 4) return 0;
   // GL's v = 0 is the bottom row; images are stored top row first.
-  std::vector<uint8_t> flipped(t->rgba.size());
+  std::vector<uint8_t> flipped(rgba.size());
   const size_t row = size_t(t->width) * 4;
   for (int y = 0; y < t->height; ++y)
-    std::copy_n(t->rgba.begin() + long(size_t(y) * row), row,
+    std::copy_n(rgba.begin() + long(size_t(y) * row), row,
                 flipped.begin() + long(size_t(t->height - 1 - y) * row));
   GLuint id = 0;
   gl.GenTextures(1, &id);

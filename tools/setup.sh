@@ -20,9 +20,14 @@
 SETUP_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
 
 # Libraries found by CMake: tests, benchmarks, the config file (JSON), maths,
-# the settings store (SQLite) and image decoding (stb).
+# the settings store (SQLite), image decoding (stb) and the shared boards'
+# HTTP client (libcurl).
 SETUP_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libglm-dev libsqlite3-dev libstb-dev)
+  libglm-dev libsqlite3-dev libstb-dev libcurl4-openssl-dev)
+
+# The score server (server/): HTTP, PostgreSQL's client library, and the
+# PostgreSQL server its tests start a throwaway cluster of.
+SETUP_SERVER_PACKAGES=(libcpp-httplib-dev libpq-dev postgresql)
 
 # The native window client: window and input, sound, GL / GLES / EGL headers,
 # and the font its text is drawn with.
@@ -33,8 +38,9 @@ SETUP_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgl-dev libgles-dev libegl-de
 # (also used through EGL with SDL's offscreen driver).
 SETUP_WINDOW_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils)
 
-# Measuring (`./run bench` only): callgrind counts the frame's instructions.
-SETUP_BENCH_PACKAGES=(valgrind)
+# Measuring (`./run bench` only): callgrind counts the frame's instructions;
+# wrk loads the score server from a second process.
+SETUP_BENCH_PACKAGES=(valgrind wrk)
 
 # Fuzzing (`./run fuzz` only): libFuzzer ships in clang's runtime package.
 SETUP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -102,7 +108,7 @@ setup_packages() {
 # What building, playing and testing natively need.
 setup_core() {
   setup_packages "${SETUP_BUILD_PACKAGES[@]}" "${SETUP_LIBRARY_PACKAGES[@]}" \
-    "${SETUP_WINDOW_PACKAGES[@]}" "${SETUP_WINDOW_TEST_PACKAGES[@]}"
+    "${SETUP_SERVER_PACKAGES[@]}" "${SETUP_WINDOW_PACKAGES[@]}" "${SETUP_WINDOW_TEST_PACKAGES[@]}"
 }
 
 setup_fuzz() {

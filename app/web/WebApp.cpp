@@ -25,12 +25,18 @@
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/art/Sounds.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/scene/GameCommands.h"
 #include "game/replay/SessionHost.h"
+#include "game/config/OnlineConfig.h"
+#include "game/services/ScoreClient.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
+#include "platform/common/SystemRandom.h"
+#include "platform/web/FetchHttp.h"
+#include "platform/web/WebPrompt.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
@@ -129,6 +135,9 @@ struct WebApp::State {
   GameServicesTap servicesTap;
   std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
   LinksTap linksTap{&links};
+  FetchHttp http;
+  WebPrompt prompt;
+  std::unique_ptr<game::ScoreClient> online;  // made with the configuration
   World world;
   Console console{world, 60};
   render::GlRenderer renderer;
@@ -164,6 +173,8 @@ bool WebApp::Start() {
   const double startMs = emscripten_get_now();
   Log::SetEcho(false);  // lines go to the browser console, errors as errors
   Random::SeedFromClock();
+  // One clip is made after each frame drawn, the first frame waiting for none.
+  game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
 
   std::string error;
   const std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
@@ -197,8 +208,19 @@ bool WebApp::Start() {
   s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
   services.files = &engine::OsFileStore::Shared();
+  // The shared boards: the configuration's server unless the player's setting names another.
+  s.online = std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
+      .server = game::ChooseScoreServer(config->raw, s.store.get(), nullptr),
+      .files = &engine::OsFileStore::Shared(),
+      .folder = BrowserStorage::kFolder,
+      .clock = &s.clock,
+      .transport = &s.http,
+      .randomBytes = &engine::SystemRandomBytes,
+  });
+  services.online = s.online.get();
+  services.prompt = &s.prompt;
   game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(),
-                                        &s.clock, &s.linksTap});
+                                        &s.clock, &s.linksTap, s.online.get()});
   render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;
     stats["height"] = s.heightPx;
@@ -344,6 +366,7 @@ void WebApp::Frame() {
   const double end = emscripten_get_now();
   s.stats.Record(end - start, end / 1000.0);
   if (++s.framesDrawn == 1) skyfold_js_first_frame();
+  game::SoundFactory::Shared().RunOne();
   // The drawing itself runs on the GPU after this returns: only the time
   // between frames tells what the device sustains.
   if (!s.hidden && s.governor.Observe(dt * 1000.0)) {

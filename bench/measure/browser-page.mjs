@@ -21,7 +21,7 @@ const [url, loadsArg, secondsArg] = process.argv.slice(2);
 const loads = Math.max(1, Number(loadsArg || 5));
 const seconds = Math.max(1, Number(secondsArg || 10));
 
-const START = ['start to first frame, browser, from navigation', '< 700 ms'];
+const START = ['start to first frame, browser, from navigation', '< 400 ms'];
 const FPS = ['browser frames per second, 810x1440, software WebGL', '>= 30 fps (60 where it can)'];
 const MEM = ['peak resident memory of the page (renderer + GPU process)', 'reported'];
 
@@ -78,7 +78,7 @@ try {
   starts.sort((a, b) => a - b);
   const median = starts[Math.floor(starts.length / 2)];
   console.error(`measure: first frames ${starts.map((s) => s.toFixed(0)).join(', ')} ms`);
-  figure(START, `${median.toFixed(0)} ms`, median < 700);
+  figure(START, `${median.toFixed(0)} ms`, median < 400);
 
   // Play, as a phone would, with the autopilot flying.
   const context = await browser.newContext(phone);

@@ -11,7 +11,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 OUT=${1:-$ROOT/build-web}
-BUDGET_KB=512
+BUDGET_KB=400
 
 say() { printf 'web-size: %s\n' "$*" >&2; }
 

@@ -14,7 +14,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 OUT=${1:-$ROOT/build-web}
 LOADS=${SKYFOLD_WEB_START_LOADS:-7}
-BUDGET_MS=700
+BUDGET_MS=400
 
 say() { printf 'web-start: %s\n' "$*" >&2; }
 

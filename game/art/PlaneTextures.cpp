@@ -71,19 +71,22 @@ std::string_view PlaneTextureName(int index) {
 
 engine::TextureRef PlaneTexture(int index) {
   if (index <= 0 || index >= kPlaneTextureCount) return nullptr;
-  std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float u = std::fmod((float(x) + 0.5f) / kSize * kRepeats, 1.0f);
-      const float v = std::fmod((float(y) + 0.5f) / kSize * kRepeats, 1.0f);
-      const float shade = 1 - (1 - kMark) * Mask(index, u, v);
-      const auto level = uint8_t(std::lround(shade * 255));
-      uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
-      p[0] = p[1] = p[2] = level;
-      p[3] = 255;
-    }
-  return engine::MakeTexture("PlaneTexture" + std::string(kNames[size_t(index)]), kSize, kSize,
-                             std::move(rgba));
+  // Painted when first drawn: most are seen only in the shop.
+  return engine::MakePaintedTexture(
+      "PlaneTexture" + std::string(kNames[size_t(index)]), kSize, kSize, [index] {
+        std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < kSize; ++x) {
+            const float u = std::fmod((float(x) + 0.5f) / kSize * kRepeats, 1.0f);
+            const float v = std::fmod((float(y) + 0.5f) / kSize * kRepeats, 1.0f);
+            const float shade = 1 - (1 - kMark) * Mask(index, u, v);
+            const auto level = uint8_t(std::lround(shade * 255));
+            uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = level;
+            p[3] = 255;
+          }
+        return rgba;
+      });
 }
 
 }  // namespace game

@@ -36,7 +36,7 @@ struct CloudDice {
 MeshRef Cloud(int variant) {
   CloudDice dice{0x9E3779B9u ^ (uint32_t(variant) * 0x85EBCA6Bu + 1u)};
   for (int k = 0; k < 3; ++k) dice.Next(0, 1);  // stir: neighbouring seeds start alike
-  const MeshRef ball = engine::Icosphere(1.0f, 2);
+  static const MeshRef ball = engine::Icosphere(1.0f, 2);  // read only, for every cloud
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Cloud";
   auto puff = [&](Vec3 at, Vec3 radii) {

@@ -117,17 +117,20 @@ engine::MaterialRef SkyMaterial(int index, const engine::Material& daySky) {
   if (index < 0 || index >= kSkyCount) return nullptr;
   auto m = std::make_shared<engine::Material>(daySky);
   if (index == 0) return m;
-  std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const Vec3 c = glm::clamp(Paint(index, x, y), Vec3(0), Vec3(1));
-      uint8_t* p = &rgba[(size_t(y) * kWidth + size_t(x)) * 4];
-      for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(c[k] * 255));
-      p[3] = 255;
-    }
   m->name = "Sky" + std::string(kNames[size_t(index)]);
   m->baseColor = engine::Color(1);
-  m->baseMap = engine::MakeTexture(m->name, kWidth, kHeight, std::move(rgba));
+  // Painted when first drawn: the shop opening, or the sky put on.
+  m->baseMap = engine::MakePaintedTexture(m->name, kWidth, kHeight, [index] {
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Vec3 c = glm::clamp(Paint(index, x, y), Vec3(0), Vec3(1));
+        uint8_t* p = &rgba[(size_t(y) * kWidth + size_t(x)) * 4];
+        for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(c[k] * 255));
+        p[3] = 255;
+      }
+    return rgba;
+  });
   return m;
 }
 

@@ -3,9 +3,20 @@
 
 #include "game/art/Sounds.h"
 
+#include <algorithm>
 #include <array>
-#include <future>
+#include <cassert>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 #include "game/art/SoundParts.h"
@@ -333,27 +344,27 @@ struct SoundRecipe {
 };
 
 constexpr SoundRecipe kRecipes[] = {
-    {{"Crystal", false}, Crystal},
-    {{"Loss", false}, Loss},
-    {{"MagnetHum", true}, MagnetHum},
-    {{"MagnetCollection", false}, MagnetCollection},
-    {{"ShieldUp", false}, ShieldUp},
-    {{"ShieldDisengage", false}, ShieldDisengage},
-    {{"MagnetDisengage", false}, MagnetDisengage},
-    {{"ShieldAlert", false}, ShieldAlert},
-    {{"Lightning", false}, Lightning},
-    {{"Boost", false}, Boost},
-    {{"ObstacleBreak", false}, ObstacleBreak},
-    {{"MineFlicker", false}, MineFlicker},
-    {{"MineExplosion", false}, MineExplosion},
-    {{"Respawn", false}, Respawn},
-    {{"Click", false}, Click},
-    {{"Rejection", false}, Rejection},
-    {{"StageUp", false}, StageUp},
-    {{"Purchase", false}, Purchase},
-    {{"GameOver", false}, GameOver},
-    {{"MenuMusic", true}, MenuMusicLoop},
-    {{"GameMusic", true}, GameMusicLoop},
+    {{"Crystal", false, 24255}, Crystal},
+    {{"Loss", false, 30870}, Loss},
+    {{"MagnetHum", true, 44100}, MagnetHum},
+    {{"MagnetCollection", false, 17640}, MagnetCollection},
+    {{"ShieldUp", false, 26460}, ShieldUp},
+    {{"ShieldDisengage", false, 24255}, ShieldDisengage},
+    {{"MagnetDisengage", false, 24255}, MagnetDisengage},
+    {{"ShieldAlert", false, 15435}, ShieldAlert},
+    {{"Lightning", false, 26460}, Lightning},
+    {{"Boost", false, 35280}, Boost},
+    {{"ObstacleBreak", false, 11025}, ObstacleBreak},
+    {{"MineFlicker", false, 6615}, MineFlicker},
+    {{"MineExplosion", false, 44100}, MineExplosion},
+    {{"Respawn", false, 39690}, Respawn},
+    {{"Click", false, 4410}, Click},
+    {{"Rejection", false, 15435}, Rejection},
+    {{"StageUp", false, 44100}, StageUp},
+    {{"Purchase", false, 35280}, Purchase},
+    {{"GameOver", false, 44100}, GameOver},
+    {{"MenuMusic", true, 470400}, MenuMusicLoop},
+    {{"GameMusic", true, 352800}, GameMusicLoop},
 };
 
 constexpr auto kCatalogue = [] {
@@ -362,35 +373,124 @@ constexpr auto kCatalogue = [] {
   return out;
 }();
 
-// Samples synthesised ahead by PrepareSounds, in the catalogue's order; the
-// first MakeSound of a name takes its slot, later ones copy that clip.
-struct Prepared {
-  std::future<std::vector<std::vector<float>>> job;
-  std::vector<std::vector<float>> samples;
-  std::array<engine::AudioClipRef, std::size(kRecipes)> first{};
-  bool started = false;
-};
-
-Prepared& Ahead() {
-  static Prepared prepared;
-  return prepared;
-}
-
 }  // namespace
 
-void PrepareSounds() {
-  Prepared& p = Ahead();
-  if (p.started) return;
-  p.started = true;
+SoundFactory::SoundFactory(SoundSynthesis mode) : slots_(std::size(kRecipes)) {
+  SetMode(mode);
+}
+
+SoundFactory::~SoundFactory() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+SoundFactory& SoundFactory::Shared() {
+  static SoundFactory factory;
+  return factory;
+}
+
+void SoundFactory::SetMode(SoundSynthesis mode) {
+  std::lock_guard lock(mutex_);
+  mode_ = mode;
+  if (mode_ != SoundSynthesis::OnThread || worker_.joinable()) return;
   try {
-    p.job = std::async(std::launch::async, [] {
-      std::vector<std::vector<float>> out;
-      out.reserve(std::size(kRecipes));
-      for (const SoundRecipe& recipe : kRecipes) out.push_back(recipe.synth());
-      return out;
-    });
+    worker_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {
-    p.started = false;  // no thread to be had: MakeSound synthesises as it goes
+    mode_ = SoundSynthesis::OnCall;  // no thread to be had: whoever calls RunOne does it
+  }
+}
+
+engine::AudioClipRef SoundFactory::Make(std::string_view name) {
+  size_t i = 0;
+  while (i < std::size(kRecipes) && kRecipes[i].info.name != name) ++i;
+  if (i == std::size(kRecipes)) {
+    engine::Log::Error("No sound named \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  const SoundInfo& info = kRecipes[i].info;
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_[i];
+  if (slot.done) {
+    if (const engine::AudioClipRef made = slot.made.lock())
+      return engine::MakeClip(std::string(info.name), kRate, made->samples);
+    slot.done = slot.queued = false;  // every clip of it is gone: made again
+  }
+  std::shared_ptr<engine::AudioClip> clip =
+      engine::MakePendingClip(std::string(info.name), kRate, info.frames);
+  slot.waiting.push_back(clip);
+  if (mode_ == SoundSynthesis::AtOnce && !slot.busy) {
+    slot.busy = true;
+    lock.unlock();
+    std::vector<float> samples = kRecipes[i].synth();
+    lock.lock();
+    Keep(i, std::move(samples));
+  } else if (!slot.queued) {
+    slot.queued = true;
+    queue_.push_back(i);
+    changed_.notify_all();
+  }
+  return clip;
+}
+
+bool SoundFactory::RunOne() {
+  std::unique_lock lock(mutex_);
+  while (next_ < queue_.size() && (slots_[queue_[next_]].done || slots_[queue_[next_]].busy))
+    ++next_;
+  if (next_ >= queue_.size()) return false;
+  const size_t i = queue_[next_++];
+  slots_[i].busy = true;
+  lock.unlock();
+  std::vector<float> samples = kRecipes[i].synth();
+  lock.lock();
+  Keep(i, std::move(samples));
+  return true;
+}
+
+void SoundFactory::Finish() {
+  while (RunOne()) {
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] {
+    return std::none_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; });
+  });
+}
+
+void SoundFactory::Keep(size_t i, std::vector<float> samples) {
+  Slot& slot = slots_[i];
+  // A length that parts from the table would change what the game does
+  // while a clip is pending; SoundsTest holds the table to the synthesis.
+  // (No log line: this may run on the sound thread, and the log is the game's.)
+  assert(samples.size() == kRecipes[i].info.frames && "a clip's length parts from the catalogue");
+  slot.busy = false;
+  slot.done = true;
+  slot.made.reset();
+  if (!slot.waiting.empty()) {
+    for (size_t k = 1; k < slot.waiting.size(); ++k) slot.waiting[k]->Fill(samples);
+    slot.waiting.front()->Fill(std::move(samples));
+    slot.made = slot.waiting.front();
+  }
+  slot.waiting.clear();
+  slot.waiting.shrink_to_fit();
+  changed_.notify_all();
+}
+
+void SoundFactory::Work() {
+#if defined(__linux__)
+  // Below the game's own threads: where cores are short, the frames come
+  // first and the sounds a little later.
+  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stop_ || next_ < queue_.size(); });
+      if (stop_) return;
+    }
+    RunOne();
   }
 }
 
@@ -399,20 +499,7 @@ std::span<const SoundInfo> SoundCatalogue() {
 }
 
 engine::AudioClipRef MakeSound(std::string_view name) {
-  Prepared& p = Ahead();
-  for (size_t i = 0; i < std::size(kRecipes); ++i) {
-    const SoundRecipe& recipe = kRecipes[i];
-    if (recipe.info.name != name) continue;
-    if (p.started && p.job.valid()) p.samples = p.job.get();  // waits for the rest, once
-    if (p.first[i]) return engine::MakeClip(std::string(name), kRate, p.first[i]->samples);
-    if (i < p.samples.size() && !p.samples[i].empty()) {
-      p.first[i] = engine::MakeClip(std::string(name), kRate, std::move(p.samples[i]));
-      return p.first[i];
-    }
-    return engine::MakeClip(std::string(name), kRate, recipe.synth());
-  }
-  engine::Log::Error("No sound named \"" + std::string(name) + "\"");
-  return nullptr;
+  return SoundFactory::Shared().Make(name);
 }
 
 std::vector<engine::AudioClipRef> AllSounds() {

@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Identifiers go into log lines and requests: short, printable, no blanks.
 bool ReadUnitId(const json& ads, const char* key, std::string& out, std::string& error) {

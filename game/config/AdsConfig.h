@@ -18,7 +18,7 @@ struct AdsConfig {
 
 // Reads raw["ads"]. On a missing or bad value returns false and sets error to a
 // sentence naming the key ("config: ads.rewardedAdUnitId must be ...").
-bool ReadAdsConfig(const nlohmann::json& raw, AdsConfig& out, std::string& error);
+bool ReadAdsConfig(const nlohmann::ordered_json& raw, AdsConfig& out, std::string& error);
 
 struct Config;
 // The local network's behaviour from a loaded configuration (checked on load).

@@ -5,6 +5,7 @@
 #include "game/config/ServicesConfig.h"
 #include "game/config/ShopConfig.h"
 #include "game/config/LinksConfig.h"
+#include "game/config/OnlineConfig.h"
 #include "game/config/TowerConfig.h"
 
 #include <fstream>
@@ -17,7 +18,7 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
     error = "cannot read the configuration file " + path;
     return std::nullopt;
   }
-  nlohmann::json raw = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::ordered_json raw = nlohmann::ordered_json::parse(in, nullptr, false);
   if (raw.is_discarded() || !raw.is_object()) {
     error = "the configuration file " + path + " is not a JSON object";
     return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
   return c;
 }
 
-std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
+std::optional<Config> ConfigFromJson(nlohmann::ordered_json raw, std::string& error) {
   Config c;
   c.raw = std::move(raw);
   if (!ReadCoreConfig(c.raw, c.core, error)) return std::nullopt;
@@ -46,6 +47,8 @@ std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error) {
   if (!ReadAdsConfig(c.raw, ads, error)) return std::nullopt;
   LinksConfig links;
   if (!ReadLinksConfig(c.raw, links, error)) return std::nullopt;
+  std::string scoreServer;
+  if (!ReadOnlineConfig(c.raw, scoreServer, error)) return std::nullopt;
   return c;
 }
 

@@ -11,7 +11,7 @@
 namespace game {
 
 struct Config {
-  nlohmann::json raw;  // the whole file, for subsystems that read their own section
+  nlohmann::ordered_json raw;  // the whole file, for subsystems that read their own section
   CoreConfig core;     // palette and run-state speeds
 };
 
@@ -19,7 +19,7 @@ struct Config {
 // sentence naming the file and the bad key.
 std::optional<Config> LoadConfig(const std::string& path, std::string& error);
 // Checks an already parsed configuration (each subsystem's section in turn).
-std::optional<Config> ConfigFromJson(nlohmann::json raw, std::string& error);
+std::optional<Config> ConfigFromJson(nlohmann::ordered_json raw, std::string& error);
 // The configuration shipped with the game (assets/config.json of the build).
 std::string DefaultConfigPath();
 

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 bool ReadSpeed(const json& raw, const char* key, bool allowZero, float& out, std::string& error) {
   const auto it = raw.find(key);

@@ -24,6 +24,6 @@ struct CoreConfig {
 // Reads "palette", "planeOrbitSpeed" and "cloudSpeed" from the top level of the
 // configuration. On a bad or missing value returns false and sets error to a
 // sentence naming the key ("config: palette[2].rgb must be ...").
-bool ReadCoreConfig(const nlohmann::json& raw, CoreConfig& out, std::string& error);
+bool ReadCoreConfig(const nlohmann::ordered_json& raw, CoreConfig& out, std::string& error);
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct Range {
   double min;

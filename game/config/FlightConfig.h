@@ -23,7 +23,7 @@ struct FlightConfig {
 
 // Reads the "flight" section. On a missing or bad value returns false and sets
 // error to a sentence naming the key ("config: flight.wright.drag must be ...").
-bool ReadFlightConfig(const nlohmann::json& raw, FlightConfig& out, std::string& error);
+bool ReadFlightConfig(const nlohmann::ordered_json& raw, FlightConfig& out, std::string& error);
 
 // The steady speeds a plane settles at with these values, for a physics step
 // of dt seconds: holding the touch, and after releasing it.

@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 
-bool ReadAddress(const nlohmann::json& links, const char* key, std::string& out,
+bool ReadAddress(const nlohmann::ordered_json& links, const char* key, std::string& out,
                  std::string& error) {
   const auto it = links.find(key);
   if (it == links.end() || !it->is_string() || !engine::IsLinkAddress(it->get<std::string>())) {
@@ -21,7 +21,7 @@ bool ReadAddress(const nlohmann::json& links, const char* key, std::string& out,
 
 }  // namespace
 
-bool ReadLinksConfig(const nlohmann::json& raw, LinksConfig& out, std::string& error) {
+bool ReadLinksConfig(const nlohmann::ordered_json& raw, LinksConfig& out, std::string& error) {
   const auto links = raw.find("links");
   if (links == raw.end() || !links->is_object()) {
     error = "config: links must be an object";

@@ -17,6 +17,6 @@ struct LinksConfig {
 
 // Reads raw["links"]. On a missing or bad value returns false and sets error to
 // a sentence naming the key ("config: links.composer must be ...").
-bool ReadLinksConfig(const nlohmann::json& raw, LinksConfig& out, std::string& error);
+bool ReadLinksConfig(const nlohmann::ordered_json& raw, LinksConfig& out, std::string& error);
 
 }  // namespace game

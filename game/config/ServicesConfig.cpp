@@ -4,7 +4,7 @@
 
 namespace game {
 
-bool ReadServicesConfig(const nlohmann::json& raw, ServicesConfig& out, std::string& error) {
+bool ReadServicesConfig(const nlohmann::ordered_json& raw, ServicesConfig& out, std::string& error) {
   const auto section = raw.find("gameServices");
   if (section == raw.end() || !section->is_object()) {
     error = "config: gameServices must be an object of the 27 identifiers";

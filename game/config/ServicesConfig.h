@@ -18,6 +18,6 @@ struct ServicesConfig {
 // Reads raw["gameServices"]: exactly the 27 names, each an identifier the
 // client takes (1 to 64 of letters, digits, '_', '-', '.'), no two alike. On a
 // bad value returns false and sets error to a sentence naming the key.
-bool ReadServicesConfig(const nlohmann::json& raw, ServicesConfig& out, std::string& error);
+bool ReadServicesConfig(const nlohmann::ordered_json& raw, ServicesConfig& out, std::string& error);
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A price nobody could save up for would only be a typo.
 constexpr long long kMaxPrice = 1000000;

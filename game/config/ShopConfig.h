@@ -20,7 +20,7 @@ struct ShopConfig {
 // first plane and background must cost 0 and every other plane and background
 // more (a price of 0 means "free", which only the first may be). On a missing
 // or bad value returns false and sets error to a sentence naming the key.
-bool ReadShopConfig(const nlohmann::json& raw, int paletteSize, ShopConfig& out,
+bool ReadShopConfig(const nlohmann::ordered_json& raw, int paletteSize, ShopConfig& out,
                     std::string& error);
 
 }  // namespace game

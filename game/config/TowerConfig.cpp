@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Running sums the placement turns into the once-per-chunk pick-ups, at the
 // entries of indices 2, 3 and 4.

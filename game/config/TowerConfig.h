@@ -17,6 +17,6 @@ struct TowerConfig {
 
 // Reads raw["tower"]. On a missing or bad value returns false and sets error to
 // a sentence naming the key ("config: tower.collectibleChances must ...").
-bool ReadTowerConfig(const nlohmann::json& raw, TowerConfig& out, std::string& error);
+bool ReadTowerConfig(const nlohmann::ordered_json& raw, TowerConfig& out, std::string& error);
 
 }  // namespace game

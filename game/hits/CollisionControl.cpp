@@ -11,6 +11,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Reflect.h"
+#include "engine/SaturatingInt.h"
 #include "game/core/GameManager.h"
 #include "game/hits/AdsSeam.h"
 #include "game/menus/AudioManager.h"
@@ -87,7 +88,9 @@ void CollisionControl::TakeLightning() {
 }
 
 void CollisionControl::ObstacleContact(engine::GameObject& obstacle) {
-  engine::Log::Line(GMI->Shield ? "Shield Status true" : "Shield Status false");
+  // Only the hit the shield takes is worth a line: every contact without one
+  // filled most of a long session's log.
+  if (GMI->Shield) engine::Log::Line("Shield Status true");
   const engine::Renderer* look = obstacle.GetComponent<engine::Renderer>();
   if (GMI->LightningMode) {
     if (LBSI) {
@@ -124,7 +127,7 @@ void CollisionControl::BreakObstacle(engine::Vec3 at) {
   GMI->Streak();
   if (PlayerAnimator) PlayerAnimator->Play(kBreakState);
   PlayOnce(SFXSource, Celebration);
-  GMI->Score += 1;
+  GMI->Score = engine::SaturatingAdd(GMI->Score, 1);  // a score set at INT_MAX stays there
   if (GMI->ScoreText) GMI->ScoreText->SetInt(GMI->Score);
   if (GameManager::ManagerInstance->Vibrate) Pulse(kBreakPulseMs);
 }
@@ -218,7 +221,7 @@ void CollisionControl::LeaveWreckAndShreds(bool paintWreck) {
 void CollisionControl::ContinueCSC() {
   if (!GMI) TakeReferences();
   if (!GMI) return;
-  GMI->LossCounter += 1;
+  GMI->LossCounter = engine::SaturatingAdd(GMI->LossCounter, 1);
   if (GMI->LossCounter == kRequestLoss) AdsSeam::RequestInterstitial();
   GMI->Dead = true;
   if (twin_.continueResetsRun) ResetRun();
@@ -241,7 +244,7 @@ void CollisionControl::ContinueCSC() {
 void CollisionControl::CallStopCylinder() {
   if (!GMI) TakeReferences();
   if (!GMI) return;
-  GMI->LossCounter += 1;
+  GMI->LossCounter = engine::SaturatingAdd(GMI->LossCounter, 1);
   if (GMI->LossCounter == kInterstitialLoss) {
     if (AdsSeam::InterstitialLoaded()) AdsSeam::ShowInterstitial();
     GMI->LossCounter = 0;

@@ -1,6 +1,7 @@
 #include "game/replay/ReplayCommands.h"
 
 #include <ostream>
+#include <string_view>
 
 #include "engine/Reflect.h"
 #include "engine/World.h"
@@ -17,6 +18,15 @@ bool PlainName(const std::string& name) {
   for (char c : name)
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
   return true;
+}
+
+// The data folder also holds the settings store, the save files and the
+// game-services records: a replay's name ends in ".replay", so it can be none
+// of them, and the best run's file is the recorder's own.
+constexpr std::string_view kReplaySuffix = ".replay";
+bool ReplayName(const std::string& name) {
+  return name.size() > kReplaySuffix.size() && name.ends_with(kReplaySuffix) &&
+         name != ReplayRecorder::kBestRunFile;
 }
 
 }  // namespace
@@ -39,8 +49,16 @@ bool RegisterReplayCommands(engine::Console& console) {
         }
         if (args.size() == 2 && args[0] == "save") {
           if (!PlainName(args[1])) return "replay save: NAME must be a plain file name";
+          if (!ReplayName(args[1]))
+            return std::string("replay save: NAME must end in .replay and not be ") + ReplayRecorder::kBestRunFile +
+                   ", the game's own";
           if (!rec) return "replay save: the scene has no replay recorder";
-          const std::string error = rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
+          // Into the player's own folder even from a daily session, whose
+          // other writes stay in memory: the file was asked for by name.
+          const SessionHost* host = SessionHost::instance;
+          const std::string error =
+              host ? rec->Save(host->Home().dataFolder + "/" + args[1], host->Home().files)
+                   : rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
           return error.empty() ? "" : "replay save: " + error;
         }
         if (args.size() == 1 && args[0] == "watch") {

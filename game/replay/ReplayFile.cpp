@@ -149,26 +149,17 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
   f.aspect = r.F32();
   for (uint32_t& s : f.random.s) s = r.U32();
   if (!r.ok) return fail("it is cut short");
-  if (!std::isfinite(f.step) || f.step <= 0 || f.step > 0.1f)
-    return fail("its frame step is not between 0 and 0.1 s");
-  if (f.dailyDay < -1) return fail("its daily day is out of range");
-  if (!std::isfinite(f.aspect) || f.aspect < 0.1f || f.aspect > 10.0f)
-    return fail("its screen shape is out of range");
 
   const uint32_t settingCount = r.U32();
   if (!r.ok || settingCount > kMaxSettings) return fail("it holds too many settings");
   for (uint32_t i = 0; i < settingCount; ++i) {
     const uint8_t kind = r.U8();
     std::string key;
-    if (!r.Text(key, 256) || key.empty()) return fail("setting " + std::to_string(i) + " is damaged");
-    if (!f.settings.empty() && !(f.settings.back().first < key))
-      return fail("its settings are not in key order");
+    if (!r.Text(key, kMaxKey) || key.empty()) return fail("setting " + std::to_string(i) + " is damaged");
     if (kind == 0) {
       f.settings.emplace_back(std::move(key), r.I32());
     } else if (kind == 1) {
-      const float v = r.F32();
-      if (!std::isfinite(v)) return fail("setting " + key + " is not a finite number");
-      f.settings.emplace_back(std::move(key), v);
+      f.settings.emplace_back(std::move(key), r.F32());
     } else if (kind == 2) {
       std::string text;
       if (!r.Text(text, kMaxText)) return fail("setting " + key + " is damaged");
@@ -190,8 +181,6 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     e.objectId = r.U32();
     if (kind > uint8_t(ReplayEvent::Kind::AppResume)) return fail("input " + std::to_string(i) + " has an unknown kind");
     e.kind = ReplayEvent::Kind(kind);
-    if (e.frame == 0 || (!f.events.empty() && e.frame < f.events.back().frame))
-      return fail("its inputs are not in frame order");
     f.events.push_back(e);
   }
   const uint32_t checkpointCount = r.U32();
@@ -202,18 +191,56 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     c.frame = r.U32();
     c.score = r.I32();
     c.hash = r.U32();
-    if (c.frame == 0 || (!f.checkpoints.empty() && c.frame <= f.checkpoints.back().frame))
-      return fail("its checkpoints are not in frame order");
     f.checkpoints.push_back(c);
   }
   f.endFrame = r.U32();
   f.finalScore = r.I32();
   if (!r.ok || r.Left() != kChecksumBytes) return fail("it is damaged (its length does not match)");
-  if (f.endFrame == 0) return fail("it records no frames");
-  if ((!f.events.empty() && f.events.back().frame > f.endFrame) ||
-      (!f.checkpoints.empty() && f.checkpoints.back().frame > f.endFrame))
-    return fail("it records input after its own end");
+  // What the contents may be, the same checks the recorder makes before it writes.
+  if (std::string why = f.Unreadable(); !why.empty()) return fail(why);
   return f;
+}
+
+std::string ReplayFile::Unreadable() const {
+  if (!std::isfinite(step) || step <= 0 || step > 0.1f) return "its frame step is not between 0 and 0.1 s";
+  if (dailyDay < -1) return "its daily day is out of range";
+  if (!std::isfinite(aspect) || aspect < 0.1f || aspect > 10.0f) return "its screen shape is out of range";
+  if (settings.size() > kMaxSettings) return "it holds too many settings";
+  for (size_t i = 0; i < settings.size(); ++i) {
+    const auto& [key, value] = settings[i];
+    if (key.empty() || key.size() > kMaxKey) return "setting " + std::to_string(i) + " is damaged";
+    if (i > 0 && !(settings[i - 1].first < key)) return "its settings are not in key order";
+    if (const float* v = std::get_if<float>(&value); v && !std::isfinite(*v))
+      return "setting " + key + " is not a finite number";
+    if (const std::string* t = std::get_if<std::string>(&value); t && t->size() > kMaxText)
+      return "setting " + key + " is damaged";
+  }
+  if (events.size() > kMaxEvents) return "it holds more inputs than a recording can";
+  for (size_t i = 0; i < events.size(); ++i)
+    if (events[i].frame == 0 || (i > 0 && events[i].frame < events[i - 1].frame))
+      return "its inputs are not in frame order";
+  if (checkpoints.size() > kMaxCheckpoints + 1) return "it holds more checkpoints than a recording can";
+  for (size_t i = 0; i < checkpoints.size(); ++i)
+    if (checkpoints[i].frame == 0 || (i > 0 && checkpoints[i].frame <= checkpoints[i - 1].frame))
+      return "its checkpoints are not in frame order";
+  if (endFrame == 0) return "it records no frames";
+  if ((!events.empty() && events.back().frame > endFrame) ||
+      (!checkpoints.empty() && checkpoints.back().frame > endFrame))
+    return "it records input after its own end";
+  if (endFrame > kMaxEndFrame) return "it is longer than any recording (" + std::to_string(endFrame) + " frames)";
+  uint32_t last = 0;
+  for (const ReplayCheckpoint& c : checkpoints) {
+    if (c.frame - last > kCheckpointEvery) break;
+    last = c.frame;
+  }
+  if (endFrame - last > kCheckpointEvery) return "it has too few checkpoints for its length";
+  auto reachable = [](uint32_t frame, int32_t score) {
+    return score >= 0 && int64_t(score) <= int64_t(frame) * kMaxScorePerFrame;
+  };
+  for (const ReplayCheckpoint& c : checkpoints)
+    if (!reachable(c.frame, c.score)) return "a score in it is out of reach of its run";
+  if (!reachable(endFrame, finalScore)) return "its score is out of reach of its run";
+  return "";
 }
 
 }  // namespace game

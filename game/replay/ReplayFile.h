@@ -41,10 +41,24 @@ struct ReplayFile {
   // Raised whenever a change to the game's rules makes old sessions play
   // differently; an old file is then reported, not shown wrongly.
   static constexpr uint16_t kRules = 2;
-  // Nothing the game writes comes near these; they bound what a hostile file costs.
+  // They bound what a hostile file costs; the recorder keeps to the same ones
+  // (a session it could not write whole is not kept), so what it writes, this
+  // build reads.
   static constexpr size_t kMaxBytes = 8u << 20;
   static constexpr size_t kMaxSettings = 512;
+  static constexpr size_t kMaxKey = 256;
   static constexpr size_t kMaxText = 64u << 10;
+  // A checkpoint every kCheckpointEvery frames and at the end: a file with
+  // longer gaps was never recorded, so a few bytes cannot claim hours of play.
+  static constexpr uint32_t kCheckpointEvery = 30;
+  // The recorder's lists are reserved at these sizes and never grow; a
+  // session that would fill them stops recording.
+  static constexpr size_t kMaxEvents = 16384;
+  static constexpr size_t kMaxCheckpoints = 32768;
+  static constexpr uint32_t kMaxEndFrame = uint32_t(kMaxCheckpoints + 1) * kCheckpointEvery;
+  // Far beyond what any run scores in a frame; bounds a score to its length,
+  // so a hand-made file cannot claim a best no run could ever beat.
+  static constexpr int32_t kMaxScorePerFrame = 1000;
 
   uint16_t rules = kRules;
   float step = 1.0f / 60.0f;  // seconds simulated per frame, the same every frame
@@ -60,6 +74,9 @@ struct ReplayFile {
   int32_t finalScore = 0;
 
   std::vector<uint8_t> Encode() const;
+  // Why a file holding this could not be read back (a sentence), or "" when
+  // it can: the checks Decode makes of what it has read.
+  std::string Unreadable() const;
   // nullopt with a sentence in error for anything that is not a whole,
   // well-formed file of this format.
   static std::optional<ReplayFile> Decode(std::span<const uint8_t> bytes, std::string& error);

@@ -12,6 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
 #include "game/replay/DailyTower.h"
+#include "game/replay/SessionHost.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
 
@@ -82,6 +83,7 @@ void ReplayRecorder::OnCreate() {
     file_ = std::move(*pendingPlayback);
     pendingPlayback.reset();
     Playing = true;
+    GetWorld().GetInput().SetRecorder(this);  // to hear the player's back key
     if (file_.rules != ReplayFile::kRules) {
       failure_ = "this replay was recorded by a build with other rules (" +
                  std::to_string(file_.rules) + "; this build has " +
@@ -128,7 +130,7 @@ void ReplayRecorder::OnStart() {
 }
 
 void ReplayRecorder::OnDestroy() {
-  if (Recording) GetWorld().GetInput().SetRecorder(nullptr);
+  if (Recording || Playing) GetWorld().GetInput().SetRecorder(nullptr);
   if (instance == this) instance = nullptr;
 }
 
@@ -150,7 +152,23 @@ void ReplayRecorder::OnClick(uint32_t objectId) { Add(ReplayEvent::Kind::Click, 
 void ReplayRecorder::OnTouch(bool down) {
   Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0, Frame());
 }
-void ReplayRecorder::OnBack() { Add(ReplayEvent::Kind::Back, 0, Frame()); }
+void ReplayRecorder::OnBack() {
+  if (Playing) {
+    ++backsSeen_;
+    return;
+  }
+  Add(ReplayEvent::Kind::Back, 0, Frame());
+}
+
+void ReplayRecorder::EndPlaybackOnPlayersBack() {
+  const bool players = backsSeen_ > backsQueued_;
+  backsSeen_ = 0;
+  backsQueued_ = 0;
+  if (!players || !SessionHost::instance) return;
+  done_ = true;
+  engine::Log::Line("replay: the back key ends the playback");
+  SessionHost::Request(SessionKind::Ordinary);
+}
 
 void ReplayRecorder::OnAppPause(bool paused) {
   // Only the app's own, between frames: the ad network's pause and resume
@@ -161,13 +179,17 @@ void ReplayRecorder::OnAppPause(bool paused) {
 
 void ReplayRecorder::QueueFrame(uint32_t frame) {
   engine::Input& in = GetWorld().GetInput();
+  backsQueued_ = 0;
   for (; nextEvent_ < file_.events.size() && file_.events[nextEvent_].frame <= frame; ++nextEvent_) {
     const ReplayEvent& e = file_.events[nextEvent_];
     switch (e.kind) {
       case ReplayEvent::Kind::Click: in.QueueTap(e.objectId); break;
       case ReplayEvent::Kind::TouchDown: in.QueueTouchPress(); break;
       case ReplayEvent::Kind::TouchUp: in.QueueTouchRelease(); break;
-      case ReplayEvent::Kind::Back: in.QueueBack(); break;
+      case ReplayEvent::Kind::Back:
+        in.QueueBack();
+        ++backsQueued_;
+        break;
       // Given at the end of the frame before, as near to "between frames" as a component gets.
       case ReplayEvent::Kind::AppPause: GetWorld().AppPause(true); break;
       case ReplayEvent::Kind::AppResume: GetWorld().AppPause(false); break;
@@ -210,6 +232,7 @@ void ReplayRecorder::OnLateFrame() {
   if (Playing) {
     // Before this frame's visibility: the recording's shape of screen.
     for (engine::Camera* cam : world.cameras) cam->aspect = file_.aspect;
+    EndPlaybackOnPlayersBack();
     if (done_) return;
     Verify(frame);
     if (!done_) QueueFrame(frame + 1);
@@ -239,6 +262,9 @@ void ReplayRecorder::OnLateFrame() {
       BestRunScore = gm->Score;
       if (WatchButton) WatchButton->interactable = true;
       engine::Log::Line("replay: kept the best run (" + std::to_string(gm->Score) + ")");
+    } else if (!keepFailed_) {
+      keepFailed_ = true;  // once a session: the next best fails the same way
+      engine::Log::Line("replay: the best run (" + std::to_string(gm->Score) + ") is not kept: " + error);
     }
   }
   wasDead_ = dead;
@@ -265,15 +291,19 @@ std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
   return f;
 }
 
-std::string ReplayRecorder::Save(const std::string& path) const {
+std::string ReplayRecorder::Save(const std::string& path, engine::FileStore* files) const {
   if (Playing) return "a playback is not recorded";
   const std::optional<ReplayFile> f = Snapshot();
   if (!f) return "this session is not recorded";
   if (f->endFrame == 0) return "nothing is recorded before the first frame";
-  engine::World& world = GetWorld();
-  if (!world.services.files) return "this front end keeps no files";
+  if (!files) files = GetWorld().services.files;
+  if (!files) return "this front end keeps no files";
+  // Never a file the reader would refuse (a long stored string, too many
+  // settings, a score set by hand): it would read as unusable and be replaced.
+  if (const std::string why = f->Unreadable(); !why.empty()) return "the session would not read back: " + why;
   const std::vector<uint8_t> bytes = f->Encode();
-  if (!world.services.files->WriteAtomic(path, bytes)) return "cannot write " + path;
+  if (bytes.size() > ReplayFile::kMaxBytes) return "the session is larger than a replay may be";
+  if (!files->WriteAtomic(path, bytes)) return "cannot write " + path;
   return "";
 }
 

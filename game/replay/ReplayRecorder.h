@@ -25,12 +25,11 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   SKY_COMPONENT(ReplayRecorder)
  public:
   static constexpr const char* kBestRunFile = "best-run.replay";
-  static constexpr uint32_t kCheckpointEvery = 30;  // frames
+  static constexpr uint32_t kCheckpointEvery = ReplayFile::kCheckpointEvery;  // frames
   // Preallocated, so recording never allocates in play: a session of 16384
   // inputs is hours of play; one that fills them stops recording.
-  static constexpr size_t kMaxEvents = 16384;
-  static constexpr size_t kMaxCheckpoints = 32768;
-
+  static constexpr size_t kMaxEvents = ReplayFile::kMaxEvents;
+  static constexpr size_t kMaxCheckpoints = ReplayFile::kMaxCheckpoints;
   static ReplayRecorder* instance;
 
   // Called as the scene's build begins: notes the generator and the settings,
@@ -49,8 +48,8 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
 
   // The session so far, ending now, with the score of now.
   std::optional<ReplayFile> Snapshot() const;
-  // Writes Snapshot() to path in the data folder; an error sentence or "".
-  std::string Save(const std::string& path) const;
+  // Writes Snapshot() to path through files (nullptr: the world's); an error sentence or "".
+  std::string Save(const std::string& path, engine::FileStore* files = nullptr) const;
 
   // Playback: done when the last recorded frame has run; failure set when the
   // session parted from the recording (a sentence naming the frame).
@@ -70,6 +69,9 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   void OnClick(uint32_t objectId) override;
   void OnTouch(bool down) override;
   void OnBack() override;
+  // A back key beyond the ones the recording queued is the player's: it ends
+  // the playback, which would otherwise hold them until its last frame.
+  void EndPlaybackOnPlayersBack();
   uint32_t Frame() const;
   void Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame);
   void QueueFrame(uint32_t frame);
@@ -87,6 +89,9 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   uint32_t lastFrame_ = 0;  // the last recorded frame's state, taken in the frame
   int32_t lastScore_ = 0;
   uint32_t lastHash_ = 0;
+  int backsQueued_ = 0;  // in a playback: the backs queued for this frame, and the backs it saw
+  int backsSeen_ = 0;
+  bool keepFailed_ = false;  // a best run that could not be kept was said once
 };
 
 }  // namespace game

@@ -39,6 +39,8 @@ class SessionHost {
   // Moves to a requested session; true when the world was rebuilt.
   bool Update();
   SessionKind Current() const { return current_; }
+  // The player's own services, also while a guest session runs on others.
+  const engine::Services& Home() const { return home_; }
 
  private:
   void Build(SessionKind kind);

@@ -7,6 +7,7 @@
 #include "game/player/FlightCommands.h"
 #include "game/replay/ReplayCommands.h"
 #include "game/services/AdsCommands.h"
+#include "game/services/OnlineCommands.h"
 #include "game/services/ServicesCommands.h"
 #include "game/tower/TowerCommands.h"
 
@@ -31,6 +32,7 @@ bool RegisterGameCommands(engine::Console& console, const GameCommandDevices& de
   if (devices.ads && devices.clock)
     ok = RegisterAdsCommands(console, *devices.ads, *devices.clock) && ok;
   if (devices.links) ok = RegisterMenuCommands(console, *devices.links) && ok;
+  if (devices.online) ok = RegisterOnlineCommands(console, *devices.online) && ok;
   for (CommandSet add : kCommandSets) ok = add(console) && ok;
   return ok;
 }

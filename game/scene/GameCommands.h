@@ -16,6 +16,8 @@ class LocalAdNetwork;
 
 namespace game {
 
+class ScoreClient;
+
 // What a front end hands the console: the taps in front of its devices and
 // the devices the commands drive. Each must outlive the console; a null one
 // leaves its commands out.
@@ -26,6 +28,7 @@ struct GameCommandDevices {
   engine::LocalAdNetwork* ads = nullptr;
   engine::ClockShift* clock = nullptr;
   engine::LinksTap* links = nullptr;
+  ScoreClient* online = nullptr;  // the shared boards' client: `online`
 };
 
 // Adds `sounds`, `haptics` and `mixer`, then the game's own commands;

@@ -87,6 +87,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   FinishCoreScene(world, refs);
   ConnectSeams();
   BuildReplayScene(world, refs);
+  BuildOnlineScene(world, refs);
   world.EndBuild();
   return refs;
 }

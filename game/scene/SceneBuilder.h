@@ -16,6 +16,7 @@
 namespace game {
 
 class GameManager;
+class LeaderboardScreen;
 
 // Objects that more than one builder needs. Null until their builder ran.
 struct SceneRefs {
@@ -54,6 +55,8 @@ struct SceneRefs {
   engine::GameObject* gameCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
   engine::GameObject* continueCanvas = nullptr;
+  // The leaderboard screen (the services' builder); the online boards add their tabs to it.
+  LeaderboardScreen* leaderboard = nullptr;
 };
 
 // The run state, the main camera, the screen canvas with the menu and in-game

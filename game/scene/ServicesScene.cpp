@@ -14,6 +14,8 @@
 #include "game/services/AchievementsScreen.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardScreen.h"
+#include "game/services/NameCard.h"
+#include "game/services/OnlineScores.h"
 #include "game/services/PlayServices.h"
 #include "game/services/Rate.h"
 
@@ -252,8 +254,80 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
   achievements.onClick.push_back([&services] { services.ShowAchievementsUI(); });
 
   services.LeaderboardUI = &BuildLeaderboardScreen(world, canvas);
+  refs.leaderboard = services.LeaderboardUI;
   services.AchievementsUI = &BuildAchievementsScreen(world, canvas);
   BuildRatePrompt(world, canvas);
+}
+
+// Built after every other part of the scene: objects are numbered as they are
+// made, and a recorded click names its button by that number, so sessions
+// recorded before the shared boards existed still replay.
+void BuildOnlineScene(World& world, SceneRefs& refs) {
+  world.CreateObject("OnlineScores").AddComponent<OnlineScores>();
+  LeaderboardScreen* screen = refs.leaderboard;
+  if (!screen) return;
+  GameObject& panel = screen->Object();
+  for (GameObject* child : panel.Children())
+    if (child->Name() == "LeaderboardSubtitleText") screen->SubtitleText = child;
+
+  GameObject& tabs = MakePanel(world, "LeaderboardTabs", panel);
+  Place(*tabs.GetComponent<engine::Image>(), TopCentre(-212, Vec2(kRowWidth, 70)));
+  constexpr const char* kTabNames[] = {"ThisDeviceButton", "EveryoneButton", "TodaysTowerButton"};
+  constexpr const char* kTabLabels[] = {"This device", "Everyone", "Today's tower"};
+  constexpr float kTabWidth = kRowWidth / 3;
+  for (int i = 0; i < 3; ++i) {
+    engine::Button& tab = MakeButton(world, kTabNames[i], tabs, kTabLabels[i],
+                                     {.anchorMin = Vec2(0, 0.5f),
+                                      .anchorMax = Vec2(0, 0.5f),
+                                      .pivot = Vec2(0, 0.5f),
+                                      .position = Vec2(kTabWidth * float(i) + 6, 0),
+                                      .size = Vec2(kTabWidth - 12, 70)},
+                                     40, Color(1), kButtonColor);
+    tab.onClick.push_back([screen, i] { screen->ShowTab(i); });
+    screen->TabButtons.push_back(&tab);
+  }
+  tabs.SetActive(false);
+  screen->TabsBar = &tabs;
+  engine::Text& status = MakeLabel(
+      world, "BoardStatusText", panel, "",
+      {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(960, 100)},
+      {.fontSize = 56, .color = kSoftText});
+  status.Object().SetActive(false);
+  screen->StatusText = &status;
+  engine::Text& you =
+      MakeLabel(world, "YouText", panel, "", TopCentre(-1652, Vec2(960, 64)),
+                {.fontSize = 44, .color = kGold});
+  you.Object().SetActive(false);
+  screen->YouText = &you;
+
+  // The name card lies over the board (its last child), so closing the board closes it too.
+  GameObject& namePanel = world.CreateObject("NamePanel", &panel);
+  auto& shade = namePanel.AddComponent<engine::Image>();
+  Place(shade, Stretch());
+  shade.color = Color(0, 0, 0, 0.55f);
+  shade.raycastTarget = true;
+  auto& card = namePanel.AddComponent<NameCard>();
+  engine::Image& cardImage =
+      MakeImage(world, "NameCardImage", namePanel, {.size = Vec2(900, 720)}, kCardColor);
+  cardImage.cornerRadius = 40;
+  GameObject& c = cardImage.Object();
+  MakeLabel(world, "NameTitleText", c, "Your name on the boards", TopCentre(-60, Vec2(840, 100)),
+            {.fontSize = 64, .color = kInk});
+  MakeLabel(world, "NameHintText", c, "Others see it beside your scores.",
+            TopCentre(-165, Vec2(840, 60)), {.fontSize = 38, .color = kInk});
+  engine::Image& field = MakeImage(world, "NameField", c, TopCentre(-250, Vec2(700, 120)),
+                                   Color(kInk.x, kInk.y, kInk.z, 0.08f));
+  field.cornerRadius = 24;
+  card.NameText = &MakeLabel(world, "NameText", field.Object(), "", Stretch(),
+                             {.fontSize = 64, .color = kInk});
+  card.ChangeButton = &MakeButton(world, "ChangeNameButton", c, "Change", TopCentre(-420, Vec2(620, 110)),
+                                  52, kInk, Color(kInk.x, kInk.y, kInk.z, 0.12f));
+  card.ChangeButton->onClick.push_back([&card] { card.Change(); });
+  engine::Button& ok =
+      MakeButton(world, "NameOkButton", c, "OK", TopCentre(-560, Vec2(620, 110)), 52, Color(1), kInk);
+  ok.onClick.push_back([&card] { card.Keep(); });
+  namePanel.SetActive(false);
+  screen->NamePanel = &namePanel;
 }
 
 }  // namespace game

@@ -14,4 +14,10 @@ namespace game {
 // Needs the canvas and the menu panel of refs.
 void BuildServicesScene(engine::World& world, const Config& config, SceneRefs& refs);
 
+// The shared boards: "OnlineScores" (hands runs to the score server), the
+// leaderboard's tabs "ThisDeviceButton", "EveryoneButton", "TodaysTowerButton",
+// its "BoardStatusText" and "YouText", and the name card "NamePanel". Built
+// last of all, so the objects made before keep their numbers.
+void BuildOnlineScene(engine::World& world, SceneRefs& refs);
+
 }  // namespace game

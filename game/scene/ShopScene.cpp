@@ -260,6 +260,15 @@ void BuildHeader(engine::World& world, GameObject& screen, MarketPlaceUI& ui) {
   CrystalIcon(world, "ShopCrystalIcon", bar,
               {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .position = Vec2(-90, 0),
                .size = Vec2(80, 80)});
+  // Under the header, over whichever list is open: a purchase the save files
+  // could not keep is refused, and the player is told why the crystals stay.
+  ui.PurchaseRefusedText = &MakeLabel(world, "PurchaseRefusedText", screen,
+                                      "Could not save the purchase: nothing was charged",
+                                      {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
+                                       .pivot = Vec2(0.5f, 1), .position = Vec2(0, -210),
+                                       .size = Vec2(1000, 80)},
+                                      {.fontSize = 44});
+  ui.PurchaseRefusedText->Object().SetActive(false);
 }
 
 struct Lists {

@@ -220,9 +220,10 @@ struct KindParts {
   bool mirrored = false;
   int blades = 1;
   bool spins = false;
-  // Mines: their blast and sounds.
+  // Mines: their blast and sounds, and their lamp's mesh (one for the pool).
   engine::ObjectTemplate blast;
   engine::AudioClipRef flicker, bang;
+  MeshRef lamp;
 };
 
 void AddBox(GameObject& o, const engine::Bounds& b) {
@@ -347,7 +348,7 @@ void ArmMine(GameObject& o, const KindParts& parts) {
   World& world = o.GetWorld();
   GameObject& lamp = world.CreateObject("MineLight", &o);
   auto& glow = lamp.AddComponent<engine::Renderer>();
-  glow.mesh = engine::Icosphere(0.34f * kPickupScale, 1);
+  glow.mesh = parts.lamp;
   glow.sharedMaterial = Glow("MineLight", kMineLightColour);
   glow.transparentQueue = true;
   auto& anim = lamp.AddComponent<engine::Animator>();
@@ -493,6 +494,7 @@ struct Materials {
   engine::ObjectTemplate blast = BlastTemplate();
   engine::AudioClipRef flicker = MakeSound("MineFlicker");
   engine::AudioClipRef bang = MakeSound("MineExplosion");
+  MeshRef mineLamp = engine::Icosphere(0.34f * kPickupScale, 1);  // every mine's lamp
 };
 
 // Pick-ups and mines: their own tag and material, their shape at pick-up size.
@@ -539,6 +541,7 @@ KindParts PartsFor(const PoolSpec& pool, const Materials& mats) {
       k.blast = mats.blast;
       k.flicker = mats.flicker;
       k.bang = mats.bang;
+      k.lamp = mats.mineLamp;
       break;
     case Family::Blast:
       k.tag = "MineExplosion";

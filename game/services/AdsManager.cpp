@@ -70,14 +70,7 @@ void AdsManager::OnDestroy() {
 void AdsManager::OnStart() {
   if (const engine::SettingsStore* store = GetWorld().services.settings) {
     if (store->HasKey(SaveKeys::kTimeRemaining)) TimeRemaining = StoredRemaining(*store);
-    if (store->HasKey(SaveKeys::kLastSavedTime)) {
-      double saved = 0;
-      if (ParseTime(store->GetString(SaveKeys::kLastSavedTime), saved)) {
-        LastSavedTime = saved;
-        LoadLatestReading(*store);
-        if (LastSavedTime > 0) CatchUp();
-      }
-    }
+    ResumeCooldown(*store);
   }
   if (engine::AdNetwork* ads = GetWorld().services.ads) ads->Initialize([] {});
   RequestRewardedAd();
@@ -118,6 +111,10 @@ void AdsManager::CatchUp() {
 }
 
 void AdsManager::DisplayTime(float TimeToDisplay) {
+  // Held to what the two-digit display can show ("00:00" to "99:59") before
+  // it becomes an int: the console can pass any float, NaN included.
+  if (std::isnan(TimeToDisplay)) TimeToDisplay = 0;
+  TimeToDisplay = std::clamp(TimeToDisplay, -1.0f, 99 * 60 + 58.0f);
   const float u = TimeToDisplay + 1;
   const int minutes = int(std::floor(u / 60));
   const int seconds = int(std::floor(std::fmod(u, 60.0f)));
@@ -146,14 +143,23 @@ void AdsManager::OnAppPause(bool paused) {
   }
   const engine::SettingsStore* store = GetWorld().services.settings;
   TimeRemaining = store ? StoredRemaining(*store) : 0;
-  if (!store || !store->HasKey(SaveKeys::kLastSavedTime)) return;
-  const std::string text = store->GetString(SaveKeys::kLastSavedTime);
+  if (store) ResumeCooldown(*store);
+}
+
+void AdsManager::ResumeCooldown(const engine::SettingsStore& store) {
   double saved = 0;
-  if (!ParseTime(text, saved)) return;
-  LastSavedTime = saved;
-  LoadLatestReading(*store);
-  engine::Log::Line("LST: " + text);
-  if (LastSavedTime > 0) CatchUp();
+  if (store.HasKey(SaveKeys::kLastSavedTime) &&
+      ParseTime(store.GetString(SaveKeys::kLastSavedTime), saved) && saved > 0) {
+    LastSavedTime = saved;
+    LoadLatestReading(store);
+    CatchUp();
+  } else if (TimeRemaining > 0) {
+    // No reading to count from: the cooldown left runs from now, so the timer
+    // counts while it shows and the gift is offered only once it is over.
+    LastSavedTime = ClockReading();
+    LoadLatestReading(store);
+    CatchUp();
+  }
 }
 
 void AdsManager::OnAppQuit() {

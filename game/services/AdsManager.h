@@ -129,6 +129,9 @@ class AdsManager final : public engine::Component {
   // Reads "LatestSavedTime", if there is a readable one.
   void LoadLatestReading(const engine::SettingsStore& store);
   void CountDownRetry();
+  // After a start or a resume: catches up from the stored reading, or runs a
+  // cooldown left from now when there is no usable reading.
+  void ResumeCooldown(const engine::SettingsStore& store);
 
   char timerText_[32] = {};
 };

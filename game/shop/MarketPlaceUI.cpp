@@ -58,7 +58,9 @@ bool MarketPlaceUI::TextureAt(int index, engine::TextureRef& out) const {
     out = PlaneTextures[size_t(index)];
     return true;
   }
-  engine::Log::Error("MarketPlaceUI: no plane texture " + std::to_string(index));
+  // Said once: the shop looks at the same entry for every model it dresses.
+  if (index != badTextureLogged_) engine::Log::Error("MarketPlaceUI: no plane texture " + std::to_string(index));
+  badTextureLogged_ = index;
   return false;
 }
 
@@ -134,10 +136,11 @@ int MarketPlaceUI::WornTexture() const {
 }
 
 // A purchase writes one record into both files, so the pair is identical
-// after it; an apply rewrites only the file of the entry in use.
+// after it; an apply rewrites only the file of the entry in use. Either file
+// holds both maps, so each can stand in for its twin when that is damaged.
 void MarketPlaceUI::WriteColourFiles(bool both) const {
   DictList record;
-  if (both) record.PlaneColorDictionary = PlaneColorDictionary;
+  record.PlaneColorDictionary = PlaneColorDictionary;
   record.LastColorDictionary = LastColorDictionary;
   WriteFiles(both ? SaveFiles::kColorDictionary : std::string_view(),
              SaveFiles::kLastColorDictionary, record);
@@ -145,18 +148,50 @@ void MarketPlaceUI::WriteColourFiles(bool both) const {
 
 void MarketPlaceUI::WriteTextureFiles(bool both) const {
   DictList record;
-  if (both) record.PlaneTextureDictionary = PlaneTextureDictionary;
+  record.PlaneTextureDictionary = PlaneTextureDictionary;
   record.LastTextureDictionary = LastTextureDictionary;
   WriteFiles(both ? SaveFiles::kTextureDictionary : std::string_view(),
              SaveFiles::kLastTextureDictionary, record);
 }
 
-void MarketPlaceUI::WriteFiles(std::string_view boughtFile, std::string_view lastFile,
+bool MarketPlaceUI::WriteFiles(std::string_view boughtFile, std::string_view lastFile,
                                const DictList& record) const {
   const engine::Services& services = GetWorld().services;
-  if (!services.files || services.dataFolder.empty()) return;
-  if (!boughtFile.empty()) SaveFiles::WriteDictList(*services.files, services.dataFolder, boughtFile, record);
-  SaveFiles::WriteDictList(*services.files, services.dataFolder, lastFile, record);
+  if (!services.files || services.dataFolder.empty()) return true;
+  bool written = true;
+  if (!boughtFile.empty())
+    written = SaveFiles::WriteDictList(*services.files, services.dataFolder, boughtFile, record);
+  return SaveFiles::WriteDictList(*services.files, services.dataFolder, lastFile, record) && written;
+}
+
+bool MarketPlaceUI::KeepPurchase(bool colour, int entry) const {
+  DictList before;
+  if (colour) {
+    before.PlaneColorDictionary = PlaneColorDictionary;
+    before.LastColorDictionary = LastColorDictionary;
+  } else {
+    before.PlaneTextureDictionary = PlaneTextureDictionary;
+    before.LastTextureDictionary = LastTextureDictionary;
+  }
+  DictList after = before;
+  (colour ? after.PlaneColorDictionary : after.PlaneTextureDictionary)[PlaneNumber].push_back(entry);
+  (colour ? after.LastColorDictionary : after.LastTextureDictionary)[PlaneNumber] = entry;
+  const std::string_view bought = colour ? SaveFiles::kColorDictionary : SaveFiles::kTextureDictionary;
+  const std::string_view last = colour ? SaveFiles::kLastColorDictionary : SaveFiles::kLastTextureDictionary;
+  const engine::Services& services = GetWorld().services;
+  if (!services.files || services.dataFolder.empty()) return true;
+  // The last-entry file first: what is owned is read from the bought file
+  // alone, so a disk that fills between the two never leaves a refused
+  // purchase owned. The first is put back as well as the disk lets it.
+  if (!SaveFiles::WriteDictList(*services.files, services.dataFolder, last, after)) return false;
+  if (SaveFiles::WriteDictList(*services.files, services.dataFolder, bought, after)) return true;
+  SaveFiles::WriteDictList(*services.files, services.dataFolder, last, before);
+  return false;
+}
+
+void MarketPlaceUI::RefusePurchase() const {
+  engine::Log::Error("MarketPlaceUI: the purchase could not be saved; nothing was charged");
+  Show(PurchaseRefusedText, true);
 }
 
 // Buy and price for an entry on offer, apply for an owned one.
@@ -269,6 +304,10 @@ void MarketPlaceUI::BuyColor() {
   }
   const engine::Material* colour = ColourAt(PlaneColor);
   if (!colour) return;
+  // The colour is on disk before anything else of the purchase happens: one
+  // the save files cannot keep is refused, and nothing is charged.
+  Show(PurchaseRefusedText, false);
+  if (!KeepPurchase(true, PlaneColor)) return RefusePurchase();
   if (auto it = PlaneColorDictionary.find(PlaneNumber); it != PlaneColorDictionary.end()) {
     it->second.push_back(PlaneColor);
   } else {
@@ -288,9 +327,8 @@ void MarketPlaceUI::BuyColor() {
     SetTexture(ListModel(), Entry(LastTextureDictionary, PlaneNumber));
   }
   StoreInt(SaveKeys::kLastColor, PlaneColor);
-  // The colour is on disk before the charge is: a kill in between keeps the
-  // colour unpaid rather than taking the crystals for nothing.
-  WriteColourFiles(true);
+  // The colour went to disk first: a kill before the charge is flushed keeps
+  // the colour unpaid rather than taking the crystals for nothing.
   Spend(Price);
   Flush();
   ShopSeams::Purchased();
@@ -350,6 +388,8 @@ void MarketPlaceUI::BuyTexture() {
   }
   engine::TextureRef texture;
   if (!TextureAt(PlaneTexture, texture)) return;
+  Show(PurchaseRefusedText, false);
+  if (!KeepPurchase(false, PlaneTexture)) return RefusePurchase();  // as for a colour
   if (auto it = PlaneTextureDictionary.find(PlaneNumber); it != PlaneTextureDictionary.end()) {
     it->second.push_back(PlaneTexture);
   } else {
@@ -366,7 +406,6 @@ void MarketPlaceUI::BuyTexture() {
   TempPlaneNumber = PlaneNumber;
   RefreshFrames(TexturesButtonOutline, PlaneTextureDictionary, PlaneTexture);
   StoreInt(SaveKeys::kLastTexture, PlaneTexture);
-  WriteTextureFiles(true);  // on disk before the charge, as for a colour
   Spend(Price);
   Flush();
   ShopSeams::Purchased();
@@ -418,6 +457,7 @@ void MarketPlaceUI::Reflect(engine::Reflector& r) {
   r.Field("BuyButtonPUI", BuyButtonPUI);
   r.Field("PlaneButtons", PlaneButtons);
   r.Field("CrystalText", CrystalText);
+  r.Field("PurchaseRefusedText", PurchaseRefusedText);
   r.Field("PriceText", PriceText);
   r.Field("PlanePriceText", PlanePriceText);
   r.Field("PlaneColors", PlaneColors);

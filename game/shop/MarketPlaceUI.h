@@ -7,6 +7,7 @@
 // CheckColorAvailability, CheckFundsC; a plane button: GetPlaneMaterial,
 // CheckFundsP).
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class MarketPlaceUI final : public engine::Component {
   engine::Text* CrystalText = nullptr;
   engine::Text* PriceText = nullptr;
   engine::Text* PlanePriceText = nullptr;
+  // Shown when a purchase is refused because its save files could not be
+  // written: nothing was charged, and the player is told so.
+  engine::Text* PurchaseRefusedText = nullptr;
   std::vector<engine::MaterialRef> PlaneColors;   // flying planes and preview, by colour
   std::vector<engine::MaterialRef> MarketColors;  // list models, by colour
   std::vector<engine::TextureRef> PlaneTextures;  // by texture
@@ -162,13 +166,22 @@ class MarketPlaceUI final : public engine::Component {
   void WriteColourFiles(bool both) const;
   void WriteTextureFiles(bool both) const;
   // Writes the record into the last-entry file, and into the bought file
-  // unless that is empty.
-  void WriteFiles(std::string_view boughtFile, std::string_view lastFile,
+  // unless that is empty. False when a file could not be written (a front end
+  // without a data folder keeps nothing and counts as written).
+  bool WriteFiles(std::string_view boughtFile, std::string_view lastFile,
                   const DictList& record) const;
+  // Writes both files of a colour (or texture) purchase of entry for the
+  // plane shown, before anything of it happens in the session. False when
+  // they could not be written; the files then hold what they held before.
+  bool KeepPurchase(bool colour, int entry) const;
+  // The player's side of a refused purchase: the message, nothing charged.
+  void RefusePurchase() const;
   void ShowOffer(bool owned, engine::GameObject* buy, engine::GameObject* apply);
   void ArmPrice(int price, engine::GameObject* buy, engine::GameObject* apply);
   int StoredLastTexture() const;
   int WornTexture() const;
+
+  mutable int badTextureLogged_ = INT_MIN;  // the last missing texture an error line named
 };
 
 }  // namespace game

@@ -7,9 +7,11 @@
 // absent; the shop then starts that map empty.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/shop/DictList.h"
 
@@ -39,14 +41,20 @@ class SaveFiles {
                             std::string_view fileName, const DictList& record);
 
   // The record in the file; nullopt when it is absent, unreadable, larger than
-  // kMaxFileSize or damaged (all but absent also write an error line).
+  // kMaxFileSize or damaged (all but absent also write an error line). A
+  // damaged file's bytes (even none) go to *damaged when it is given.
   static std::optional<DictList> ReadDictList(engine::FileStore& files, std::string_view dataFolder,
-                                              std::string_view fileName);
+                                              std::string_view fileName,
+                                              std::optional<std::vector<uint8_t>>* damaged = nullptr);
 
   // The shop's maps as the files hold them, each file read in turn
   // (colour, last colour, texture, last texture) and contributing only its own
-  // map. A file that is absent or damaged leaves its map empty and does not
-  // stop the others.
+  // map. A file that is absent leaves its map empty and does not stop the
+  // others. Each file of a pair holds both of the pair's maps as of its last
+  // write, so a damaged file's map is recovered from its twin; the damaged
+  // bytes are moved aside to "<file>.broken-YYYYMMDD-HHMMSS" and the file is
+  // written again with what was recovered (empty without a twin), so the
+  // next purchase cannot overwrite what the twin still held.
   static DictList LoadAll(engine::FileStore& files, std::string_view dataFolder);
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Physics.h"
 #include "engine/Reflect.h"
+#include "engine/SaturatingInt.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
@@ -33,7 +34,7 @@ void ObstacleExplosions::OnTriggerEnter(engine::Collider& other) {
     lastStep_ = step;
     Burst(other.Object().Position());
     if (GMI->StartGame && !GMI->Demo) {
-      GMI->Score += 1;
+      GMI->Score = engine::SaturatingAdd(GMI->Score, 1);  // a score set at INT_MAX stays there
       if (GMI->ScoreText) GMI->ScoreText->SetInt(GMI->Score);
       GMI->Streak();
     }

@@ -72,7 +72,28 @@ bool ParseWhole(std::string_view field, T& value, int base) {
   return ec == std::errc() && next == end;
 }
 
+size_t Digits(size_t n) {
+  size_t d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+
 }  // namespace
+
+size_t FileSettingsStore::EntryBytes(std::string_view key, const SettingValue& value) {
+  // As Serialize writes it: "k <length> <key> <value>\n".
+  size_t n = 2 + Digits(key.size()) + 1 + key.size() + 1 + 1;
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    char number[16];
+    n += size_t(std::to_chars(number, number + sizeof number, *i).ptr - number);
+  } else if (std::holds_alternative<float>(value)) {
+    n += 8;
+  } else {
+    const size_t length = std::get<std::string>(value).size();
+    n += Digits(length) + 1 + length;
+  }
+  return n;
+}
 
 std::unique_ptr<FileSettingsStore> FileSettingsStore::Open(std::string path) {
   std::unique_ptr<FileSettingsStore> store(new FileSettingsStore(std::move(path)));
@@ -87,11 +108,13 @@ FileSettingsStore::~FileSettingsStore() {
 void FileSettingsStore::Load() {
   values_.clear();
   dirty_ = false;
+  bytes_ = kMagic.size();
   std::string why;
   if (std::optional<std::vector<uint8_t>> bytes = ReadFileLimited(path_, kMaxFileSize)) {
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (std::optional<Values> values = Parse(text, why)) {
       values_ = std::move(*values);
+      bytes_ = text.size();
       return;
     }
   } else if (!PathExists(path_)) {
@@ -217,14 +240,23 @@ std::string FileSettingsStore::GetString(std::string_view key, std::string_view 
 
 void FileSettingsStore::Set(std::string_view key, SettingValue value) {
   auto it = values_.find(key);
-  if (it == values_.end()) {
-    values_.emplace(std::string(key), std::move(value));
-  } else if (it->second.index() == value.index() && it->second == value &&
-             !std::holds_alternative<float>(value)) {
+  if (it != values_.end() && it->second.index() == value.index() && it->second == value &&
+      !std::holds_alternative<float>(value))
     return;  // unchanged: no write needed (floats always count, NaN never equals itself)
-  } else {
-    it->second = std::move(value);
+  // A store the next start could not read back would be moved aside whole, so
+  // the write that would make it too large is refused and the store stays as it is.
+  const size_t bytes = bytes_ - (it == values_.end() ? 0 : EntryBytes(key, it->second)) + EntryBytes(key, value);
+  if (bytes > kMaxFileSize) {
+    Log::Error("settings store " + path_ + ": " + std::string(key).substr(0, 64) +
+               " is not stored: the store would be larger than its reader takes (" +
+               std::to_string(kMaxFileSize) + " bytes)");
+    return;
   }
+  bytes_ = bytes;
+  if (it == values_.end())
+    values_.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
   dirty_ = true;
 }
 
@@ -241,6 +273,7 @@ void FileSettingsStore::SetString(std::string_view key, std::string_view value) 
 void FileSettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
+  bytes_ -= EntryBytes(it->first, it->second);
   values_.erase(it);
   dirty_ = true;
 }
@@ -248,6 +281,7 @@ void FileSettingsStore::DeleteKey(std::string_view key) {
 void FileSettingsStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
+  bytes_ = kMagic.size();
   dirty_ = true;
 }
 

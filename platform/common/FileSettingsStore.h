@@ -30,7 +30,9 @@ namespace engine {
 
 class FileSettingsStore final : public SettingsStore {
  public:
-  // A store file larger than this is not ours and is not read into memory.
+  // A store file larger than this is not ours and is not read into memory;
+  // a write that would make the store's file larger is refused (an error
+  // line, the old value kept), so the store always reads back.
   static constexpr size_t kMaxFileSize = size_t(8) << 20;
 
   // Opens the store at path; a missing file is an empty store. Never fails.
@@ -73,8 +75,12 @@ class FileSettingsStore final : public SettingsStore {
   void Load();
   void Set(std::string_view key, SettingValue value);
 
+  // The length of the entry's line in the file.
+  static size_t EntryBytes(std::string_view key, const SettingValue& value);
+
   std::string path_;
   Values values_;
+  size_t bytes_ = 0;  // the length of the file Serialize would write now
   bool dirty_ = false;
   std::string buffer_;  // the file's text, kept so repeated saves reuse it
   std::function<void()> onWritten_;

@@ -67,6 +67,7 @@ OpenAlAudioDevice::OpenAlAudioDevice() {
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   voices_.reserve(kVoices);
   buffers_.reserve(64);
+  waiting_.reserve(kVoices);
 
   {
     [[maybe_unused]] QuietAlsa quiet;  // only its lifetime matters
@@ -170,7 +171,7 @@ unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
 }
 
 void OpenAlAudioDevice::Preload(const AudioClip& clip) {
-  if (!context_) return;
+  if (!context_ || !clip.Ready()) return;  // a pending clip is uploaded at its first play
   MakeCurrent();
   Buffer(clip);
 }
@@ -230,6 +231,11 @@ void OpenAlAudioDevice::ApplyGain(Voice& v) {
 void OpenAlAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot,
                              float volume) {
   if (!context_) return;
+  Unwait(source);
+  if (!clip.Ready()) {
+    if (!oneShot && source.loop) waiting_.emplace_back(&source, volume);
+    return;
+  }
   MakeCurrent();
   const unsigned buffer = Buffer(clip);
   if (!buffer) return;
@@ -259,8 +265,15 @@ void OpenAlAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool on
   }
 }
 
+void OpenAlAudioDevice::Unwait(const AudioSource& source) {
+  waiting_.erase(
+      std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.first == &source; }),
+      waiting_.end());
+}
+
 void OpenAlAudioDevice::Stop(AudioSource& source) {
   if (!context_) return;
+  Unwait(source);
   MakeCurrent();
   for (Voice& v : voices_)
     if (v.state != VoiceState::Free && v.owner == &source) Release(v);
@@ -302,6 +315,16 @@ void OpenAlAudioDevice::Pump() {
   MakeCurrent();
   for (Voice& v : voices_)
     if (v.state == VoiceState::Playing && Finished(v)) Release(v);
+  for (size_t i = 0; i < waiting_.size();) {
+    auto [source, volume] = waiting_[i];
+    if (!source->clip || !source->loop || (!source->IsPlaying() && !source->Paused())) {
+      waiting_.erase(waiting_.begin() + long(i));  // stopped or changed meanwhile
+    } else if (source->clip->Ready() && !source->Paused()) {
+      Play(*source, *source->clip, false, volume);  // takes it off the list
+    } else {
+      ++i;
+    }
+  }
 }
 
 int OpenAlAudioDevice::BusyVoices() const {

@@ -6,6 +6,10 @@
 // its voice back when it ends. A machine with no sound card gets a silent
 // device: one log line, then every call does nothing. Nothing here allocates
 // once the clips are uploaded. Calls come from the game's thread only.
+//
+// A clip whose samples are still being made (AudioClip::Ready) is not heard
+// yet: a one-shot of it is dropped, a loop starts at the first Pump after
+// its samples are there, if its source still plays it.
 
 #include <AL/alc.h>
 
@@ -34,9 +38,11 @@ class OpenAlAudioDevice final : public AudioDevice {
   void MixerChanged(const AudioMixer& mixer) override;
   void Forget(AudioSource& source) override;
 
-  // Once a frame: hands the voices of finished sounds back to the pool.
+  // Once a frame: hands the voices of finished sounds back to the pool and
+  // starts the loops whose clips have become ready.
   void Pump();
-  // Uploads a clip ahead of its first play, so that play does not allocate.
+  // Uploads a clip ahead of its first play, so that play does not allocate
+  // (a clip not yet Ready is left for its first play).
   void Preload(const AudioClip& clip);
 
   // A real device is open (false: everything is silently ignored).
@@ -68,6 +74,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   void Start(Voice& v);
   void ApplyGain(Voice& v);
   bool Finished(const Voice& v) const;
+  void Unwait(const AudioSource& source);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
@@ -75,6 +82,8 @@ class OpenAlAudioDevice final : public AudioDevice {
   std::vector<Voice> voices_;
   std::vector<std::pair<uint32_t, unsigned>> buffers_;  // clip id -> AL buffer
   std::vector<int16_t> scratch_;                        // conversion space for uploads
+  // Loops asked to play before their clip was ready, with their volume.
+  std::vector<std::pair<AudioSource*, float>> waiting_;
   AudioMixer mixer_;                                    // the volumes last reported
   uint64_t starts_ = 0;
   bool reportedFull_ = false;

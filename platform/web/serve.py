@@ -9,7 +9,14 @@ Listens on 127.0.0.1 unless --lan (every interface, for a phone on the same
 network) or --bind says otherwise; --port 0 takes any free port. Prints one
 line, "serving FOLDER at http://ADDRESS:PORT/ (Ctrl-C stops)", once it
 listens. Nothing
-outside FOLDER is ever sent: not through "..", not through a link.
+outside FOLDER is ever sent: not through "..", not through a link, not as a
+compressed copy that links out. FOLDER should hold the page's files and
+nothing else (the web build makes one: build-web/site/).
+
+A request has REQUEST_SECONDS from the moment its connection waits for it
+until its headers are in, and at most MAX_CONNECTIONS are served at once (a
+connection beyond them is closed unanswered), so half-sent requests cannot
+pile up threads.
 """
 import argparse
 import email.utils
@@ -17,7 +24,10 @@ import http.server
 import os
 import posixpath
 import shutil
+import socket
 import sys
+import threading
+import time
 import urllib.parse
 
 # The types the page is made of; wasm must be application/wasm, or the
@@ -36,6 +46,13 @@ TYPES = {
     ".ico": "image/x-icon",
     ".data": "application/octet-stream",
 }
+
+# A browser opens about six connections to a page; a few tabs and the test's
+# browser fit with room to spare.
+MAX_CONNECTIONS = 64
+# Time to send a whole request (line and headers) once the connection waits
+# for it, and to take each part of a response.
+REQUEST_SECONDS = 10.0
 
 # Best first: brotli packs the module about a fifth tighter than gzip.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
@@ -72,6 +89,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "skyfold-serve"
     protocol_version = "HTTP/1.1"
 
+    def setup(self):
+        self.timeout = self.server.request_seconds
+        super().setup()
+
+    def handle_one_request(self):
+        # The server's reaper closes a connection whose request is not in by
+        # the deadline, however slowly its bytes trickle in.
+        self.server.watch(self, time.monotonic() + self.server.request_seconds)
+        try:
+            super().handle_one_request()
+        finally:
+            self.server.watch(self, None)
+
+    def parse_request(self):
+        ok = super().parse_request()
+        self.server.watch(self, None)  # the headers are in: the rest is ours to send
+        return ok
+
     def do_GET(self):
         self.send(body=True)
 
@@ -86,11 +121,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = [p for p in path.split("/") if p not in ("", ".")]
         if ".." in parts:
             return None
-        root = self.server.root
-        full = os.path.realpath(os.path.join(root, *parts))
-        if full != root and not full.startswith(root + os.sep):
-            return None  # a link leading out of the folder
-        return full
+        return self.server.inside(os.path.join(self.server.root, *parts))
 
     def send(self, body):
         full = self.resolve()
@@ -101,15 +132,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not asked.path.endswith("/"):
                 query = "?" + asked.query if asked.query else ""
                 return self.fail(301, {"Location": asked.path + "/" + query})
-            full = os.path.join(full, "index.html")
-        if not os.path.isfile(full):
+            full = self.server.inside(os.path.join(full, "index.html"))
+        if full is None or not os.path.isfile(full):
             return self.fail(404)
 
         stat = os.stat(full)
         sent, encoding = full, None
         allowed = accepted_encodings(self.headers.get("Accept-Encoding"))
         for name, suffix in ENCODINGS:
-            copy = full + suffix
+            # Resolved like the file itself: a copy may be a link leading out.
+            copy = self.server.inside(full + suffix)
+            if copy is None:
+                continue
             # A copy older than its file is stale (a build that stopped
             # half way); the plain file is right, if bigger.
             if name in allowed and os.path.isfile(copy) and os.stat(copy).st_mtime >= stat.st_mtime:
@@ -152,11 +186,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return False
         try:
             since = email.utils.parsedate_to_datetime(header)
-        except (TypeError, ValueError, IndexError):
-            return False
-        if since is None or since.tzinfo is None:
-            return False
-        return int(mtime) <= since.timestamp()
+            if since is None or since.tzinfo is None:
+                return False
+            return int(mtime) <= since.timestamp()
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False  # a date that cannot be a time (year 99999) is no date
 
     def fail(self, code, headers=None):
         text = f"{code} {http.HTTPStatus(code).phrase}\n".encode()
@@ -172,10 +206,77 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    request_queue_size = MAX_CONNECTIONS
 
-    def __init__(self, address, root):
+    def __init__(self, address, root, max_connections=MAX_CONNECTIONS, request_seconds=REQUEST_SECONDS):
         self.root = os.path.realpath(root)
+        self.max_connections = max_connections
+        self.request_seconds = request_seconds
+        self.lock = threading.Lock()
+        self.connections = 0
+        self.deadlines = {}  # handler: when its request must be in
         super().__init__(address, Handler)
+        self.closing = threading.Event()
+        self.reaper = threading.Thread(target=self.reap, daemon=True)
+        self.reaper.start()
+
+    def server_close(self):
+        self.closing.set()
+        super().server_close()
+
+    def inside(self, path):
+        """PATH resolved through every link, or None when that leads outside the folder."""
+        full = os.path.realpath(path)
+        if full != self.root and not full.startswith(self.root + os.sep):
+            return None
+        return full
+
+    def process_request(self, request, client_address):
+        with self.lock:
+            full = self.connections >= self.max_connections
+            if not full:
+                self.connections += 1
+        if full:
+            self.shutdown_request(request)
+            return
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            with self.lock:
+                self.connections -= 1
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            with self.lock:
+                self.connections -= 1
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], OSError):
+            return  # a peer gone or timed out: nothing to tell
+        super().handle_error(request, client_address)
+
+    def watch(self, handler, deadline):
+        with self.lock:
+            if deadline is None:
+                self.deadlines.pop(handler, None)
+            else:
+                self.deadlines[handler] = deadline
+
+    def reap(self):
+        while not self.closing.wait(min(0.5, self.request_seconds / 4)):
+            now = time.monotonic()
+            with self.lock:
+                late = [h for h, deadline in self.deadlines.items() if deadline <= now]
+                for handler in late:
+                    del self.deadlines[handler]
+            for handler in late:
+                try:
+                    handler.connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass  # closed meanwhile
 
 
 def main(argv):

@@ -84,7 +84,7 @@ assert [l["text"]["TimerText"] for l in again if "text" in l] == ["%02d:%02d" % 
 # The clock set back an hour changes nothing.
 assert abs(left[1] - left[0]) < 0.1, left
 log = [l["log"] for l in again if "log" in l][0]
-assert any(line.startswith("LST: ") for line in log), log
+assert not any(line.startswith("LST: ") for line in log), log  # a resume is no news
 assert not any(line.startswith("error") for line in log), log
 PY
 

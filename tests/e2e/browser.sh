@@ -52,10 +52,17 @@ trap cleanup EXIT
 # fresh), which the test may change to play a new build's arrival.
 SITE=$TMP/site
 mkdir -p "$SITE"
-for f in index.html skyfold.js skyfold.wasm sw.js manifest.webmanifest icon-192.png icon-512.png; do
-  [[ -f $OUT/$f ]] || fail "the web build made no $f"
-  cp -p "$OUT/$f" "$SITE/"
-  for copy in "$OUT/$f.gz" "$OUT/$f.br"; do
+# The build's site/ is what `./run web` serves: the page's files and nothing else.
+[[ -d $OUT/site ]] || fail "the web build made no site/ folder"
+PAGE="index.html skyfold.js skyfold.wasm sw.js manifest.webmanifest icon-192.png icon-512.png"
+for name in $(ls -A "$OUT/site"); do
+  [[ " $PAGE " == *" ${name%.gz} "* || " $PAGE " == *" ${name%.br} "* ]] ||
+    fail "the web build's site/ holds $name, which is no file of the page"
+done
+for f in $PAGE; do
+  [[ -f $OUT/site/$f ]] || fail "the web build's site/ has no $f"
+  cp -p "$OUT/site/$f" "$SITE/"
+  for copy in "$OUT/site/$f.gz" "$OUT/site/$f.br"; do
     if [[ -f $copy ]]; then cp -p "$copy" "$SITE/"; fi
   done
 done

@@ -140,6 +140,30 @@ printf 'prefs\n' | "$BIN" --headless --data "$TMP/plainfile/sub" >"$TMP/nodata.o
 grep -q "^skyfold: .*$TMP/plainfile/sub" "$TMP/nodata.err" ||
   fail "unusable data folder: the error does not name it: $(cat "$TMP/nodata.err")"
 
+# ---- a store the disk cannot hold refuses the start, and loses nothing ----
+# A file-size limit of 0 fails every write, as a full disk does (the signal
+# it would raise is ignored, so the write fails with an error instead).
+FULL="$TMP/fulldisk"
+mkdir -p "$FULL"
+printf 'pref Crystals int 4780\nquit\n' | "$BIN" --headless --data "$FULL" >/dev/null 2>&1 ||
+  fail "full disk: the store could not be prepared"
+# The limit holds for every file the game writes, its standard streams too
+# when they are files, so they go through a pipe.
+(
+  trap '' XFSZ
+  ulimit -f 0
+  status=0
+  printf 'prefs\npref Crystals int 0\nquit\n' | "$BIN" --headless --data "$FULL" 2>&1 || status=$?
+  echo "status $status"
+) | cat >"$TMP/full.txt"
+[[ $(tail -n 1 "$TMP/full.txt") == "status 2" ]] || fail "full disk: not status 2: $(cat "$TMP/full.txt")"
+[[ $(wc -l <"$TMP/full.txt") -eq 2 ]] && grep -q "^skyfold: cannot start: settings store .*settings.db cannot be opened" "$TMP/full.txt" ||
+  fail "full disk: not one clear line, or the game ran on an empty store: $(cat "$TMP/full.txt")"
+printf 'prefs\n' | "$BIN" --headless --data "$FULL" >"$TMP/full2.out" 2>/dev/null
+check "$TMP/full2.out" '
+assert lines[0]["prefs"]["Crystals"] == 4780, lines
+' || fail "full disk: the balance did not survive"
+
 # ---- the command line ----
 for args in "--fps 0" "--fps 1001" "--seed x" "--bogus" "--headless --attract" "--headless --seconds 3" "--script"; do
   status=0

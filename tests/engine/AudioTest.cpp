@@ -195,6 +195,31 @@ TEST_F(AudioSourceTest, IsPlayingEndsAfterTheClipLengthInRealTime) {
   EXPECT_TRUE(s.IsPlaying()) << "a loop plays on";
 }
 
+// A clip whose samples are still to come plays as long as one that has
+// them, and the device hears the same: what the game does never waits on
+// the sound's synthesis. Filled half-way, nothing changes either.
+TEST_F(AudioSourceTest, APendingClipPlaysForItsLengthAsAReadyOneDoes) {
+  const std::shared_ptr<AudioClip> pending = MakePendingClip("Boom", 44100, 22050);
+  EXPECT_FALSE(pending->Ready());
+  EXPECT_FLOAT_EQ(pending->Length(), boom->Length());
+  AudioSource& early = Source("Early");
+  AudioSource& ready = Source("Ready");
+  early.clip = pending;
+  ready.clip = boom;
+  early.Play();
+  ready.Play();
+  for (int i = 0; i < 40; ++i) {
+    if (i == 15) pending->Fill(std::vector<float>(22050, 0.1f));
+    world.Tick(1.0f / 60);
+    ASSERT_EQ(early.IsPlaying(), ready.IsPlaying()) << "frame " << i;
+  }
+  EXPECT_TRUE(pending->Ready());
+  EXPECT_EQ(pending->Frames(), 22050u);
+  const auto played = device.Take();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].clip, played[1].clip);
+}
+
 TEST_F(AudioSourceTest, PausedTimeDoesNotCount) {
   AudioSource& s = Source("Source");
   s.clip = boom;

@@ -125,6 +125,30 @@ TEST(Textures, MakeTextureChecksTheBufferSize) {
   Log::SetEcho(true);
 }
 
+// A painted texture paints once, at its first Pixels; a painter that gives
+// the wrong size leaves no pixels (the renderer then draws it untextured).
+TEST(Textures, PaintedTexturePaintsOnceWhenFirstNeeded) {
+  Log::SetEcho(false);
+  Log::Clear();
+  int paints = 0;
+  const TextureRef t = MakePaintedTexture("Late", 2, 1, [&paints] {
+    ++paints;
+    return std::vector<uint8_t>(8, 7);
+  });
+  ASSERT_TRUE(t);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(t->Pixels(), std::vector<uint8_t>(8, 7));
+  EXPECT_EQ(t->Pixels().size(), 8u);
+  EXPECT_EQ(paints, 1);
+  EXPECT_NE(t->id, MakeTexture("A", 0, 0, {})->id);
+  EXPECT_FALSE(Log::HasErrors());
+  const TextureRef bad = MakePaintedTexture("Bad", 2, 2, [] { return std::vector<uint8_t>(3); });
+  EXPECT_TRUE(bad->Pixels().empty());
+  EXPECT_TRUE(Log::HasErrors());
+  Log::Clear();
+  Log::SetEcho(true);
+}
+
 TEST(RendererBounds, MeshBoundsFollowTheWorldTransform) {
   World w;
   auto mesh = std::make_shared<Mesh>();

@@ -207,6 +207,56 @@ TEST_F(FileSettingsStoreTest, ATextItWroteItselfParses) {
   EXPECT_EQ(*parsed, values);
 }
 
+// What the store writes, its reader reads: a write that would take the file
+// past the reader's limit is refused, and the next start finds every crystal.
+TEST_F(FileSettingsStoreTest, AWriteTheReaderCouldNotTakeBackIsRefused) {
+  struct Case {
+    const char* what;
+    void (*fill)(FileSettingsStore&);
+  };
+  const Case cases[] = {
+      {"a 9 MiB string", [](FileSettingsStore& s) { s.SetString("Note", std::string(size_t(9) << 20, 'x')); }},
+      {"a string just past the limit",
+       [](FileSettingsStore& s) { s.SetString("Note", std::string(FileSettingsStore::kMaxFileSize - 40, 'x')); }},
+      {"enough keys",
+       [](FileSettingsStore& s) {
+         const std::string chunk(1 << 16, 'y');
+         for (int i = 0; i < 200; ++i) s.SetString("Key" + std::to_string(i), chunk);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(StorePath());
+    Log::Clear();
+    {
+      auto store = FileSettingsStore::Open(StorePath());
+      store->SetInt("Crystals", 4780);
+      c.fill(*store);
+      store->Save();
+      EXPECT_LE(fs::file_size(StorePath()), FileSettingsStore::kMaxFileSize);
+      bool said = false;
+      for (const auto& line : Log::All()) said |= line.error && line.text.find("is not stored") != std::string::npos;
+      EXPECT_TRUE(said);
+      store->SetInt("Crystals", 4790);  // later writes still go through
+    }
+    Log::Clear();
+    auto again = FileSettingsStore::Open(StorePath());
+    EXPECT_EQ(again->GetInt("Crystals"), 4790);
+    EXPECT_TRUE(FilesStartingWith(dir_, "settings.txt.broken-").empty()) << "the store was moved aside";
+    for (const auto& line : Log::All()) EXPECT_FALSE(line.error) << line.text;
+  }
+  // A big value that shrinks, or is deleted, makes room again.
+  auto store = FileSettingsStore::Open(StorePath());
+  store->DeleteAll();
+  store->SetString("Note", std::string(FileSettingsStore::kMaxFileSize - 100, 'x'));
+  EXPECT_EQ(store->GetString("Note").size(), FileSettingsStore::kMaxFileSize - 100);
+  store->SetString("Other", std::string(200, 'z'));
+  EXPECT_FALSE(store->HasKey("Other"));
+  store->DeleteKey("Note");
+  store->SetString("Other", std::string(200, 'z'));
+  EXPECT_TRUE(store->HasKey("Other"));
+}
+
 TEST_F(FileSettingsStoreTest, AnOversizedFileIsNotReadButMovedAside) {
   WriteTestFile(StorePath(), "skyfold-settings 1\n");
   fs::resize_file(StorePath(), FileSettingsStore::kMaxFileSize + 1);

@@ -80,6 +80,12 @@ const Plant kPlants[] = {
      }},
     {"gift cooldown 0..300 s",
      [](Context&) { game::AdsManager::AdManagerInstance->TimeRemaining = 301; }},
+    {"gift timer counts while a cooldown is left",
+     [](Context&) {
+       game::AdsManager& ads = *game::AdsManager::AdManagerInstance;
+       ads.TimeRemaining = 100;
+       ads.TimerRunning = false;
+     }},
     {"never stuck",
      [](Context& c) {
        for (engine::UIElement* e : c.world->uiElements)

@@ -256,6 +256,20 @@ bool GiftCooldownInRange(Context& c, std::string& detail) {
   return false;
 }
 
+// The gift's timer and its offer tell the player the same thing: while a
+// cooldown is left the timer shows and counts (so the offer, shown only while
+// the timer is hidden, is not there). A stored time the game could not read
+// once left the cooldown standing, unshown, while the gift was offered.
+bool GiftTimerAgrees(Context&, std::string& detail) {
+  const game::AdsManager* ads = game::AdsManager::AdManagerInstance;
+  if (!ads || !(ads->TimeRemaining > 0)) return true;
+  const bool shown = ads->TimerObject && ads->TimerObject->ActiveSelf();
+  if (ads->TimerRunning && shown) return true;
+  detail = "TimeRemaining is " + std::to_string(ads->TimeRemaining) + " but the timer " +
+           (ads->TimerRunning ? "is hidden" : "is not counting");
+  return false;
+}
+
 // There is always something to touch: a live button or the touch control, at
 // the latest 10 s after the last (fades, the respawn's hold and an
 // advertisement's countdown are shorter).
@@ -505,6 +519,7 @@ constexpr Invariant kInvariants[] = {
     {"routines bounded", RoutinesBounded},
     {"run state one of seven", RunStateKnown},
     {"gift cooldown 0..300 s", GiftCooldownInRange},
+    {"gift timer counts while a cooldown is left", GiftTimerAgrees},
     {"never stuck", NeverStuck},
     {"worn texture owned or free", WornTextureOwned},
     {"a run ends once the plane is out of view", RunEndsOutOfView},

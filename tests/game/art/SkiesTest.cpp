@@ -26,8 +26,12 @@ TEST(Skies, TheFirstIsTheGamesOwnSkyAndTheOthersArePaintedImages) {
     EXPECT_TRUE(engine::ColorsEqual(sky->baseColor, engine::Color(1))) << i;
     // Portrait, so it covers a phone screen without much cropping.
     EXPECT_GT(sky->baseMap->height, sky->baseMap->width) << i;
-    images.insert(sky->baseMap->rgba);
-    EXPECT_EQ(SkyMaterial(i, day)->baseMap->rgba, sky->baseMap->rgba) << i;
+    // Not painted until something needs the pixels: nobody may open the shop.
+    EXPECT_TRUE(sky->baseMap->rgba.empty()) << i;
+    const std::vector<uint8_t>& pixels = sky->baseMap->Pixels();
+    EXPECT_EQ(pixels.size(), size_t(sky->baseMap->width) * size_t(sky->baseMap->height) * 4);
+    images.insert(pixels);
+    EXPECT_EQ(SkyMaterial(i, day)->baseMap->Pixels(), pixels) << i;
     EXPECT_FALSE(SkyName(i).empty());
   }
   EXPECT_EQ(images.size(), size_t(kSkyCount - 1));
@@ -40,7 +44,7 @@ TEST(Skies, TheStarryNightHasStarsAboveADarkSky) {
   int dark = 0, bright = 0;
   for (int y = image.height / 4; y < image.height / 2; ++y)
     for (int x = 0; x < image.width; ++x) {
-      const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+      const uint8_t* p = &image.Pixels()[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
       const int lum = (p[0] + p[1] + p[2]) / 3;
       dark += lum < 60;
       bright += lum > 150;

@@ -216,20 +216,88 @@ TEST_F(SoundsTest, SameClipEveryTimeWithItsOwnId) {
   EXPECT_EQ(a->name, "Lightning");
 }
 
-TEST_F(SoundsTest, SoundsMadeAheadAreTheSameClipsWithTheirOwnIds) {
-  PrepareSounds();
-  PrepareSounds();  // again: nothing more starts
+// A pending clip's length comes from the catalogue: it must be the length
+// the synthesis gives, or the game would decide otherwise before the samples.
+TEST_F(SoundsTest, CatalogueLengthsAreTheSynthesisedOnes) {
+  for (const SoundInfo& info : SoundCatalogue())
+    EXPECT_EQ(Clip(std::string(info.name)).samples.size(), info.frames) << info.name;
+}
+
+struct DeferredCase {
+  const char* label;
+  SoundSynthesis mode;
+};
+
+class DeferredSoundsTest : public SoundsTest,
+                           public ::testing::WithParamInterface<DeferredCase> {};
+
+// Handed out before its samples, a clip already has its name and length;
+// once made it holds the same samples as one made at once, and every clip of
+// a name, asked for before or after, has its own id.
+TEST_P(DeferredSoundsTest, PendingClipsFillInWithTheSameSamples) {
+  SoundFactory factory(GetParam().mode);
+  std::vector<engine::AudioClipRef> early;
   for (const SoundInfo& info : SoundCatalogue()) {
-    const std::string name(info.name);
-    const engine::AudioClipRef a = MakeSound(name), b = MakeSound(name);
-    ASSERT_TRUE(a && b) << name;
-    EXPECT_EQ(a->name, name);
-    EXPECT_EQ(a->sampleRate, Clip(name).sampleRate) << name;
-    EXPECT_EQ(a->samples, Clip(name).samples) << name;
-    EXPECT_EQ(b->samples, Clip(name).samples) << name;
-    EXPECT_NE(a->id, b->id) << name;
-    EXPECT_NE(a->id, Clip(name).id) << name;
+    const engine::AudioClipRef a = factory.Make(info.name), b = factory.Make(info.name);
+    ASSERT_TRUE(a && b) << info.name;
+    EXPECT_EQ(a->name, info.name);
+    EXPECT_FLOAT_EQ(a->Length(), Clip(std::string(info.name)).Length()) << info.name;
+    EXPECT_NE(a->id, b->id) << info.name;
+    early.push_back(a);
+    early.push_back(b);
   }
+  if (GetParam().mode == SoundSynthesis::OnCall) {
+    EXPECT_FALSE(early.front()->Ready());  // nothing is made until asked
+    EXPECT_TRUE(factory.RunOne());
+    EXPECT_TRUE(early[0]->Ready() && early[1]->Ready());  // the first asked for, first
+    EXPECT_FALSE(early.back()->Ready());
+  }
+  factory.Finish();
+  EXPECT_FALSE(factory.RunOne());
+  for (const engine::AudioClipRef& clip : early) {
+    ASSERT_TRUE(clip->Ready()) << clip->name;
+    EXPECT_EQ(clip->samples, Clip(clip->name).samples) << clip->name;
+    EXPECT_EQ(clip->Frames(), clip->samples.size());
+  }
+  const engine::AudioClipRef late = factory.Make("MenuMusic");
+  EXPECT_TRUE(late->Ready());
+  EXPECT_EQ(late->samples, Clip("MenuMusic").samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DeferredSoundsTest,
+                         ::testing::Values(DeferredCase{"OnThread", SoundSynthesis::OnThread},
+                                           DeferredCase{"OnCall", SoundSynthesis::OnCall}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The factory keeps no copy of its own: once every clip of a name is gone, a
+// new one is synthesised again, with the same samples.
+TEST_F(SoundsTest, ANameWhoseClipsAreGoneIsMadeAgain) {
+  SoundFactory factory(SoundSynthesis::OnCall);
+  std::weak_ptr<const engine::AudioClip> gone;
+  {
+    const engine::AudioClipRef first = factory.Make("Click");
+    factory.Finish();
+    gone = first;
+    EXPECT_TRUE(factory.Make("Click")->Ready());  // a copy of the living one
+  }
+  EXPECT_TRUE(gone.expired());
+  const engine::AudioClipRef again = factory.Make("Click");
+  EXPECT_FALSE(again->Ready());
+  EXPECT_TRUE(factory.RunOne());
+  ASSERT_TRUE(again->Ready());
+  EXPECT_EQ(again->samples, Clip("Click").samples);
+}
+
+// A factory that goes away with clips still to make stops, and those clips
+// stay pending (silent) instead of being filled by a thread that is gone.
+TEST_F(SoundsTest, FactoryStopsWithClipsLeft) {
+  engine::AudioClipRef clip;
+  {
+    SoundFactory factory(SoundSynthesis::OnCall);
+    clip = factory.Make("GameMusic");
+  }
+  EXPECT_FALSE(clip->Ready());
+  EXPECT_EQ(clip->Frames(), 16u * 22050u);
 }
 
 TEST_F(SoundsTest, CatalogueNamesAreUniqueAndInOrder) {

@@ -8,11 +8,11 @@
 namespace game {
 namespace {
 
-nlohmann::json Shipped() {
+nlohmann::ordered_json Shipped() {
   std::string error;
   const auto config = LoadConfig(DefaultConfigPath(), error);
   EXPECT_TRUE(config) << error;
-  return config ? config->raw : nlohmann::json::object();
+  return config ? config->raw : nlohmann::ordered_json::object();
 }
 
 TEST(AdsConfigTest, TheShippedConfigurationNamesBothAdUnitsAndTheNetwork) {
@@ -30,7 +30,7 @@ TEST(AdsConfigTest, TheShippedConfigurationNamesBothAdUnitsAndTheNetwork) {
 TEST(AdsConfigTest, ABadValueNamesItsKey) {
   struct Case {
     const char* pointer;
-    nlohmann::json value;
+    nlohmann::ordered_json value;
     const char* error;
   };
   const Case cases[] = {
@@ -56,8 +56,8 @@ TEST(AdsConfigTest, ABadValueNamesItsKey) {
        "config: ads must be an object with interstitialAdUnitId, rewardedAdUnitId and network"},
   };
   for (const Case& c : cases) {
-    nlohmann::json raw = Shipped();
-    raw[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    nlohmann::ordered_json raw = Shipped();
+    raw[nlohmann::ordered_json::json_pointer(c.pointer)] = c.value;
     AdsConfig ads;
     std::string error;
     EXPECT_FALSE(ReadAdsConfig(raw, ads, error)) << c.pointer;
@@ -68,7 +68,7 @@ TEST(AdsConfigTest, ABadValueNamesItsKey) {
 }
 
 TEST(AdsConfigTest, AMissingUnitIsAnError) {
-  nlohmann::json raw = Shipped();
+  nlohmann::ordered_json raw = Shipped();
   raw["ads"].erase("rewardedAdUnitId");
   AdsConfig ads;
   std::string error;

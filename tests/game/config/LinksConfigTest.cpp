@@ -11,11 +11,11 @@
 namespace game {
 namespace {
 
-nlohmann::json Shipped() {
+nlohmann::ordered_json Shipped() {
   std::string error;
   const auto config = LoadConfig(DefaultConfigPath(), error);
   EXPECT_TRUE(config) << error;
-  return config ? config->raw : nlohmann::json::object();
+  return config ? config->raw : nlohmann::ordered_json::object();
 }
 
 // The game ships its own privacy policy and licences, and points at nothing
@@ -36,7 +36,7 @@ TEST(LinksConfigTest, TheShippedAddressesAreTheGamesOwnPages) {
 TEST(LinksConfigTest, ABadAddressFailsTheLoadNamingItsKey) {
   const struct {
     const char* key;
-    nlohmann::json value;
+    nlohmann::ordered_json value;
   } cases[] = {{"privacyPolicy", "file:///etc/passwd"},
                {"privacyPolicy", "pages/../../etc/passwd.html"},
                {"library", "pages/licences.txt"},
@@ -46,13 +46,13 @@ TEST(LinksConfigTest, ABadAddressFailsTheLoadNamingItsKey) {
                {"composer", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    nlohmann::json raw = Shipped();
+    nlohmann::ordered_json raw = Shipped();
     raw["links"][c.key] = c.value;
     std::string error;
     EXPECT_FALSE(ConfigFromJson(raw, error));
     EXPECT_NE(error.find(std::string("links.") + c.key), std::string::npos) << error;
   }
-  nlohmann::json raw = Shipped();
+  nlohmann::ordered_json raw = Shipped();
   raw.erase("links");
   std::string error;
   EXPECT_FALSE(ConfigFromJson(raw, error));

@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json Shipped() {
   std::string error;

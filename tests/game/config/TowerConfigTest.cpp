@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 TEST(TowerConfig, TheShippedConfigurationReads) {
   std::string error;

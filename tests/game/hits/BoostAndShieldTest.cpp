@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -260,8 +262,11 @@ TEST_F(BoostAndShieldTest, TheBoostSphereRelaysTheObstaclesItTouchesOnlyWhileBoo
 // The sphere smashes what it reaches; the obstacle must still score itself
 // on it, whichever of the two hears the contact first, and only once.
 TEST_F(BoostAndShieldTest, AnObstacleTheBoostSphereSmashesScoresItselfOnce) {
-  for (bool sphereFirst : {true, false}) {
-    SCOPED_TRACE(sphereFirst ? "sphere first" : "obstacle first");
+  // The last pass starts from a score set at the top of the int range (the
+  // console can), which must stay there rather than wrap.
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool sphereFirst = pass != 1;
+    SCOPED_TRACE(pass == 2 ? "at INT_MAX" : sphereFirst ? "sphere first" : "obstacle first");
     BuildGame();
     StartRun();
     auto* relay = paper->BoostRadius->Object().GetComponent<BoostRadiusRelay>();
@@ -274,6 +279,7 @@ TEST_F(BoostAndShieldTest, AnObstacleTheBoostSphereSmashesScoresItselfOnce) {
     auto& self = hit.Object().AddComponent<ObstacleExplosions>();
     self.ObstacleRenderer = hit.Object().GetComponent<engine::Renderer>();
     Tick();  // its first frame takes the run state and the pooler
+    if (pass == 2) gm->Score = INT_MAX;
     const int score = gm->Score;
     if (sphereFirst) {
       relay->OnTriggerEnter(hit);
@@ -283,7 +289,7 @@ TEST_F(BoostAndShieldTest, AnObstacleTheBoostSphereSmashesScoresItselfOnce) {
       relay->OnTriggerEnter(hit);
     }
     EXPECT_FALSE(hit.Object().ActiveSelf());
-    EXPECT_EQ(gm->Score, score + 1);
+    EXPECT_EQ(gm->Score, pass == 2 ? INT_MAX : score + 1);
     EXPECT_EQ(self.ObstacleColor, PaletteColour(1));  // its burst took its colour
     world.~World();
     new (&world) engine::World();

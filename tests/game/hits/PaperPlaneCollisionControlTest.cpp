@@ -1,5 +1,7 @@
 #include "game/hits/PaperPlaneCollisionControl.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "HitsFixture.h"
@@ -46,7 +48,7 @@ TEST_F(PaperPlaneCollisionControlTest, AnObstacleOfThePlanesColourBreaksWithItsB
   EXPECT_EQ(haptics.pulses, std::vector<int>{5});
   EXPECT_EQ(Played("ObstacleBreak"), 1);
   EXPECT_EQ(paper->PlayerAnimator->CurrentState(), "BreakCelebration");
-  EXPECT_TRUE(LogHas("Shield Status false"));
+  EXPECT_FALSE(LogHas("Shield Status"));  // a contact without the shield is no news
   // The burst comes out of its pool at the plane, not at the obstacle, in the plane's colour.
   GameObject* burst = nullptr;
   for (engine::Renderer* r : pooler->ObstacleParticleRenderers) {
@@ -57,6 +59,19 @@ TEST_F(PaperPlaneCollisionControlTest, AnObstacleOfThePlanesColourBreaksWithItsB
   EXPECT_LT(glm::distance(burst->Position(), scene.player->Position()), 1e-4f);
   EXPECT_EQ(burst->GetComponent<engine::ParticleSystem>()->color, PlaneColour());
   EXPECT_EQ(paper->ObstacleColor, PlaneColour());
+}
+
+// The console can set both at the top of the int range; a break and a loss
+// must leave them there instead of wrapping to INT_MIN.
+TEST_F(PaperPlaneCollisionControlTest, AScoreAndALossCountAtTheTopStayThere) {
+  Play();
+  gm->Score = INT_MAX;
+  Touch(*paper, Obstacle(PlaneColour()));
+  EXPECT_EQ(gm->Score, INT_MAX);
+  EXPECT_EQ(gm->ScoreText->GetText(), "2147483647");
+  gm->LossCounter = INT_MAX;
+  paper->ContinueCSC();
+  EXPECT_EQ(gm->LossCounter, INT_MAX);
 }
 
 TEST_F(PaperPlaneCollisionControlTest, AColourBreakWithVibrationOffGivesNoPulse) {
@@ -82,7 +97,8 @@ TEST_F(PaperPlaneCollisionControlTest, LightningStrikesAnyColourWithItsBurstAtTh
     EXPECT_EQ(paper->LBSI->end, &obstacle);
     EXPECT_TRUE(paper->LBSI->Showing(Now()));
     EXPECT_EQ(Played("Lightning"), 1);
-    EXPECT_TRUE(LogHas(shield ? "Shield Status true" : "Shield Status false"));
+    EXPECT_EQ(LogHas("Shield Status true"), shield);
+    EXPECT_FALSE(LogHas("Shield Status false"));
     EXPECT_EQ(paper->ObstacleColor, OtherColour());
     bool atObstacle = false;
     for (engine::Renderer* r : pooler->ObstacleParticleRenderers)

@@ -215,6 +215,15 @@ TEST_F(DailySessionTest, WatchingTheBestRunPlaysItAndReturnsToTheMenu) {
   EXPECT_EQ(host->Current(), SessionKind::Ordinary) << "back to the menu after the playback";
   for (const engine::LogLine& line : engine::Log::Take())
     EXPECT_FALSE(line.error) << "the playback matched its recording: " << line.text;
+
+  // The player's back key ends a playback at once, whatever it holds.
+  SessionHost::Request(SessionKind::Watch);  // as the console's `replay watch` does
+  Frames(3);
+  ASSERT_EQ(host->Current(), SessionKind::Watch);
+  world.GetInput().QueueBack();
+  Frames(2);
+  EXPECT_EQ(host->Current(), SessionKind::Ordinary) << "the back key ended the playback";
+  EXPECT_TRUE(world.Find("PlayButton"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,19 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   empty.events.clear();
   empty.checkpoints.clear();
   std::vector<uint8_t> claim = empty.Encode();
+  // Sixty-odd bytes that claim to play for 2^32 - 1 frames with no input.
+  ReplayFile endless = empty;
+  endless.endFrame = UINT32_MAX;
+  endless.finalScore = 0;
+  // Within the longest recording, but with none of the checkpoints a
+  // recorder writes every 30 frames.
+  ReplayFile sparse = Sample();
+  sparse.endFrame = 36000;
+  // A best no later run could beat.
+  ReplayFile unbeatable = Sample();
+  unbeatable.finalScore = INT32_MAX;
+  ReplayFile pointAhead = Sample();
+  pointAhead.checkpoints[0].score = 30 * ReplayFile::kMaxScorePerFrame + 1;
   const size_t eventCountAt = 8 + 2 + 2 + 4 + 4 + 4 + 16 + 4;
   claim[eventCountAt + 3] = 0x40;
   const Case cases[] = {
@@ -131,6 +145,10 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
       {"screen shape", Signed(flat.Encode()), "screen shape"},
       {"huge count", Signed(claim), "cut short"},
       {"huge file", std::vector<uint8_t>(ReplayFile::kMaxBytes + 1, 0), "larger"},
+      {"endless", Signed(endless.Encode()), "longer than any recording"},
+      {"too few checkpoints", Signed(sparse.Encode()), "too few checkpoints"},
+      {"unbeatable score", Signed(unbeatable.Encode()), "out of reach"},
+      {"a score ahead of its frames", Signed(pointAhead.Encode()), "out of reach"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <sstream>
 
 #include "engine/Audio.h"
+#include "engine/Console.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
 #include "game/player/Autopilot.h"
+#include "game/replay/OverlayFileStore.h"
+#include "game/replay/ReplayCommands.h"
 #include "game/replay/ReplayPlayback.h"
 #include "game/scene/Scene.h"
 
@@ -138,6 +143,79 @@ TEST_F(ReplayRecorderTest, FrameTimesThatVaryStopTheRecording) {
   ASSERT_TRUE(rec);
   EXPECT_FALSE(rec->Recording);
   EXPECT_FALSE(rec->Snapshot());
+}
+
+// What the recorder writes, the reader reads: a session whose settings
+// snapshot breaks the reader's limits, or whose score no run reaches, is not
+// written, and the best run kept before it stays readable.
+TEST_F(ReplayRecorderTest, ASessionTheReaderWouldRefuseIsNeverWritten) {
+  OverlayFileStore files(nullptr);  // in memory
+  world.services.files = &files;
+  world.services.dataFolder = "data";
+  const std::string path = "data/" + std::string(ReplayRecorder::kBestRunFile);
+  ReplayFile f = Record(3, 2);
+  ASSERT_EQ(ReplayRecorder::instance->Save(path), "");
+  const auto kept = files.Read(path, ReplayFile::kMaxBytes);
+  ASSERT_TRUE(kept);
+
+  struct Case {
+    const char* what;
+    void (*harm)(engine::MemorySettingsStore&);
+    bool topScore;  // the score set at the top of the int range, as the console can
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a long stored string",
+       [](engine::MemorySettingsStore& s) { s.SetString("Note", std::string(ReplayFile::kMaxText + 1, 'x')); },
+       false, "setting Note"},
+      {"600 keys",
+       [](engine::MemorySettingsStore& s) {
+         for (int i = 0; i < 600; ++i) s.SetInt("Key" + std::to_string(1000 + i), i);
+       },
+       false, "too many settings"},
+      {"a score set at the top", [](engine::MemorySettingsStore&) {}, true, "out of reach"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.Reset();
+    store.DeleteAll();
+    c.harm(store);
+    engine::Random::Seed(4);
+    BuildScene(world, *config);
+    world.Tick(kFrame);
+    if (c.topScore) GameManager::ManagerInstance->Score = INT_MAX;
+    for (int i = 0; i < 40; ++i) world.Tick(kFrame);
+    ReplayRecorder* rec = ReplayRecorder::instance;
+    ASSERT_TRUE(rec && rec->Recording);
+    const std::string error = rec->Save(path);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(files.Read(path, ReplayFile::kMaxBytes), kept) << "the kept run is untouched";
+    std::string why;
+    EXPECT_TRUE(ReplayFile::Decode(*files.Read(path, ReplayFile::kMaxBytes), why)) << why;
+  }
+}
+
+// Replays are written into the data folder beside the game's own files: a
+// name that could be one of them is refused, and nothing is written.
+TEST_F(ReplayRecorderTest, ReplaySaveRefusesTheGamesOwnFileNames) {
+  OverlayFileStore files(nullptr);
+  world.services.files = &files;
+  world.services.dataFolder = "data";
+  engine::Console console(world, 60);
+  ASSERT_TRUE(RegisterReplayCommands(console));
+  Record(5, 1);
+  const char* refused[] = {"settings.db", "settings.txt", "services.txt", "ColorDictionary.bin",
+                           "LastTextureDictionary.bin", "best-run.replay", ".replay", "run.replay.tmp",
+                           "replay", "a.REPLAY"};
+  for (const char* name : refused) {
+    std::ostringstream out;
+    const std::string error = console.Execute(std::string("replay save ") + name, out);
+    EXPECT_NE(error.find("must end in .replay"), std::string::npos) << name << ": " << error;
+    EXPECT_FALSE(files.Read(std::string("data/") + name, ReplayFile::kMaxBytes)) << name;
+  }
+  std::ostringstream out;
+  EXPECT_EQ(console.Execute("replay save flight.replay", out), "");
+  EXPECT_TRUE(files.Read("data/flight.replay", ReplayFile::kMaxBytes));
 }
 
 }  // namespace

@@ -107,5 +107,20 @@ TEST_F(AdsCommandsTest, ClockMovesTheDeviceClockAndPrintsTheReading) {
   EXPECT_EQ(deviceClock.now, engine::FixedClock().now);  // the machine's clock is untouched
 }
 
+// Each step is bounded by the command; the running total must be too, or
+// repeated shifts run it past int64 and the clock wraps to minus 9e15 s.
+TEST_F(AdsCommandsTest, RepeatedClockShiftsStopAtTheBoundInsteadOfWrapping) {
+  const double start = Reading();
+  for (const char* step : {"3.2e10", "-3.2e10"}) {
+    SCOPED_TRACE(step);
+    const bool forward = step[0] != '-';
+    for (int i = 0; i < 400'000; ++i) clock.Shift(forward ? 32'000'000'000'000 : -32'000'000'000'000);
+    Run(std::string("clock ") + step);
+    const int64_t bound = 32'000'000'000'000;  // the one step the command allows, in ms
+    EXPECT_EQ(clock.ShiftMs(), forward ? bound : -bound);
+    EXPECT_NEAR(Reading(), start + (forward ? 3.2e10 : -3.2e10), 1);
+  }
+}
+
 }  // namespace
 }  // namespace game

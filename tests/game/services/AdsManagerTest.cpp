@@ -75,6 +75,9 @@ TEST_F(AdsManagerTest, DisplayTimeWritesMinutesAndSecondsCountingTheSecondUnderW
   const Case cases[] = {
       {300 - kFrame, "05:00"}, {59.5f, "01:00"}, {0.5f, "00:01"}, {0, "00:01"},
       {-0.5f, "00:00"},        {61, "01:02"},    {3599, "60:00"},
+      // What the console can pass: beyond the int range, and no number at all.
+      {1e30f, "99:59"},        {-1e30f, "00:00"}, {-FLT_MAX, "00:00"},
+      {std::numeric_limits<float>::quiet_NaN(), "00:01"},
   };
   for (const Case& c : cases) {
     am->DisplayTime(c.t);
@@ -140,7 +143,7 @@ TEST_F(AdsManagerTest, APauseWith120LeftAndAResumeTenMinutesLaterHidesTheTimerNe
   EXPECT_FLOAT_EQ(am->TimeRemaining, -480);
   EXPECT_NEAR(am->TimeGap, 600, 1e-3);
   EXPECT_TRUE(am->TimerRunning);
-  EXPECT_TRUE(LogHas("LST: " + store.GetString(SaveKeys::kLastSavedTime)));
+  EXPECT_FALSE(LogHas("LST:"));  // a resume is no news for the log
   Tick();
   EXPECT_FALSE(TimerObject().ActiveSelf());
   EXPECT_EQ(am->TimeRemaining, 0);
@@ -317,20 +320,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsStartUpTest,
 class AdsSavedTimeTest : public AdsManagerTest,
                          public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(AdsSavedTimeTest, ASavedTimeThatIsNotANumberCountsAsAbsent) {
+// With no reading to count from, the cooldown left runs from now: the timer
+// shows and counts, and the gift is not offered meanwhile (the two agree).
+TEST_P(AdsSavedTimeTest, ASavedTimeThatIsNotAUsableNumberRunsTheCooldownLeftFromNow) {
   const std::string text = GetParam();
   store.SetFloat(SaveKeys::kTimeRemaining, 100);
-  store.SetString(SaveKeys::kLastSavedTime, text);
+  if (text != "absent") store.SetString(SaveKeys::kLastSavedTime, text);
   BuildAds();
-  EXPECT_FALSE(am->TimerRunning);
-  EXPECT_EQ(am->TimeRemaining, 100);
+  EXPECT_TRUE(am->TimerRunning);
+  EXPECT_TRUE(TimerObject().ActiveSelf());
+  EXPECT_NEAR(am->TimeRemaining, 100 - kFrame, 1e-3);
+  Tick();
+  EXPECT_NEAR(am->TimeRemaining, 100 - 2 * kFrame, 1e-3);
+  EXPECT_EQ(TimerText(), "01:40");
+  store.SetString(SaveKeys::kLastSavedTime, text);  // and a resume that finds it damaged again
+  store.SetFloat(SaveKeys::kTimeRemaining, 50);
   world.AppPause(false);
-  EXPECT_FALSE(am->TimerRunning);
-  EXPECT_FALSE(LogHas("LST: " + text));
+  EXPECT_TRUE(am->TimerRunning);
+  EXPECT_FLOAT_EQ(am->TimeRemaining, 50);
+  EXPECT_FALSE(LogHas("LST:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdsSavedTimeTest,
-                         ::testing::Values("", "abc", "12x", "inf", "nan", "-", "1e999"));
+                         ::testing::Values("", "abc", "12x", "inf", "nan", "-", "1e999", "-5", "0",
+                                           "absent"));
 
 TEST_F(AdsManagerTest, TheSavedTimeIsPlainDecimalTextThatReadsBackTheSameReading) {
   struct Case {

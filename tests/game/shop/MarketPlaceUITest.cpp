@@ -12,9 +12,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
 #include <thread>
 
 #include "ShopFixture.h"
+#include "engine/FileStore.h"
 #include "game/shop/PlayerPrefsX.h"
 #include "game/shop/SaveKeys.h"
 
@@ -46,6 +49,8 @@ class MarketPlaceUIFundsTest : public MarketPlaceUITest,
                                public ::testing::WithParamInterface<FundsCase> {};
 
 TEST_P(MarketPlaceUIFundsTest, ABalanceEqualToThePriceIsEnoughAndOneLessChangesNothing) {
+  // The folder TearDown removes is the whole of what SetUp made.
+  EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path()) << folder;
   const int price = Prices().colorPrices[2];
   ASSERT_GT(price, 0);
   OpenColours(price + GetParam().offset);
@@ -297,6 +302,94 @@ TEST_F(MarketPlaceUITest, WhatIsPaidForIsOnDiskBeforeTheChargeIsFlushed) {
   EXPECT_GE(charges, 2);
 }
 
+// The disk's side of the file store: writes succeed until `writesLeft` runs
+// out, then fail as a full disk does (the real store then leaves the old file
+// whole, which this one does by not writing at all).
+class FillingDisk final : public engine::FileStore {
+ public:
+  int writesLeft = 1 << 30;
+  bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes) override {
+    if (writesLeft <= 0) return false;
+    --writesLeft;
+    return engine::OsFileStore::Shared().WriteAtomic(path, bytes);
+  }
+  std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes) override {
+    return engine::OsFileStore::Shared().Read(path, maxBytes);
+  }
+};
+
+// A purchase whose save files cannot be written is refused: nothing charged,
+// nothing owned in the session or at the next start, and the player is told.
+TEST_F(MarketPlaceUITest, APurchaseTheSaveFilesCannotKeepIsRefusedAndNothingCharged) {
+  struct Case {
+    bool colour;
+    int writesLeft;  // 0: the first file fails; 1: the second does
+  };
+  for (const Case c : {Case{true, 0}, Case{true, 1}, Case{false, 0}, Case{false, 1}}) {
+    SCOPED_TRACE(std::string(c.colour ? "colour" : "texture") + ", writes left " + std::to_string(c.writesLeft));
+    store.DeleteAll();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    OpenColours(10000);
+    FillingDisk disk;
+    world->services.files = &disk;
+    if (!c.colour) Tap("TexturesButton");
+    Tap(c.colour ? "ColorButton2" : "TextureButton3");
+    const int spent = gm->TotalCrystalsSpent;
+    disk.writesLeft = c.writesLeft;
+    engine::Log::Clear();
+    Tap(c.colour ? "BuyButton" : "BuyButtonT");
+    EXPECT_EQ(gm->TotalCrystalsCollected, 10000);
+    EXPECT_EQ(gm->TotalCrystalsSpent, spent);
+    EXPECT_EQ(TextOf("MarketPlaceCrystalsText"), "10000");
+    const auto& bought = c.colour ? shop->PlaneColorDictionary : shop->PlaneTextureDictionary;
+    EXPECT_FALSE(bought.count(0) && std::count(bought.at(0).begin(), bought.at(0).end(), c.colour ? 2 : 3));
+    EXPECT_TRUE(Live(c.colour ? "BuyButton" : "BuyButtonT")) << "still on offer";
+    EXPECT_TRUE(Live("PurchaseRefusedText"));
+    EXPECT_EQ(TextOf("PurchaseRefusedText"), "Could not save the purchase: nothing was charged");
+    bool said = false;
+    for (const auto& line : engine::Log::All()) said |= line.error && line.text.find("could not be saved") != std::string::npos;
+    EXPECT_TRUE(said);
+    const DictList disk0 = SaveFiles::LoadAll(engine::OsFileStore::Shared(), folder.string());
+    const auto& kept = c.colour ? disk0.PlaneColorDictionary : disk0.PlaneTextureDictionary;
+    EXPECT_FALSE(kept.count(0) && std::count(kept.at(0).begin(), kept.at(0).end(), c.colour ? 2 : 3))
+        << "not owned at the next start either";
+    // With room on the disk again the same purchase goes through, and the message goes.
+    disk.writesLeft = 1 << 30;
+    Tap(c.colour ? "BuyButton" : "BuyButtonT");
+    EXPECT_LT(gm->TotalCrystalsCollected, 10000);
+    EXPECT_FALSE(Live("PurchaseRefusedText"));
+  }
+}
+
+// The colours a damaged file held survive in its twin: the next purchase adds
+// to them instead of writing both files with the new colour alone.
+TEST_F(MarketPlaceUITest, AfterADamagedColourFileThePurchaseKeepsWhatItsTwinHeld) {
+  for (std::string_view damaged : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
+    SCOPED_TRACE(damaged);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const DictList owned{.PlaneColorDictionary = {{0, {1, 2}}}, .LastColorDictionary = {{0, 2}}};
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary})
+      ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), name, owned));
+    const auto path = SaveFiles::PathOf(folder.string(), damaged);
+    std::vector<uint8_t> bytes = FileBytes(damaged);
+    bytes[bytes.size() - 2] ^= 0x40;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    OpenColours(10000);
+    Tap("ColorButton3");
+    Tap("BuyButton");
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
+      const auto r = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
+      ASSERT_TRUE(r) << name;
+      EXPECT_EQ(r->PlaneColorDictionary.at(0), (std::vector<int>{1, 2, 3})) << name;
+    }
+  }
+}
+
 TEST_F(MarketPlaceUITest, APurchaseWritesOneRecordIntoBothColourFilesAndAnApplyOnlyTheSecond) {
   OpenColours(10000);
   Tap("ColorButton2");
@@ -400,8 +493,13 @@ TEST_F(MarketPlaceUITest, ADamagedIndexInTheSaveFilesIsSkippedNotTrusted) {
   EXPECT_TRUE(Live("PlaneCustPanel"));
   EXPECT_EQ(shop->ColorsButtonOutline[1]->sprite, "BoughtBox");
   bool logged = false;
-  for (const auto& line : engine::Log::All()) logged |= line.error;
+  int sameLines = 0;  // one bad entry is one line, however often the shop looks at it
+  for (const auto& line : engine::Log::All()) {
+    logged |= line.error;
+    sameLines += line.text == "MarketPlaceUI: no plane texture 1000";
+  }
   EXPECT_TRUE(logged);
+  EXPECT_EQ(sameLines, 1);
 }
 
 // A purchase killed at any moment leaves every save file whole: the old

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "game/shop/SaveFiles.h"
 #include "platform/common/OsFileStore.h"
+#include "support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -24,9 +25,7 @@ class SaveFilesTest : public testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    folder_ =
-        fs::temp_directory_path() / ("skyfold-savefiles-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = skyfold_test::TestFolder("skyfold-savefiles-");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -131,6 +130,58 @@ TEST_F(SaveFilesTest, DamagedFileIsAbsentWithOneErrorLineNamingIt) {
   EXPECT_FALSE(SaveFiles::ReadDictList(files, Folder(), SaveFiles::kColorDictionary).has_value());
   ASSERT_EQ(ErrorCount(), 1u);
   EXPECT_NE(engine::Log::All().back().text.find("ColorDictionary.bin"), std::string::npos);
+}
+
+// Each file of a pair holds both maps, so a damaged one is recovered from its
+// twin; its bytes are kept aside, and the file reads whole again afterwards.
+TEST_F(SaveFilesTest, ADamagedFileIsMovedAsideAndRecoveredFromItsTwin) {
+  struct Case {
+    const char* what;
+    std::string_view damaged;
+    bool twinToo;  // both files of the pair damaged: nothing to recover from
+  };
+  const DictList both{.PlaneColorDictionary = kColours.PlaneColorDictionary,
+                      .PlaneTextureDictionary = kTextures.PlaneTextureDictionary,
+                      .LastColorDictionary = kColours.LastColorDictionary,
+                      .LastTextureDictionary = kTextures.LastTextureDictionary};
+  const Case cases[] = {
+      {"bought colours", SaveFiles::kColorDictionary, false},
+      {"last colour", SaveFiles::kLastColorDictionary, false},
+      {"bought textures", SaveFiles::kTextureDictionary, false},
+      {"last texture", SaveFiles::kLastTextureDictionary, false},
+      {"both colour files", SaveFiles::kColorDictionary, true},
+      {"an empty file", SaveFiles::kLastTextureDictionary, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    engine::Log::Clear();
+    for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary,
+                                  SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
+      ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, both));
+    std::vector<uint8_t> bytes = ReadRaw(c.damaged);
+    if (std::string_view(c.what) == "an empty file")
+      bytes.clear();
+    else
+      bytes[bytes.size() - 1] ^= 0x01;  // one flipped checksum byte
+    WriteRaw(c.damaged, bytes);
+    if (c.twinToo) WriteRaw(SaveFiles::kLastColorDictionary, bytes);
+
+    const DictList maps = SaveFiles::LoadAll(files, Folder());
+    DictList expected = both;
+    if (c.twinToo) expected.PlaneColorDictionary.clear(), expected.LastColorDictionary.clear();
+    EXPECT_EQ(maps, expected);
+    const std::string name(c.damaged.substr(1));
+    const auto aside = NamesStartingWith(name + ".broken-");
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(folder_ / aside[0], std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes) << "the damage is kept";
+    // The next start reads the pair whole, with nothing more to say.
+    engine::Log::Clear();
+    EXPECT_EQ(SaveFiles::LoadAll(files, Folder()), expected);
+    EXPECT_EQ(ErrorCount(), 0u);
+  }
 }
 
 TEST_F(SaveFilesTest, OversizedFileIsNotRead) {
@@ -253,7 +304,7 @@ TEST_F(SaveFilesTest, LoadAllWithNoFilesGivesFourEmptyMaps) {
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
-TEST_F(SaveFilesTest, OneDamagedFileDoesNotStopTheOthers) {
+TEST_F(SaveFilesTest, OneDamagedFileDoesNotStopTheOthersAndItsTwinFillsItsMap) {
   const std::string_view names[] = {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary,
                                     SaveFiles::kTextureDictionary,
                                     SaveFiles::kLastTextureDictionary};
@@ -267,14 +318,10 @@ TEST_F(SaveFilesTest, OneDamagedFileDoesNotStopTheOthers) {
       ASSERT_TRUE(SaveFiles::WriteDictList(files, Folder(), name, all));
     WriteRaw(damaged, {'S', 'K', 'D', 'L', 1, 0, 0xFF});
 
-    DictList maps = SaveFiles::LoadAll(files, Folder());
-    DictList expected = all;
-    if (damaged == SaveFiles::kColorDictionary) expected.PlaneColorDictionary.clear();
-    if (damaged == SaveFiles::kLastColorDictionary) expected.LastColorDictionary.clear();
-    if (damaged == SaveFiles::kTextureDictionary) expected.PlaneTextureDictionary.clear();
-    if (damaged == SaveFiles::kLastTextureDictionary) expected.LastTextureDictionary.clear();
-    EXPECT_EQ(maps, expected);
-    EXPECT_EQ(ErrorCount(), 1u);
+    // Its twin holds its map too: nothing is lost, and the damage is said
+    // (the damage, and where it was moved).
+    EXPECT_EQ(SaveFiles::LoadAll(files, Folder()), all);
+    EXPECT_EQ(ErrorCount(), 2u);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "game/config/Config.h"
 #include "platform/common/OsFileStore.h"
+#include "support/TestFolder.h"
 #include "game/core/GameManager.h"
 #include "game/config/ShopConfig.h"
 #include "game/scene/Scene.h"
@@ -45,9 +46,7 @@ class ShopFixture : public ::testing::Test {
     engine::Log::Clear();
     unlocked.clear();
     Record();
-    folder = std::filesystem::temp_directory_path() /
-             ("skyfold-shop-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = skyfold_test::TestFolder("skyfold-shop-");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }

@@ -233,6 +233,48 @@ TEST(OpenAlAudioDeviceTest, BadClipsAreReportedOnceAndNotPlayed) {
   EXPECT_EQ(failures, "");
 }
 
+// A clip still being made is not heard, and what the game decides from it is
+// unchanged: a one-shot of it is dropped, a loop starts once its samples are
+// there (unless stopped meanwhile), and a bad clip is still reported.
+TEST(OpenAlAudioDeviceTest, PendingClipsWaitForTheirSamples) {
+  const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
+    Log::SetEcho(false);
+    OpenAlAudioDevice device;
+    World world;
+    world.services.audio = &device;
+    const std::shared_ptr<AudioClip> loop = MakePendingClip("Loop", 44100, 4410);
+    const std::shared_ptr<AudioClip> stopped = MakePendingClip("Stopped", 44100, 4410);
+    const std::shared_ptr<AudioClip> blip = MakePendingClip("Blip", 44100, 441);
+    AudioSource& music = MakeSource(world, "Music", "Music");
+    music.clip = loop;
+    music.loop = true;
+    music.Play();
+    AudioSource& other = MakeSource(world, "Other", "Music");
+    other.clip = stopped;
+    other.loop = true;
+    other.Play();
+    AudioSource& sfx = MakeSource(world, "SFX");
+    sfx.PlayOneShot(blip);
+    r.Check(music.IsPlaying(), "the game sees the loop playing");
+    r.Check(device.BusyVoices() == 0, "nothing sounds before the samples");
+    device.Pump();
+    r.Check(device.BusyVoices() == 0, "nor at a pump before them");
+
+    other.Stop();
+    loop->Fill(std::vector<float>(4410, 0.25f));
+    stopped->Fill(std::vector<float>(4410, 0.25f));
+    blip->Fill(std::vector<float>(441, 0.25f));
+    device.Pump();
+    r.Check(device.ClipGain(music) > 0, "the loop starts at the pump after its samples came");
+    r.Check(device.ClipGain(other) < 0, "a loop stopped meanwhile stays silent");
+    r.Check(device.BusyVoices() == 1, "the one-shot asked for before them is missed");
+    sfx.PlayOneShot(blip);
+    r.Check(device.BusyVoices() == 2, "a one-shot after them plays");
+    r.Check(!Log::HasErrors(), "waiting is no error");
+  });
+  EXPECT_EQ(failures, "");
+}
+
 // ---- no device at all ----
 
 TEST(OpenAlAudioDeviceTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
