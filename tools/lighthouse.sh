@@ -10,6 +10,7 @@
 # Lighthouse is pinned in tools/lighthouse/package.json (and its lock file)
 # and installed there by this script on first use; it drives Debian's
 # chromium. A run takes a minute or so, so it is not part of `./run test`.
+# SKYFOLD_LIGHTHOUSE_REPORT=FILE keeps the whole JSON report there.
 # Exit status: 0 when it measured, 1 when it could not.
 set -euo pipefail
 
@@ -71,6 +72,8 @@ CHROME_PATH=$CHROME node "$TOOLS/node_modules/lighthouse/cli/index.js" "$URL" \
   --chrome-flags="--headless=new --no-sandbox --user-data-dir=$TMP/profile" ||
   die "Lighthouse failed"
 
+if [[ -n ${SKYFOLD_LIGHTHOUSE_REPORT:-} ]]; then cp "$TMP/report.json" "$SKYFOLD_LIGHTHOUSE_REPORT"; fi
+
 node - "$TMP/report.json" <<'JS'
 const report = JSON.parse(require('fs').readFileSync(process.argv[2], 'utf8'));
 const audit = (id) => report.audits[id] || {};
@@ -85,6 +88,8 @@ const failed = Object.values(report.audits)
   .filter((a) => a.score !== null && a.score < 1 &&
     report.categories.accessibility.auditRefs.some((r) => r.id === a.id && r.weight > 0))
   .map((a) => a.id);
+const metrics = ((audit('metrics').details || {}).items || [{}])[0];
+const observed = (key) => (metrics[key] === undefined ? null : Math.round(metrics[key]));
 const ms = (id) => (audit(id).numericValue === undefined ? null : Math.round(audit(id).numericValue));
 console.log(JSON.stringify({
   lighthouse: {
@@ -93,6 +98,10 @@ console.log(JSON.stringify({
     accessibility_failed: failed,
     fcp_ms: ms('first-contentful-paint'),
     lcp_ms: ms('largest-contentful-paint'),
+    // What the unthrottled load itself showed; the two above are Lighthouse's
+    // simulation of a slow phone on a slow network from that load.
+    fcp_observed_ms: observed('observedFirstContentfulPaint'),
+    lcp_observed_ms: observed('observedLargestContentfulPaint'),
     lcp_element: element,
     lcp_error: audit('largest-contentful-paint').errorMessage || null,
   },

@@ -137,6 +137,46 @@ const problems = [];
 try {
   // A phone-sized portrait screen with touch and a pixel ratio above one.
   const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  // The poster: what the page shows while the module is on its way (held
+  // back here until the poster has been looked at), gone once the game draws.
+  {
+    const posterContext = await browser.newContext(phone);
+    const posterPage = await posterContext.newPage();
+    posterPage.on('pageerror', (e) => problems.push(`page error (poster): ${e.message}`));
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await posterPage.route('**/skyfold.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await posterPage.goto(url, { waitUntil: 'domcontentloaded' });
+    const before = await posterPage.evaluate(() => ({
+      hidden: document.getElementById('poster').hidden,
+      title: document.querySelector('#poster h1').textContent,
+      description: (document.querySelector('meta[name=description]') || {}).content || '',
+    }));
+    check(!before.hidden && before.title === 'Skyfold', 'the poster shows while the module loads');
+    check(before.description.length >= 50, `the page describes itself (${before.description.length} characters)`);
+    const posterShot = path.join(shotsDir, 'poster.png');
+    await posterPage.screenshot({ path: posterShot });
+    release();
+    await posterPage.waitForFunction(() => window.Module && Module.skyfold && Module.skyfold.firstFrameMs > 0,
+                                     null, { timeout: 60000 });
+    check(await posterPage.evaluate(() => document.getElementById('poster').hidden),
+          'the poster is gone once the game draws');
+    await posterPage.waitForTimeout(500);
+    const drawnShot = path.join(shotsDir, 'after-poster.png');
+    await posterPage.screenshot({ path: drawnShot });
+    const poster = decodePng(fs.readFileSync(posterShot));
+    const drawn = decodePng(fs.readFileSync(drawnShot));
+    const d = describe(poster);
+    check(d.colours >= 20 && d.spread >= 8,
+          `the poster is a picture (${d.colours} colours, spread ${d.spread.toFixed(1)})`);
+    const share = differentShare(poster, drawn);
+    check(share >= 0.05, `the game's frame replaced the poster (${(share * 100).toFixed(1)}% of pixels)`);
+    await posterContext.close();
+  }
+
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   // How the page's own files came: compressed, with the right types.
@@ -222,7 +262,10 @@ try {
     };
   });
   check(page_.touchAction === 'none', 'the canvas takes no touch gestures (touch-action: none)');
-  check(/user-scalable=no/.test(page_.viewport), 'the page cannot be zoomed');
+  // Zoom stays the browser's, for a reader who needs it; the canvas's own
+  // touch-action keeps play from pinching the page.
+  check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(page_.viewport),
+        `the browser may zoom the page (${page_.viewport})`);
   check(page_.menuBlocked, 'no context menu');
 
   // The menu, before anything was touched.
