@@ -2,7 +2,8 @@
 # Audits the browser page with Lighthouse (mobile, headless Chromium) and
 # prints what a player's first seconds and a reader's needs come to: the
 # accessibility score with the audits that failed, and the first and largest
-# contentful paints with the element the largest one was.
+# contentful paints (as Lighthouse simulates a slow phone, and as the load
+# itself showed) with the element the largest one was.
 #
 #   tools/lighthouse.sh           builds and serves the page as `./run web` does
 #   tools/lighthouse.sh FOLDER    serves an already built FOLDER instead
