@@ -481,7 +481,7 @@ bool CrystalsCountedOnce(Context& c, std::string& detail) {
 }
 
 // A pause holds the run: no looping sound of it (the magnets' hums) plays on
-// over "Paused". The music is the menu's and plays on.
+// over "Paused". The music (the run's own) plays on.
 bool PauseHoldsTheLoops(Context& c, std::string& detail) {
   if (!c.loopsFound) {
     c.loopsFound = true;
