@@ -284,6 +284,8 @@ Postgres* Postgres::Get() {
                                  "-E", "UTF8", "--no-sync", "--no-instructions"}),
                    log) != 0) {
       pgWhy = "initdb failed: " + ReadText(log);
+      std::error_code ec;
+      fs::remove_all(dir, ec);
       return nullptr;
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -298,6 +300,8 @@ Postgres* Postgres::Get() {
       }
     }
     pgWhy = "the PostgreSQL server did not start: " + ReadText(dir + "/server.log");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     return nullptr;
   }();
   return pg;
