@@ -38,8 +38,16 @@ def broken(names_and_targets, why):
 
 
 def game_binary():
-    path = os.environ.get("SKYFOLD_BINARY") or os.path.join(ROOT, "build", "skyfold")
-    return path if os.access(path, os.X_OK) else None
+    """The game to measure: SKYFOLD_BINARY, else the release tree's game, which
+    `./run bench` builds (SKYFOLD_RELEASE), else the dev tree's."""
+    chosen = os.environ.get("SKYFOLD_BINARY")
+    if chosen:
+        return chosen if os.access(chosen, os.X_OK) else None
+    release = os.environ.get("SKYFOLD_RELEASE") or os.path.join(ROOT, "build-release")
+    for path in (os.path.join(release, "skyfold"), os.path.join(ROOT, "build", "skyfold")):
+        if os.access(path, os.X_OK):
+            return path
+    return None
 
 
 def pin(cores):
