@@ -1,9 +1,9 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -95,6 +95,13 @@ void SetAlphaInTree(const AnimTrack& track, GameObject& o, float alpha) {
   for (int i = 0; i < memo.alphaCount; ++i) SetAlpha(memo.alphaTargets[i], alpha);
 }
 
+bool SameBits(float a, float b) {
+  uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
 // EulerDeg, with the turn about each axis built again only when its angle
 // changed (to the bit: -0 turns otherwise than 0): a spinning pick-up turns
 // about one axis, a held pose about none.
@@ -103,7 +110,7 @@ Quat TurnOf(const AnimTrack& track, Vec3 euler) {
   AnimTrack::Memo& memo = track.memo;
   static constexpr Vec3 kAxes[3] = {kRight, kUp, kForward};
   for (int i = 0; i < 3; ++i)
-    if (!memo.hasTurn || std::bit_cast<uint32_t>(memo.euler[i]) != std::bit_cast<uint32_t>(euler[i]))
+    if (!memo.hasTurn || !SameBits(memo.euler[i], euler[i]))
       memo.turns[i] = glm::angleAxis(glm::radians(euler[i]), kAxes[i]);
   memo.euler = euler;
   memo.hasTurn = true;
