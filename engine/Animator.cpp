@@ -103,9 +103,9 @@ bool SameBits(float a, float b) {
 }
 
 // EulerDeg, with the turn about each axis built again only when its angle
-// changed (to the bit: -0 turns otherwise than 0): a spinning pick-up turns
-// about one axis, a held pose about none.
-// The product is taken as EulerDeg takes it, so the result is the same.
+// changed (to the bit, so -0 and 0 are told apart): a spinning pick-up turns
+// about one axis, a held pose about none. The product is taken as EulerDeg
+// takes it, so the result is the same.
 Quat TurnOf(const AnimTrack& track, Vec3 euler) {
   AnimTrack::Memo& memo = track.memo;
   static constexpr Vec3 kAxes[3] = {kRight, kUp, kForward};

@@ -31,10 +31,10 @@ class Component {
   virtual void OnEnable() {}
   // Once, at the start of the first frame in which the component is live.
   virtual void OnStart() {}
+  // The empty defaults of the next three note that the class has no such
+  // hook, so the frame stops walking it for that call: an override must not
+  // call the base version.
   // Each fixed 0.02 s step of scaled time, before bodies integrate.
-  // The empty defaults of these three note that the class has no such hook,
-  // so the frame stops walking it for that call: an override must not call
-  // the base version.
   virtual void OnPhysicsStep() { lacksHooks_ |= kLacksPhysicsStep; }
   virtual void OnFrame() { lacksHooks_ |= kLacksFrame; }
   virtual void OnLateFrame() { lacksHooks_ |= kLacksLateFrame; }
