@@ -12,10 +12,25 @@ GameObject::GameObject(World& world, std::string name, uint32_t id)
 
 GameObject::~GameObject() = default;
 
-void GameObject::TreeChanged() {
+uint64_t GameObject::fateStamp_ = 0;
+
+uint64_t GameObject::NextStamp() {
   static uint64_t next = 0;
-  const uint64_t stamp = ++next;
+  return ++next;
+}
+
+void GameObject::TreeChanged() {
+  const uint64_t stamp = NextStamp();
   for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
+}
+
+void GameObject::ChainChanged() {
+  chainStamp_ = NextStamp();
+  for (GameObject* c : children_) c->ChainChanged();
+}
+
+void GameObject::FateChanged() {
+  fateStamp_ = NextStamp();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -75,6 +90,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
   TreeChanged();
+  ChainChanged();
   if (keepWorld) {
     SetPositionAndRotation(wp, wr);
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);

@@ -45,6 +45,12 @@ class GameObject {
   // object's subtree, or the subtree is moved: what a walk over the subtree
   // found stays true while the stamp holds. Never the same value twice.
   uint64_t TreeStamp() const { return treeStamp_; }
+  // Changes whenever this object or an ancestor gets another parent.
+  uint64_t ChainStamp() const { return chainStamp_; }
+  // Changes whenever any object is marked for destruction or an object gains
+  // or loses its body: with ChainStamp, what a walk up the ancestors for the
+  // nearest body and for one on its way out found stays true while both hold.
+  static uint64_t FateStamp() { return fateStamp_; }
 
   // Transform: local values are stored, world values are derived and cached.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -116,6 +122,10 @@ class GameObject {
   void RefreshLiveness();
   // Gives this object and its ancestors a fresh TreeStamp.
   void TreeChanged();
+  // Gives this object and its whole subtree a fresh ChainStamp.
+  void ChainChanged();
+  static void FateChanged();
+  static uint64_t NextStamp();
 
   // The fields every frame reads come first, so that the walks over hundreds
   // of objects touch one or two cache lines of each.
@@ -143,6 +153,8 @@ class GameObject {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint64_t treeStamp_ = 0;
+  uint64_t chainStamp_ = 0;
+  static uint64_t fateStamp_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;

@@ -64,6 +64,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
   o.TreeChanged();
+  o.ChainChanged();
   o.live_ = parent ? parent->live_ : true;
   return o;
 }
@@ -162,6 +163,7 @@ void World::ComponentLostLiveness(Component& c) {
 void World::Destroy(GameObject& object) {
   if (object.pendingDestroy_) return;
   object.pendingDestroy_ = true;
+  GameObject::FateChanged();
   if (inFrame_)
     destroyQueue_.push_back(&object);
   else
@@ -177,6 +179,7 @@ void World::FlushDestroys() {
 void World::DestroyNow(GameObject& o) {
   // Children first, so each goes with its own disable and destroy calls.
   while (!o.children_.empty()) DestroyNow(*o.children_.back());
+  if (!o.pendingDestroy_) GameObject::FateChanged();
   o.pendingDestroy_ = true;
   if (o.live_) {
     o.live_ = false;
