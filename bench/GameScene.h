@@ -34,15 +34,17 @@ struct GameScene {
   int frame = 0;  // frames ticked through Tick
   bool pilotOutside = false;
 
-  // Builds the scene into the menu and runs its first frame.
-  explicit GameScene(uint64_t seed = 5) {
+  // Builds the scene into the menu and runs its first frame, on the memory
+  // store or on the one given (the game's own, say), which must outlive it.
+  explicit GameScene(uint64_t seed = 5, engine::SettingsStore* useStore = nullptr) {
     engine::Log::SetEcho(false);
     engine::Random::Seed(seed);
-    world->services.settings = &store;
+    engine::SettingsStore& settings = useStore ? *useStore : store;
+    world->services.settings = &settings;
     // A returning player's store: the crystal keys exist, so a crystal
     // overwrites them instead of adding a key (a one-off allocation).
-    store.SetInt(game::SaveKeys::kCrystalsFA, 0);
-    store.SetInt(game::SaveKeys::kCrystals, 0);
+    settings.SetInt(game::SaveKeys::kCrystalsFA, 0);
+    settings.SetInt(game::SaveKeys::kCrystals, 0);
     std::string error;
     const auto config = game::LoadConfig(game::DefaultConfigPath(), error);
     if (!config) {
@@ -55,8 +57,8 @@ struct GameScene {
     // store (the game has read its start values by now; it overwrites these).
     for (const game::SaveKey key : {game::SaveKeys::kStage, game::SaveKeys::kObstacleRestraint,
                                     game::SaveKeys::kRandomTierCounter})
-      if (!store.HasKey(key)) store.SetInt(key, 0);
-    if (!store.HasKey(game::SaveKeys::kMaxValue)) store.SetFloat(game::SaveKeys::kMaxValue, 0);
+      if (!settings.HasKey(key)) settings.SetInt(key, 0);
+    if (!settings.HasKey(game::SaveKeys::kMaxValue)) settings.SetFloat(game::SaveKeys::kMaxValue, 0);
     ok = refs.gameManager && refs.playButton && refs.player;
   }
 

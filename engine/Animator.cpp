@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -40,16 +42,79 @@ Vec4 Sample(const std::vector<AnimKey>& keys, float t) {
   return keys.back().value;
 }
 
-void SetAlphaInTree(GameObject& o, float alpha) {
-  for (const auto& c : o.Components()) {
-    if (auto* image = dynamic_cast<Image*>(c.get()))
-      image->color.w = alpha;
-    else if (auto* text = dynamic_cast<Text*>(c.get()))
-      text->color.w = alpha;
-    else if (auto* renderer = dynamic_cast<Renderer*>(c.get()))
-      renderer->GetMaterial().baseColor.w = alpha;  // the first write copies the material
+using AlphaTarget = AnimTrack::Memo::AlphaTarget;
+
+void SetAlpha(const AlphaTarget& t, float alpha) {
+  switch (t.kind) {
+    case AlphaTarget::Kind::Image:
+      static_cast<Image*>(t.component)->color.w = alpha;
+      break;
+    case AlphaTarget::Kind::Text:
+      static_cast<Text*>(t.component)->color.w = alpha;
+      break;
+    case AlphaTarget::Kind::Renderer:
+      // The first write copies the material.
+      static_cast<Renderer*>(t.component)->GetMaterial().baseColor.w = alpha;
+      break;
   }
-  for (GameObject* child : o.Children()) SetAlphaInTree(*child, alpha);
+}
+
+// Visits every Image, Text and Renderer of the tree, parents first, in
+// component order.
+template <class Visit>
+void ForEachAlphaTarget(const GameObject& o, Visit&& visit) {
+  for (const auto& c : o.Components()) {
+    if (dynamic_cast<Image*>(c.get()))
+      visit(AlphaTarget{AlphaTarget::Kind::Image, c.get()});
+    else if (dynamic_cast<Text*>(c.get()))
+      visit(AlphaTarget{AlphaTarget::Kind::Text, c.get()});
+    else if (dynamic_cast<Renderer*>(c.get()))
+      visit(AlphaTarget{AlphaTarget::Kind::Renderer, c.get()});
+  }
+  for (const GameObject* child : o.Children()) ForEachAlphaTarget(*child, visit);
+}
+
+// The targets are found once per shape of the tree, not at each write: the
+// casts are the costly part, and panels fade for many frames unchanged.
+void SetAlphaInTree(const AnimTrack& track, GameObject& o, float alpha) {
+  AnimTrack::Memo& memo = track.memo;
+  if (memo.tree != &o || memo.treeStamp != o.TreeStamp()) {
+    int n = 0;
+    ForEachAlphaTarget(o, [&](const AlphaTarget& t) {
+      if (n < AnimTrack::Memo::kMaxAlphaTargets) memo.alphaTargets[n] = t;
+      ++n;
+    });
+    memo.alphaCount = n <= AnimTrack::Memo::kMaxAlphaTargets ? n : -1;
+    memo.tree = &o;
+    memo.treeStamp = o.TreeStamp();
+  }
+  if (memo.alphaCount < 0) {
+    ForEachAlphaTarget(o, [alpha](const AlphaTarget& t) { SetAlpha(t, alpha); });
+    return;
+  }
+  for (int i = 0; i < memo.alphaCount; ++i) SetAlpha(memo.alphaTargets[i], alpha);
+}
+
+bool SameBits(float a, float b) {
+  uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// EulerDeg, with the turn about each axis built again only when its angle
+// changed (to the bit, so -0 and 0 are told apart): a spinning pick-up turns
+// about one axis, a held pose about none. The product is taken as EulerDeg
+// takes it, so the result is the same.
+Quat TurnOf(const AnimTrack& track, Vec3 euler) {
+  AnimTrack::Memo& memo = track.memo;
+  static constexpr Vec3 kAxes[3] = {kRight, kUp, kForward};
+  for (int i = 0; i < 3; ++i)
+    if (!memo.hasTurn || !SameBits(memo.euler[i], euler[i]))
+      memo.turns[i] = glm::angleAxis(glm::radians(euler[i]), kAxes[i]);
+  memo.euler = euler;
+  memo.hasTurn = true;
+  return memo.turns[1] * memo.turns[0] * memo.turns[2];
 }
 
 }  // namespace
@@ -254,10 +319,10 @@ void Animator::Apply(bool parameterTracksOnly) {
         target.SetLocalPosition(Vec3(v));
         break;
       case AnimTrack::Kind::Rotation:
-        target.SetLocalRotation(EulerDeg(Vec3(v)));
+        target.SetLocalRotation(TurnOf(track, Vec3(v)));
         break;
       case AnimTrack::Kind::Alpha:
-        SetAlphaInTree(target, v.x);
+        SetAlphaInTree(track, target, v.x);
         break;
     }
   }

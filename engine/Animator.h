@@ -47,6 +47,27 @@ struct AnimTrack {
   GameObject* target = nullptr;  // none: the animator's own object
   std::vector<AnimKey> keys;     // sorted by time (or by parameter value)
   std::string parameter;         // a float parameter to sample at; empty: the state's time
+
+  // The animator's memo, no part of what the track means: the last Euler
+  // angles sampled and the turn about each axis built from them, and the
+  // alpha targets found in the target's tree while its TreeStamp holds.
+  struct Memo {
+    Vec3 euler{0};
+    Quat turns[3]{{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    bool hasTurn = false;
+    const GameObject* tree = nullptr;
+    uint64_t treeStamp = 0;
+    struct AlphaTarget {
+      enum class Kind { Image, Text, Renderer } kind;
+      Component* component;
+    };
+    // Held in place, so that finding them never allocates; a tree with more
+    // is walked at each write instead (alphaCount then says none are held).
+    static constexpr int kMaxAlphaTargets = 16;
+    AlphaTarget alphaTargets[kMaxAlphaTargets]{};
+    int alphaCount = -1;
+  };
+  mutable Memo memo;
 };
 
 // Leaves the state for `to` once the bool parameter holds `when`.

@@ -31,10 +31,13 @@ class Component {
   virtual void OnEnable() {}
   // Once, at the start of the first frame in which the component is live.
   virtual void OnStart() {}
+  // The empty defaults of the next three note that the class has no such
+  // hook, so the frame stops walking it for that call: an override must not
+  // call the base version.
   // Each fixed 0.02 s step of scaled time, before bodies integrate.
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() { lacksHooks_ |= kLacksPhysicsStep; }
+  virtual void OnFrame() { lacksHooks_ |= kLacksFrame; }
+  virtual void OnLateFrame() { lacksHooks_ |= kLacksLateFrame; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -104,6 +107,9 @@ class Component {
   bool startQueued_ = false;
   bool destroyed_ = false;
   bool listed_ = false;  // on its live list (World::KeepListed)
+  // Which of the frame's hooks the default answered: the class lacks them.
+  static constexpr uint8_t kLacksPhysicsStep = 1, kLacksFrame = 2, kLacksLateFrame = 4;
+  uint8_t lacksHooks_ = 0;
 };
 
 // Declares ClassName() for a component class.

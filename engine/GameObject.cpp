@@ -12,10 +12,32 @@ GameObject::GameObject(World& world, std::string name, uint32_t id)
 
 GameObject::~GameObject() = default;
 
+uint64_t GameObject::fateStamp_ = 0;
+
+uint64_t GameObject::NextStamp() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+void GameObject::TreeChanged() {
+  const uint64_t stamp = NextStamp();
+  for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
+}
+
+void GameObject::ChainChanged() {
+  chainStamp_ = NextStamp();
+  for (GameObject* c : children_) c->ChainChanged();
+}
+
+void GameObject::FateChanged() {
+  fateStamp_ = NextStamp();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.gameObject_ = this;
   components_.push_back(std::move(c));
+  TreeChanged();
   world_->Register(ref);
   ref.Attached();
   world_->LivenessChanged(ref);
@@ -64,46 +86,64 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   const Vec3 ws = LossyScale();
   auto& oldList = parent_ ? parent_->children_ : world_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  TreeChanged();
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  TreeChanged();
+  ChainChanged();
   if (keepWorld) {
     SetPositionAndRotation(wp, wr);
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z);
   }
-  MarkDirty();
+  offsetDirty_ = true;
+  MarkDirty(true);
   RefreshLiveness();
 }
 
-void GameObject::MarkDirty() {
-  if (dirty_) return;  // a dirty node's subtree is dirty already
+void GameObject::MarkDirty(bool turned) {
+  // A dirty node's subtree is dirty already, and a turned one's is turned.
+  if (dirty_ && (turnDirty_ || !turned)) return;
   dirty_ = true;
-  for (GameObject* c : children_) c->MarkDirty();
+  if (turned) turnDirty_ = true;
+  for (GameObject* c : children_) c->MarkDirty(turned);
 }
 
+// The same arithmetic as a full recompute, in the same order, so cached and
+// fresh values agree to the bit; only the products that cannot have changed
+// are kept.
 void GameObject::UpdateWorld() const {
   if (!dirty_) return;
   if (parent_) {
     parent_->UpdateWorld();
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
-    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    if (turnDirty_) {
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      worldScale_ = parent_->worldScale_ * localScale_;
+    }
+    if (turnDirty_ || offsetDirty_) offset_ = parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    worldPosition_ = parent_->worldPosition_ + offset_;
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
     worldPosition_ = localPosition_;
   }
+  if (turnDirty_) axesDirty_ = true;
   matrixDirty_ = true;
   dirty_ = false;
+  turnDirty_ = false;
+  offsetDirty_ = false;
 }
 
 void GameObject::UpdateMatrix() const {
   // T * R * S written out: the columns of R scaled, then the translation.
-  const glm::mat3 r = glm::mat3_cast(worldRotation_);
-  localToWorld_[0] = Vec4(r[0] * worldScale_.x, 0);
-  localToWorld_[1] = Vec4(r[1] * worldScale_.y, 0);
-  localToWorld_[2] = Vec4(r[2] * worldScale_.z, 0);
+  if (axesDirty_) {
+    const glm::mat3 r = glm::mat3_cast(worldRotation_);
+    localToWorld_[0] = Vec4(r[0] * worldScale_.x, 0);
+    localToWorld_[1] = Vec4(r[1] * worldScale_.y, 0);
+    localToWorld_[2] = Vec4(r[2] * worldScale_.z, 0);
+    axesDirty_ = false;
+  }
   localToWorld_[3] = Vec4(worldPosition_, 1);
   matrixDirty_ = false;
 }
@@ -114,18 +154,19 @@ void GameObject::UpdateMatrix() const {
 void GameObject::SetLocalPosition(Vec3 p) {
   if (p == localPosition_) return;
   localPosition_ = p;
-  MarkDirty();
+  offsetDirty_ = true;
+  MarkDirty(false);
 }
 void GameObject::SetLocalRotation(Quat q) {
   q = glm::normalize(q);
   if (q == localRotation_) return;
   localRotation_ = q;
-  MarkDirty();
+  MarkDirty(true);
 }
 void GameObject::SetLocalScale(Vec3 s) {
   if (s == localScale_) return;
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(true);
 }
 
 void GameObject::SetPosition(Vec3 p) {

@@ -41,6 +41,16 @@ class GameObject {
   bool PendingDestroy() const { return pendingDestroy_; }
   // The rigid body on this object itself, if any (kept by Rigidbody).
   class Rigidbody* Body() const { return body_; }
+  // Changes whenever an object or component is added to or taken from this
+  // object's subtree, or the subtree is moved: what a walk over the subtree
+  // found stays true while the stamp holds. Never the same value twice.
+  uint64_t TreeStamp() const { return treeStamp_; }
+  // Changes whenever this object or an ancestor gets another parent.
+  uint64_t ChainStamp() const { return chainStamp_; }
+  // Changes whenever any object is marked for destruction or an object gains
+  // or loses its body: with ChainStamp, what a walk up the ancestors for the
+  // nearest body and for one on its way out found stays true while both hold.
+  static uint64_t FateStamp() { return fateStamp_; }
 
   // Transform: local values are stored, world values are derived and cached.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -104,10 +114,18 @@ class GameObject {
   friend class World;
   friend class Rigidbody;
   void Attach(std::unique_ptr<Component> c);
-  void MarkDirty();
+  // turned: the world rotation or scale changes too, so every descendant's
+  // offset from its parent must be rotated again; a move only shifts them.
+  void MarkDirty(bool turned);
   void UpdateWorld() const;
   void UpdateMatrix() const;
   void RefreshLiveness();
+  // Gives this object and its ancestors a fresh TreeStamp.
+  void TreeChanged();
+  // Gives this object and its whole subtree a fresh ChainStamp.
+  void ChainChanged();
+  static void FateChanged();
+  static uint64_t NextStamp();
 
   // The fields every frame reads come first, so that the walks over hundreds
   // of objects touch one or two cache lines of each.
@@ -118,14 +136,25 @@ class GameObject {
   bool pendingDestroy_ = false;
   mutable bool dirty_ = true;
   mutable bool matrixDirty_ = true;  // the matrix is built only when asked for
+  // The world rotation and scale (and so the offset below) are stale: an
+  // ancestor or this object turned or was scaled. Only dirty_ means a move.
+  mutable bool turnDirty_ = true;
+  mutable bool offsetDirty_ = true;  // localPosition_ changed
+  mutable bool axesDirty_ = true;    // the matrix's rotation columns are stale
   GameObject* parent_ = nullptr;
   class Rigidbody* body_ = nullptr;
   mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
+  // The parent's world rotation and scale applied to localPosition_, kept so
+  // that a parent that only moves shifts this object by an addition.
+  mutable Vec3 offset_{0};
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  uint64_t treeStamp_ = 0;
+  uint64_t chainStamp_ = 0;
+  static uint64_t fateStamp_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;

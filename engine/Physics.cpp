@@ -256,11 +256,17 @@ void Rigidbody::Reflect(Reflector& r) {
 
 void Rigidbody::Attached() {
   GetWorld().bodies.push_back(this);
-  if (!Object().body_) Object().body_ = this;
+  if (!Object().body_) {
+    Object().body_ = this;
+    GameObject::FateChanged();
+  }
 }
 void Rigidbody::Detached() {
   EraseOne(GetWorld().bodies, this);
-  if (Object().body_ == this) Object().body_ = nullptr;
+  if (Object().body_ == this) {
+    Object().body_ = nullptr;
+    GameObject::FateChanged();
+  }
 }
 
 // ---- Collider ----
@@ -480,15 +486,24 @@ void Physics::DetectAndDeliver() {
   others_.clear();
   for (Collider* c : world_.liveColliders) {
     // One walk up the tree answers both questions: is any ancestor going
-    // away, and which body is nearest.
+    // away, and which body is nearest. Its answer is kept until the
+    // collider's chain of ancestors or anything's fate changes.
     if (!c->IsLive()) continue;
-    Rigidbody* body = nullptr;
-    bool doomed = false;
-    for (const GameObject* o = &c->Object(); o && !doomed; o = o->Parent()) {
-      doomed = o->PendingDestroy();
-      if (!body) body = o->Body();
+    const GameObject& object = c->Object();
+    if (c->walkedChain_ != object.ChainStamp() || c->walkedFate_ != GameObject::FateStamp()) {
+      Rigidbody* found = nullptr;
+      bool doomed = false;
+      for (const GameObject* o = &object; o && !doomed; o = o->Parent()) {
+        doomed = o->PendingDestroy();
+        if (!found) found = o->Body();
+      }
+      c->walkedBody_ = found;
+      c->walkedDoomed_ = doomed;
+      c->walkedChain_ = object.ChainStamp();
+      c->walkedFate_ = GameObject::FateStamp();
     }
-    if (doomed) continue;
+    if (c->walkedDoomed_) continue;
+    Rigidbody* body = c->walkedBody_;
     if (!body) {
       others_.push_back(c);
       continue;

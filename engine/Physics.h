@@ -82,6 +82,11 @@ class Collider : public Component {
   Shape shape_;
   uint32_t serial_ = 0;
   Bounds worldBounds_;
+  // The contact step's last walk up the ancestors, and the stamps it held at.
+  Rigidbody* walkedBody_ = nullptr;
+  bool walkedDoomed_ = false;
+  uint64_t walkedChain_ = ~uint64_t(0);
+  uint64_t walkedFate_ = ~uint64_t(0);
 };
 
 class SphereCollider final : public Collider {

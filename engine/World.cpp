@@ -26,7 +26,7 @@ World::World()
       look_(std::make_unique<RenderSettings>()) {
   objects_.reserve(2048);
   behaviours_.reserve(1024);
-  active_.reserve(1024);
+  for (auto& list : active_) list.reserve(1024);
   pendingStart_.reserve(256);
   routines_.reserve(256);
   repeats_.reserve(256);
@@ -63,6 +63,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::move(owned));
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
+  o.TreeChanged();
+  o.ChainChanged();
   o.live_ = parent ? parent->live_ : true;
   return o;
 }
@@ -161,6 +163,7 @@ void World::ComponentLostLiveness(Component& c) {
 void World::Destroy(GameObject& object) {
   if (object.pendingDestroy_) return;
   object.pendingDestroy_ = true;
+  GameObject::FateChanged();
   if (inFrame_)
     destroyQueue_.push_back(&object);
   else
@@ -176,6 +179,7 @@ void World::FlushDestroys() {
 void World::DestroyNow(GameObject& o) {
   // Children first, so each goes with its own disable and destroy calls.
   while (!o.children_.empty()) DestroyNow(*o.children_.back());
+  if (!o.pendingDestroy_) GameObject::FateChanged();
   o.pendingDestroy_ = true;
   if (o.live_) {
     o.live_ = false;
@@ -192,9 +196,10 @@ void World::DestroyNow(GameObject& o) {
   }
   if (!o.components_.empty()) {
     activeDirty_ = true;
-    active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                 [&](Component* c) { return &c->Object() == &o; }),
-                  active_.end());
+    for (auto& active : active_)
+      active.erase(std::remove_if(active.begin(), active.end(),
+                                  [&](Component* c) { return &c->Object() == &o; }),
+                   active.end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Component* c) { return &c->Object() == &o; }),
                       behaviours_.end());
@@ -204,6 +209,7 @@ void World::DestroyNow(GameObject& o) {
   }
   auto& list = o.parent_ ? o.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+  if (o.parent_) o.parent_->TreeChanged();
   for (auto& q : destroyQueue_)
     if (q == &o) q = nullptr;
   destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), nullptr), destroyQueue_.end());
@@ -230,19 +236,38 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 }
 
 template <class Hook>
-void World::ForEachBehaviour(Hook hook) {
+void World::ForEachBehaviour(FrameHook which, Hook hook) {
   // The walk covers the components that were started and live when the phase
   // began (so pooled, inactive objects cost nothing); each is checked again
-  // before its call, since hooks switch objects on and off.
+  // before its call, since hooks switch objects on and off. A class without
+  // the hook answers its first call with the empty default, which notes it;
+  // the list then drops it, so later walks skip it (the call did nothing).
+  static constexpr uint8_t kLacks[kFrameHooks] = {Component::kLacksPhysicsStep, Component::kLacksFrame,
+                                                  Component::kLacksLateFrame};
   if (activeDirty_) {
-    active_.clear();
+    for (auto& active : active_) active.clear();
     for (Component* c : liveBehaviours_)
-      if (c->started_ && c->IsLive()) active_.push_back(c);
+      if (c->started_ && c->IsLive())
+        for (int h = 0; h < kFrameHooks; ++h)
+          if (!(c->lacksHooks_ & kLacks[h])) active_[h].push_back(c);
     activeDirty_ = false;
+    for (bool& learned : lacksLearned_) learned = false;
   }
-  for (size_t i = 0; i < active_.size(); ++i) {
-    Component* c = active_[i];
-    if (c->gameObject_->IsLive() && c->enabled_ && !c->destroyed_) hook(*c);
+  std::vector<Component*>& active = active_[which];
+  const uint8_t lacks = kLacks[which];
+  if (lacksLearned_[which]) {
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [lacks](const Component* c) { return (c->lacksHooks_ & lacks) != 0; }),
+                 active.end());
+    lacksLearned_[which] = false;
+  }
+  for (size_t i = 0; i < active.size(); ++i) {
+    Component* c = active[i];
+    if (c->gameObject_->IsLive() && c->enabled_ && !c->destroyed_) {
+      const bool knewLack = (c->lacksHooks_ & lacks) != 0;
+      hook(*c);
+      if (!knewLack && (c->lacksHooks_ & lacks)) lacksLearned_[which] = true;
+    }
   }
 }
 
@@ -278,17 +303,17 @@ void World::Tick(float dt) {
     physicsAccumulator_ -= step;
     ++time.stepCount;
     inPhysicsStep_ = true;
-    ForEachBehaviour([](Component& c) { c.OnPhysicsStep(); });
+    ForEachBehaviour(kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
     inPhysicsStep_ = false;
     physics_->Integrate(time.fixedDeltaTime);
     physics_->DetectAndDeliver();
   }
 
-  ForEachBehaviour([](Component& c) { c.OnFrame(); });  // 4
+  ForEachBehaviour(kFrameHook, [](Component& c) { c.OnFrame(); });  // 4
   RunRepeats();                                          // 5
   RunRoutines();
   AdvanceAnimators(*this, time.deltaTime);               // 6
-  ForEachBehaviour([](Component& c) { c.OnLateFrame(); });
+  ForEachBehaviour(kLateFrameHook, [](Component& c) { c.OnLateFrame(); });
   UpdateTrails(*this);
   UpdateVisibility(*this);  // 7
   FlushDestroys();          // 8

@@ -195,15 +195,20 @@ class World {
   void Resume(size_t slot);
   void FlushDestroys();
   void DestroyNow(GameObject& o);
+  // The frame's three hooks, each walked over its own list.
+  enum FrameHook { kPhysicsStepHook, kFrameHook, kLateFrameHook, kFrameHooks };
   template <class Hook>
-  void ForEachBehaviour(Hook hook);
+  void ForEachBehaviour(FrameHook which, Hook hook);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
   LiveList<Component> liveBehaviours_;  // live behaviours, in attach order
-  std::vector<Component*> active_;      // started and live at the last rebuild
+  // Started and live at the last rebuild, per hook, less those whose class
+  // was found to lack it.
+  std::vector<Component*> active_[kFrameHooks];
   bool activeDirty_ = true;
+  bool lacksLearned_[kFrameHooks] = {};
   std::vector<Component*> pendingStart_;
   std::vector<RoutineSlot> routines_;
   std::vector<RepeatSlot> repeats_;

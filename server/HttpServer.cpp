@@ -1,15 +1,16 @@
 #include "server/HttpServer.h"
 
 #include <httplib.h>
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace server {
 namespace {
-
-httplib::Server* running = nullptr;
 
 void Send(httplib::Response& res, const ApiResponse& r) {
   res.status = r.status;
@@ -72,20 +73,40 @@ bool ServeHttp(Api& api, const HttpOptions& options, const std::function<void(in
     Send(res, Api::Error(500, "internal", "the server failed on this request"));
   });
 
-  const int port = options.port == 0 ? http.bind_to_any_port(options.bind) : (http.bind_to_port(options.bind, options.port) ? options.port : -1);
+  const int port = options.port == 0 ? http.bind_to_any_port(options.bind)
+                                      : (http.bind_to_port(options.bind, options.port) ? options.port : -1);
   if (port <= 0) return false;
-  running = &http;
-  // SIGINT and SIGTERM stop the listener; requests under way are answered first.
-  struct sigaction stop {};
-  stop.sa_handler = [](int) {
-    if (running) running->stop();
-  };
-  sigaction(SIGINT, &stop, nullptr);
-  sigaction(SIGTERM, &stop, nullptr);
+  // SIGINT and SIGTERM (blocked in every thread, see BlockStopSignals) are
+  // taken here: the listener stops and the requests under way are answered.
+  // A signal that comes before the listener runs is not lost: stop() is
+  // asked again until listening has ended.
+  std::atomic<bool> ended{false};
+  std::thread watcher([&] {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    int sig = 0;
+    sigwait(&stop, &sig);
+    while (!ended) {
+      http.stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
   ready(port);
   const bool ok = http.listen_after_bind();
-  running = nullptr;
+  ended = true;
+  kill(getpid(), SIGTERM);  // wakes the watcher when the listener ended by itself
+  watcher.join();
   return ok;
+}
+
+void BlockStopSignals() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 // the limit), and the client's address (from the fronting proxy's
 // X-Real-IP only when the server is told to trust it).
 
+#include <functional>
 #include <string>
 
 #include "server/Api.h"
@@ -18,7 +19,11 @@ struct HttpOptions {
   size_t maxBody = 512u << 10;
 };
 
-// Listens until stopped by a signal. `ready` is called with the port once
+// Blocks SIGINT and SIGTERM in the calling thread and every thread it makes
+// after: call it first, before any thread starts, so ServeHttp takes them.
+void BlockStopSignals();
+
+// Listens until stopped by SIGINT or SIGTERM. `ready` is called with the port once
 // listening. Returns false when the address cannot be bound.
 bool ServeHttp(Api& api, const HttpOptions& options, const std::function<void(int port)>& ready);
 

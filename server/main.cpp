@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
 
   // A client that goes away mid-answer, or a verifier that dies, must not end the server.
   signal(SIGPIPE, SIG_IGN);
+  server::BlockStopSignals();
   const std::string db = flags.count("--db") ? flags["--db"] : "board.db";
   const long cores = std::max(1u, std::thread::hardware_concurrency());
   std::string error;

@@ -1,7 +1,8 @@
 // The page in headless Chromium with its software WebGL (SwiftShader): cold
 // loads timed from navigation to the first frame drawn; then a run flown by
-// the autopilot on a phone-sized canvas of 810 x 1440 pixels (405 x 720 at a
-// pixel ratio of 2), its frames per second over SECONDS; and the peak resident
+// the autopilot, played back from its replay on a phone-sized canvas of
+// 810 x 1440 pixels (405 x 720 at a pixel ratio of 2), its frames per second
+// over SECONDS; and the peak resident
 // memory of the page's processes (renderer and GPU), read from /proc.
 //
 //   node browser-page.mjs URL LOADS SECONDS
@@ -80,7 +81,10 @@ try {
   console.error(`measure: first frames ${starts.map((s) => s.toFixed(0)).join(', ')} ms`);
   figure(START, `${median.toFixed(0)} ms`, median < 400);
 
-  // Play, as a phone would, with the autopilot flying.
+  // Play, as a phone would. The autopilot flies a run first, untimed; it is
+  // kept in the page's storage as the best run, and the reloaded page plays
+  // it back: the counted frames are the game's alone, without the pilot's
+  // planning (millions of instructions a frame) in them.
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const lines = [];
@@ -93,6 +97,16 @@ try {
   const r = await page.evaluate(() => Module.skyfold.rect('PlayButton'));
   if (!r) throw new Error('no PlayButton on the page');
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  await page.waitForTimeout((seconds + 10) * 1000);
+  const synced = await page.evaluate(() => skyfoldSync.finished);
+  const saved = await command('replay save best-run.replay');
+  if (saved.error) throw new Error(`replay save: ${saved.error}`);
+  await page.waitForFunction((before) => skyfoldSync.finished > before && !skyfoldSync.inFlight &&
+                             !skyfoldSync.requested, synced, { timeout: 30000 });
+  await page.reload();
+  await firstFrame(page);
+  const watch = await command('replay watch');
+  if (watch.error) throw new Error(`replay watch: ${watch.error}`);
   // Time for the scale to settle on this device, then count.
   await page.waitForTimeout(6000);
   const f0 = await page.evaluate(() => [Module.skyfold.frames(), performance.now()]);
@@ -100,6 +114,8 @@ try {
   const f1 = await page.evaluate(() => [Module.skyfold.frames(), performance.now()]);
   const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
   const stats = (await command('stats')).out[0].stats;
+  const replay = (await command('replay status')).out[0].replay;
+  if (!replay.playing) throw new Error(`the page was not playing the run back at the end (${JSON.stringify(replay)})`);
   const graphics = await page.evaluate(() => Module.skyfold.graphics());
   const chose = lines.filter((l) => l.includes('render: scale'));
   console.error(`measure: ${chose.join(' | ')}; stats ${JSON.stringify(stats)}; graphics ${JSON.stringify(graphics)}`);

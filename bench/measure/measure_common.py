@@ -38,8 +38,16 @@ def broken(names_and_targets, why):
 
 
 def game_binary():
-    path = os.environ.get("SKYFOLD_BINARY") or os.path.join(ROOT, "build", "skyfold")
-    return path if os.access(path, os.X_OK) else None
+    """The game to measure: SKYFOLD_BINARY, else the release tree's game, which
+    `./run bench` builds (SKYFOLD_RELEASE), else the dev tree's."""
+    chosen = os.environ.get("SKYFOLD_BINARY")
+    if chosen:
+        return chosen if os.access(chosen, os.X_OK) else None
+    release = os.environ.get("SKYFOLD_RELEASE") or os.path.join(ROOT, "build-release")
+    for path in (os.path.join(release, "skyfold"), os.path.join(ROOT, "build", "skyfold")):
+        if os.access(path, os.X_OK):
+            return path
+    return None
 
 
 def pin(cores):
@@ -95,8 +103,9 @@ class Display:
                 self.proc.wait()
 
 
-def run_window(binary, display, script_lines, prefix=(), extra_env=None, timeout=300):
-    """Plays the window client with a console script; returns (stdout, stderr, status)."""
+def run_window(binary, display, script_lines, prefix=(), extra_env=None, timeout=300, data=None):
+    """Plays the window client with a console script, on the data folder given
+    or a fresh one; returns (stdout, stderr, status)."""
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "script.txt")
         with open(script, "w") as f:
@@ -105,9 +114,24 @@ def run_window(binary, display, script_lines, prefix=(), extra_env=None, timeout
         env.setdefault("ALSOFT_DRIVERS", "null")
         env.update(extra_env or {})
         p = subprocess.run([*prefix, binary, "--window", "--seed", "1", "--data",
-                            os.path.join(tmp, "data"), "--script", script],
+                            data or os.path.join(tmp, "data"), "--script", script],
                            env=env, capture_output=True, text=True, timeout=timeout)
         return p.stdout, p.stderr, p.returncode
+
+
+def record_flight(binary, data, seconds):
+    """Flies a run with the test pilot in the headless game (untimed) and keeps
+    it in the data folder as the best run, so a timed window can watch it
+    played back: the game's frames without the pilot's planning in them."""
+    os.makedirs(data, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        script = os.path.join(tmp, "record.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(["frames 2", "autopilot on", "tap PlayButton", f"wait {seconds}",
+                               "replay save best-run.replay", "replay status"]) + "\n")
+        p = subprocess.run([binary, "--headless", "--seed", "1", "--data", data, "--script", script],
+                           capture_output=True, text=True, timeout=seconds * 20 + 120)
+    return p.returncode == 0 and os.path.isfile(os.path.join(data, "best-run.replay"))
 
 
 def median(values):

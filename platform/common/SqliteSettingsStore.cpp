@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "platform/common/Files.h"
+#include "platform/common/SqliteMemory.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,8 @@ constexpr int kFlushBusyTimeoutMs = 0;
 // Flushes between two checkpoints. A crystal's flush adds a page or two to
 // the log; SQLite's own default folds it in at about a thousand pages.
 constexpr int kFlushesPerCheckpoint = 200;
+// Bytes each dirty-key slot holds without growing.
+constexpr size_t kDirtyKeyRoom = 64;
 
 // The one layout this store writes. Another table of that name (another app's,
 // or one edited by hand) would take our writes and lose them: a table without
@@ -153,6 +157,8 @@ bool StepDone(sqlite3* db, sqlite3_stmt* stmt, std::string& why) {
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path) {
+  // Before SQLite's first use: its flushes then allocate from a reused arena.
+  ConfigureSqliteMemory();
   std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
   std::string why;
   OpenStatus status = store->TryOpen(why);
@@ -509,10 +515,14 @@ bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
 void SqliteSettingsStore::DirtyKeys::Add(std::string_view key) {
   for (size_t i = 0; i < count_; ++i)
     if (keys_[i] == key) return;
-  if (count_ < keys_.size())
+  if (count_ < keys_.size()) {
     keys_[count_].assign(key);
-  else
-    keys_.emplace_back(key);
+  } else {
+    // Room for any usual key: the slots take the keys in whatever order they
+    // come, and a short key's slot must not grow when a long one lands in it.
+    keys_.emplace_back().reserve(std::max<size_t>(key.size(), kDirtyKeyRoom));
+    keys_.back().assign(key);
+  }
   ++count_;
 }
 

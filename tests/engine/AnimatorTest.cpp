@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -173,6 +175,62 @@ TEST_F(AnimatorTest, AlphaTrackFadesThePanelAndItsChildren) {
   TickFrames(20);
   EXPECT_FLOAT_EQ(image.color.w, 0);
   EXPECT_FLOAT_EQ(text.color.w, 0);
+}
+
+// The fade finds its targets once per shape of the tree: what is added below
+// the panel mid-fade is faded from the next frame on, what is taken away is
+// left alone, and a tree too big to keep is still faded whole.
+TEST_F(AnimatorTest, AlphaFollowsThePanelsTreeAsItChanges) {
+  GameObject& panel = world.CreateObject("FadePanel");
+  Image& image = panel.AddComponent<Image>();
+  Animator& fade = panel.AddComponent<Animator>();
+  AnimState& s = fade.AddState("FadePanel", 1.0f);
+  s.tracks.push_back({AnimTrack::Kind::Alpha, nullptr, {{0, Vec4(1)}, {1.0f, Vec4(0)}}});
+  fade.Play("FadePanel");
+  TickFrames(6);
+  GameObject& label = world.CreateObject("Label", &panel);
+  Text& text = label.AddComponent<Text>();
+  TickFrames(1);
+  EXPECT_FLOAT_EQ(text.color.w, image.color.w) << "a label added mid-fade";
+  GameObject& icon = world.CreateObject("Icon");
+  Image& iconImage = icon.AddComponent<Image>();
+  icon.SetParent(&label);
+  Image& late = label.AddComponent<Image>();
+  TickFrames(1);
+  EXPECT_FLOAT_EQ(iconImage.color.w, image.color.w) << "an object moved in";
+  EXPECT_FLOAT_EQ(late.color.w, image.color.w) << "a component added below";
+  icon.SetParent(nullptr);
+  const float left = iconImage.color.w;
+  TickFrames(3);
+  EXPECT_FLOAT_EQ(iconImage.color.w, left) << "moved out: no longer faded";
+  EXPECT_LT(image.color.w, left);
+  // More targets than are kept: every one is faded all the same.
+  std::vector<Image*> many;
+  for (int i = 0; i < AnimTrack::Memo::kMaxAlphaTargets + 4; ++i)
+    many.push_back(&world.CreateObject("Row", &panel).AddComponent<Image>());
+  TickFrames(2);
+  for (Image* row : many) EXPECT_FLOAT_EQ(row->color.w, image.color.w);
+}
+
+// A rotation track builds each axis's turn only when its angle changes, and
+// the product is what EulerDeg gives, to the bit, -0 included.
+TEST_F(AnimatorTest, RotationPosesAreExactlyTheEulerTurns) {
+  AnimState& s = anim.AddState("Spin", 1.0f, true);
+  s.tracks.push_back({AnimTrack::Kind::Rotation, nullptr,
+                      {{0, Vec4(-0.0f, 0, 30, 0)}, {0.5f, Vec4(0, 180, 30, 0)}, {1, Vec4(45, 360, -0.0f, 0)}}});
+  anim.Play("Spin");
+  for (int i = 0; i < 150; ++i) {
+    TickFrames(1);
+    const float t = anim.StateTime();
+    Vec3 euler;
+    if (t <= 0.5f)
+      euler = glm::mix(Vec3(-0.0f, 0, 30), Vec3(0, 180, 30), t / 0.5f);
+    else
+      euler = glm::mix(Vec3(0, 180, 30), Vec3(45, 360, -0.0f), (t - 0.5f) / 0.5f);
+    const Quat want = glm::normalize(EulerDeg(euler));
+    const Quat got = object.LocalRotation();
+    ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "frame " << i << " at " << t;
+  }
 }
 
 TEST_F(AnimatorTest, FinishedStateStopsWritingItsPose) {

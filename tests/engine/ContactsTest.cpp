@@ -63,6 +63,45 @@ class ContactsTest : public ::testing::Test {
   World w;
 };
 
+// Which body owns a collider is found by a walk up its ancestors that the
+// step keeps until the chain or a fate changes: a body gained above it, or a
+// new parent with a body, counts at the next step.
+TEST_F(ContactsTest, ABodyThatAppearsAboveAColliderCountsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& holder, GameObject& carrier, GameObject& dock)> change;
+  };
+  const Case cases[] = {
+      {"the holder gains a body", [](GameObject& h, GameObject&, GameObject&) {
+         h.AddComponent<Rigidbody>().useGravity = false;
+       }},
+      {"the carrier moves under a body", [](GameObject&, GameObject& c, GameObject& d) {
+         c.SetParent(&d, false);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World world;
+    // A static ball, and a second one two levels down under no body: a pair
+    // of two static colliders is never tested.
+    auto& target = world.CreateObject("Target");
+    target.AddComponent<SphereCollider>();
+    Recorder& rec = target.AddComponent<Recorder>();
+    auto& holder = world.CreateObject("Holder");
+    auto& carrier = world.CreateObject("Carrier", &holder);
+    carrier.SetLocalPosition({0.5f, 0, 0});
+    carrier.AddComponent<SphereCollider>().isTrigger = true;
+    auto& dock = world.CreateObject("Dock");
+    dock.AddComponent<Rigidbody>().useGravity = false;
+    for (int i = 0; i < 3; ++i) world.Tick(kStep);
+    EXPECT_TRUE(rec.heard.empty()) << "two static colliders";
+    k.change(holder, carrier, dock);
+    world.Tick(kStep);
+    world.Tick(kStep);
+    EXPECT_EQ(rec.Count("TriggerEnter:Carrier"), 1) << ::testing::PrintToString(rec.heard);
+  }
+}
+
 TEST_F(ContactsTest, PairRules) {
   struct Case {
     const char* name;

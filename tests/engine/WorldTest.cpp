@@ -202,6 +202,59 @@ TEST_F(WorldTest, WorldTransformFollowsTheParent) {
   EXPECT_NEAR(glm::distance(plane.Position(), Vec3(5, 7, 0)), 0, 1e-5);
 }
 
+// Behaviours with only some of the frame's hooks, between full ones: each
+// hook still reaches, in creation order, exactly the classes that have it,
+// frame after frame, also after objects come and go (the lists are rebuilt).
+class FrameOnly final : public Component {
+  SKY_COMPONENT(FrameOnly)
+ public:
+  void OnFrame() override {
+    if (journal) journal->push_back("frameOnly.frame");
+  }
+};
+class LateOnly final : public Component {
+  SKY_COMPONENT(LateOnly)
+ public:
+  void OnLateFrame() override {
+    if (journal) journal->push_back("lateOnly.late");
+  }
+};
+class NoHooks final : public Component {
+  SKY_COMPONENT(NoHooks)
+};
+
+TEST_F(WorldTest, EachFrameHookReachesTheClassesThatHaveItInOrder) {
+  World w;
+  w.CreateObject("a").AddComponent<Probe>("a");
+  w.CreateObject("f").AddComponent<FrameOnly>();
+  w.CreateObject("n").AddComponent<NoHooks>();
+  w.CreateObject("l").AddComponent<LateOnly>();
+  GameObject& late = w.CreateObject("b");
+  late.AddComponent<Probe>("b");
+  const std::vector<std::string> frame = {"a.physics", "b.physics", "a.frame", "frameOnly.frame",
+                                          "b.frame",   "a.late",    "lateOnly.late", "b.late"};
+  w.Tick(0.02f);  // starts
+  for (int i = 0; i < 5; ++i) {
+    log.clear();
+    w.Tick(0.02f);
+    EXPECT_EQ(log, frame) << "frame " << i;
+  }
+  // Switched off and on again, and a new one: the lists are rebuilt.
+  late.SetActive(false);
+  log.clear();
+  w.Tick(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.physics", "a.frame", "frameOnly.frame", "a.late",
+                                           "lateOnly.late"}));
+  late.SetActive(true);
+  w.CreateObject("f2").AddComponent<FrameOnly>();
+  w.Tick(0.02f);
+  log.clear();
+  w.Tick(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.physics", "b.physics", "a.frame", "frameOnly.frame",
+                                           "b.frame", "frameOnly.frame", "a.late", "lateOnly.late",
+                                           "b.late"}));
+}
+
 TEST(FrameTime, ClampsTheFrameAndScalesIt) {
   World w;
   w.Tick(0.5f);

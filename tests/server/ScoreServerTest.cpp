@@ -203,10 +203,16 @@ TEST_P(ScoreServer, KilledDuringSubmissionsKeepsEveryAcknowledgedScore) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto server = Serve({"--workers", "4"});
+    // Each round its own replays: one already stored would only count as a duplicate.
+    // The first is sent alone, so each round has one answered before the kill.
+    const int first = round * 6;
+    const json warm = Post(*server, RunBody(PlayerId(100 + first), "P" + std::to_string(100 + first), "alltime",
+                                            r.ordinary[first].score, r.ordinary[first].bytes));
+    ASSERT_EQ(warm.value("accepted", false), true) << warm;
+    acknowledged[100 + first] = r.ordinary[first].score;
     std::mutex mutex;
     std::vector<std::thread> senders;
-    // Each round its own replays: one already stored would only count as a duplicate.
-    for (int i = round * 6; i < round * 6 + 6; ++i) {
+    for (int i = first + 1; i < first + 6; ++i) {
       senders.emplace_back([&, i] {
         const int player = 100 + i;
         const json a = Post(*server, RunBody(PlayerId(player), "P" + std::to_string(player), "alltime",
@@ -215,7 +221,7 @@ TEST_P(ScoreServer, KilledDuringSubmissionsKeepsEveryAcknowledgedScore) {
         if (a.is_object() && a.value("accepted", false) && !a.value("duplicate", true)) acknowledged[player] = r.ordinary[i].score;
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 200)(random)));
     server->Kill();
     for (auto& t : senders) t.join();
 
@@ -232,7 +238,6 @@ TEST_P(ScoreServer, KilledDuringSubmissionsKeepsEveryAcknowledgedScore) {
                             "e.board = r.board AND e.player = r.player AND e.score >= r.score)"),
               "0");
   }
-  EXPECT_FALSE(acknowledged.empty()) << "no submission was answered before a kill";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ScoreServer, ::testing::Values("sqlite", "postgresql"),

@@ -204,11 +204,19 @@ void ServerProcess::Kill() {
   pid_ = -1;
 }
 
-void ServerProcess::Stop() {
-  if (pid_ < 0) return;
+bool ServerProcess::Stop() {
+  if (pid_ < 0) return true;
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  for (int i = 0; i < 250; ++i) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Kill();
+  return false;
 }
 
 httplib::Client ServerProcess::Client() const {
@@ -276,6 +284,8 @@ Postgres* Postgres::Get() {
                                  "-E", "UTF8", "--no-sync", "--no-instructions"}),
                    log) != 0) {
       pgWhy = "initdb failed: " + ReadText(log);
+      std::error_code ec;
+      fs::remove_all(dir, ec);
       return nullptr;
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -290,6 +300,8 @@ Postgres* Postgres::Get() {
       }
     }
     pgWhy = "the PostgreSQL server did not start: " + ReadText(dir + "/server.log");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     return nullptr;
   }();
   return pg;

@@ -65,7 +65,8 @@ class ServerProcess {
   ~ServerProcess();
   bool Start();  // false when it did not say it listens within 20 s
   void Kill();   // SIGKILL, no goodbye
-  void Stop();   // SIGTERM, and wait
+  // SIGTERM; true when it then ended by itself within 5 s (else it is killed).
+  bool Stop();
   int port() const { return port_; }
   httplib::Client Client() const;
 

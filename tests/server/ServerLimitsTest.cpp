@@ -108,6 +108,20 @@ TEST(ScoreServerLimits, TheBrowserMayCallFromAnotherOrigin) {
   EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
+// A service manager may stop the server the moment it says it listens.
+TEST(ScoreServerLimits, SigtermStopsTheServerEvenAtOnce) {
+  TempDir dir;
+  for (int i = 0; i < 5; ++i) {
+    ServerProcess server(dir.path() + "/board.db");
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(server.Stop()) << "round " << i << ": SIGTERM did not stop it";
+  }
+  ServerProcess server(dir.path() + "/board.db");
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server.Client().Get("/v1/health"));
+  EXPECT_TRUE(server.Stop()) << "SIGTERM did not stop a server that had answered";
+}
+
 TEST(ScoreServerLimits, TooManySubmissionsFromOneAddressWaitTheirTurn) {
   TempDir dir;
   ServerProcess server(dir.path() + "/board.db", {"--runs-per-minute-address", "2"});
