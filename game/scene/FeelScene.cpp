@@ -8,7 +8,7 @@
 #include "engine/UI.h"
 #include "game/feel/RunCues.h"
 #include "game/feel/SpeedStreaks.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 
