@@ -4,7 +4,7 @@
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/player/Flight.h"
-#include "game/player/PlayerSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -133,7 +133,7 @@ void Movement::Home() {
   TakeReferences();
   if (twin_.tidiesTheRun) HideWreck(GetWorld());
   if (GMI) GMI->StopRoutine(GMI->StopCylinder);
-  PlayerSeams::StopMagnet();
+  Seams::StopMagnet();
   if (GMI) {
     GMI->EarlyRestart = true;
     GMI->Dead = false;
@@ -171,7 +171,7 @@ void Movement::Retry() {
   // Back at the height a run starts from: where it died may be below the
   // view, and the retried run would end the moment it resumed.
   Object().SetLocalPosition(engine::Vec3(0));
-  PlayerSeams::StopMagnet();
+  Seams::StopMagnet();
   // Without this, two quick retries run two respawns side by side.
   if (twin_.retryEndsLastRespawn) StopRoutine(Respawnso);
   Respawnso = StartRoutine(Respawns());

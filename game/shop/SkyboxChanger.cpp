@@ -11,7 +11,7 @@
 #include "game/shop/PlayerPrefsX.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/ShopParts.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -149,7 +149,7 @@ void SkyboxChanger::Buy() {
     store->SetInt(SaveKeys::kSkybox, SkyboxNumber);
     store->Save();
   }
-  ShopSeams::Unlock("achievement_uncharted");
+  Seams::UnlockAchievement("achievement_uncharted");
 }
 
 void SkyboxChanger::BackToShop() {
