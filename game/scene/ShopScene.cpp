@@ -32,6 +32,7 @@
 #include "game/shop/MarketPlaceUI.h"
 #include "game/shop/MarketplaceReminder.h"
 #include "game/shop/ShopStage.h"
+#include "game/shop/ShopTabs.h"
 #include "game/shop/SkyboxChanger.h"
 
 namespace game {
@@ -346,8 +347,8 @@ void BuildBuyPair(engine::World& world, GameObject& view, const std::string& suf
 }
 
 void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
-                        ButtonResizer& resizer, const ShopConfig& prices, const Tables& tables,
-                        engine::UIElement*& previewArea) {
+                        ButtonResizer& resizer, ShopTabs& tabs, const ShopConfig& prices,
+                        const Tables& tables, engine::UIElement*& previewArea) {
   GameObject& panel = MakePanel(world, "PlaneCustPanel", screen);
   ui.PlaneCustPanel = &panel;
   ui.PlaneCustomPanel = &panel;
@@ -415,34 +416,19 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
       [shop] { shop->ApplyTexture(); });
 
   // The tabs swap the two views; the texture view is up when a plane is chosen.
-  GameObject* cl = &colourList;
-  GameObject* cb = &colourBuy;
-  GameObject* tl = &textureList;
-  GameObject* tb = &textureBuy;
-  ButtonResizer* rs = &resizer;
-  colours.onClick.push_back([shop, rs, cl, cb, tl, tb] {
-    cl->SetActive(true);
-    cb->SetActive(true);
-    tl->SetActive(false);
-    tb->SetActive(false);
-    shop->ColorTexturePanelSwitch();
-    rs->Colors();
-  });
-  textures.onClick.push_back([shop, rs, cl, cb, tl, tb] {
-    cl->SetActive(false);
-    cb->SetActive(false);
-    tl->SetActive(true);
-    tb->SetActive(true);
-    shop->ColorTexturePanelSwitch();
-    rs->Textures();
-  });
+  tabs.ColourList = &colourList;
+  tabs.ColourBuy = &colourBuy;
+  tabs.TextureList = &textureList;
+  tabs.TextureBuy = &textureBuy;
+  colours.onClick.push_back([&tabs] { tabs.ShowColours(); });
+  textures.onClick.push_back([&tabs] { tabs.ShowTextures(); });
   colourList.SetActive(false);
   colourBuy.SetActive(false);
   panel.SetActive(false);
 }
 
 void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, ButtonResizer& resizer,
-               Lists& lists) {
+               ShopTabs& tabs, Lists& lists) {
   ui.OutlineBox = &Decor(world, "OutlineBox", screen, Top(0, 285, Vec2(760, 110)), kWhite, "Box")
                        .Object();
   engine::Button& planes = MakeTextButton(world, "PaperPlanesButton", screen,
@@ -453,19 +439,10 @@ void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, Butt
   ui.BackgroundsButton = &skies.Object();
   resizer.PaperPlanesButton = &planes;
   resizer.BackgorundsButton = &skies;
-  ButtonResizer* rs = &resizer;
-  GameObject* planePanel = lists.planePanel;
-  GameObject* skyPanel = lists.skyPanel;
-  planes.onClick.push_back([rs, planePanel, skyPanel] {
-    planePanel->SetActive(true);
-    skyPanel->SetActive(false);
-    rs->PaperPlanes();
-  });
-  skies.onClick.push_back([rs, planePanel, skyPanel] {
-    planePanel->SetActive(false);
-    skyPanel->SetActive(true);
-    rs->Backgrounds();
-  });
+  tabs.PlanePanel = lists.planePanel;
+  tabs.SkyPanel = lists.skyPanel;
+  planes.onClick.push_back([&tabs] { tabs.ShowPlanes(); });
+  skies.onClick.push_back([&tabs] { tabs.ShowSkies(); });
 }
 
 void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
@@ -569,6 +546,7 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
 
   GameObject& screen = MakePanel(world, "MarketPlace", canvas);
   auto& ui = screen.AddComponent<MarketPlaceUI>();
+  auto& tabs = screen.AddComponent<ShopTabs>();
   GameObject& resizerObject = world.CreateObject("ButtonResizer", &screen);
   auto& resizer = resizerObject.AddComponent<ButtonResizer>();
   GameObject& skyObject = world.CreateObject("SkyboxChanger");
@@ -606,8 +584,11 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   BuildPlaneList(world, screen, ui, out.prices, lists);
   BuildSkyList(world, screen, sc, out.prices, tables, lists);
   engine::UIElement* previewArea = nullptr;
-  BuildCustomisation(world, screen, ui, resizer, out.prices, tables, previewArea);
-  BuildTabs(world, screen, ui, resizer, lists);
+  tabs.Shop = &ui;
+  tabs.Resizer = &resizer;
+  tabs.Sky = &sc;
+  BuildCustomisation(world, screen, ui, resizer, tabs, out.prices, tables, previewArea);
+  BuildTabs(world, screen, ui, resizer, tabs, lists);
 
   // The stage: the list models and the customisation previews.
   auto& stage = screen.AddComponent<ShopStage>();
@@ -636,25 +617,9 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   // Until a plane is put on view the preview is the free plane's.
   ui.PlaneRenderer = ui.Planes[0]->GetComponent<engine::Renderer>();
 
-  // Plane buttons: put the plane on view, offer its buy button if it is for
-  // sale, then choose, offer or buy; a chosen plane opens on its textures.
-  MarketPlaceUI* shop = &ui;
-  ButtonResizer* rs = &resizer;
   for (int n = 0; n < kPlaneCount; ++n) {
     const int price = out.prices.planePrices[size_t(n)];
-    ui.PlaneButtons[size_t(n)]->onClick.push_back([shop, rs, n, price] {
-      shop->GetPlaneMaterial(n);
-      const bool forSale = price > 0 && std::find(shop->PlaneList.begin(), shop->PlaneList.end(),
-                                                  n) == shop->PlaneList.end();
-      if (shop->PlaneBuyButton) shop->PlaneBuyButton->SetActive(forSale);
-      if (shop->PlanePriceText) shop->PlanePriceText->Object().SetActive(forSale);
-      shop->CheckFundsP(price);
-      if (shop->PlaneCustPanel && shop->PlaneCustPanel->ActiveSelf()) {
-        if (shop->ColorsScrollView) shop->ColorsScrollView->SetActive(false);
-        if (shop->ColorViewBuy) shop->ColorViewBuy->SetActive(false);
-        rs->Textures();
-      }
-    });
+    ui.PlaneButtons[size_t(n)]->onClick.push_back([&tabs, n, price] { tabs.ChoosePlane(n, price); });
   }
 
   // The background shop.
@@ -673,31 +638,14 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   GameObject& preview = BuildSkyPreview(world, canvas, sc, lists);
   out.skyPreviewPanel = &preview;
   out.skyPanel = lists.skyPanel;
-  GameObject* screenObject = &screen;
-  GameObject* previewPanel = &preview;
-  SkyboxChanger* changer = &sc;
+  tabs.SkyPreview = &preview;
   for (int i = 0; i < int(lists.skyButtons.size()); ++i) {
     const int price = out.prices.skyboxPrices[size_t(i)];
-    lists.skyButtons[size_t(i)]->onClick.push_back([changer, screenObject, previewPanel, i, price] {
-      screenObject->SetActive(false);
-      previewPanel->SetActive(true);
-      changer->ChangeSkybox(i);
-      changer->CheckSkyboxPrice(price);
-    });
+    lists.skyButtons[size_t(i)]->onClick.push_back([&tabs, i, price] { tabs.PreviewSky(i, price); });
   }
-  auto backToShop = [screenObject, previewPanel] {
-    previewPanel->SetActive(false);
-    screenObject->SetActive(true);
-  };
-  sc.BuyButton->onClick.push_back([changer] { changer->Buy(); });
-  sc.ApplyButton->onClick.push_back([changer, backToShop] {
-    changer->Apply();
-    backToShop();
-  });
-  lists.skyBack->onClick.push_back([changer, backToShop] {
-    changer->RevertSkybox();
-    backToShop();
-  });
+  sc.BuyButton->onClick.push_back([&sc] { sc.Buy(); });
+  sc.ApplyButton->onClick.push_back([&tabs] { tabs.ApplySky(); });
+  lists.skyBack->onClick.push_back([&tabs] { tabs.LeaveSky(); });
 
   // The menu's way in, with the reminder that rattles it every third launch.
   engine::Button& shopButton = MakeTextButton(world, "ShopButton", *refs.menuPanel,
@@ -706,17 +654,16 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
                                          .size = Vec2(440, 130)},
                                         "Shop", {Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f)},
                                         {.fontSize = 70, .color = kInk}, "Label");
-  engine::Image& shopIcon = MakeImage(world, "ShopButtonIcon", shopButton.Object(),
-                                      {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
-                                       .position = Vec2(75, 0), .size = Vec2(95, 95)},
-                                      kInk);
-  shopIcon.sprite = "Shop";
-  shopIcon.raycastTarget = false;
+  MakeIcon(world, "ShopButtonIcon", shopButton.Object(),
+           {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(75, 0),
+            .size = Vec2(95, 95)},
+           "Shop");
   auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
   AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);
   GameObject& reminderObject = world.CreateObject("MarketplaceReminder");
   auto& reminder = reminderObject.AddComponent<MarketplaceReminder>();
   reminder.MarketplaceButtonAnimator = &rattle;
+  tabs.Reminder = &reminder;
   screen.SetActive(false);
 
   // The flying planes wear the shop's colours and textures from launch on,
@@ -767,21 +714,10 @@ void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav) {
 
   // The menu's way in: the reminder stops, the shop opens on the plane list.
   if (!shop.shopButton) return;
-  MarketplaceReminder* rem = shop.reminder;
-  ButtonResizer* rs = shop.buttonResizer;
-  GameObject* skyPanel = shop.skyPanel;
-  UINavigation* navigation = &nav;
-  shop.shopButton->onClick.push_back([rem, ui, rs, skyPanel, navigation] {
-    if (rem) rem->Pressed();
-    if (ui->PlaneScrollView) ui->PlaneScrollView->SetActive(true);
-    if (skyPanel) skyPanel->SetActive(false);
-    if (ui->PlaneCustPanel) ui->PlaneCustPanel->SetActive(false);
-    if (ui->OutlineBox) ui->OutlineBox->SetActive(true);
-    if (ui->PaperPlanesButton) ui->PaperPlanesButton->SetActive(true);
-    if (ui->BackgroundsButton) ui->BackgroundsButton->SetActive(true);
-    if (rs) rs->PaperPlanes();
-    navigation->OpenMarketplace();
-  });
+  ShopTabs* tabs = ui->Object().GetComponent<ShopTabs>();
+  if (!tabs) return;
+  tabs->Navigation = &nav;
+  shop.shopButton->onClick.push_back([tabs] { tabs->Open(); });
 }
 
 }  // namespace game
