@@ -7,7 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/SaturatingInt.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -73,7 +73,7 @@ void GameManager::Streak() {
     }
     if (band->startsFever) {
       Fever = true;
-      void (*fever)() = wrightFlies ? FeverSeam::wrightFever : FeverSeam::paperFever;
+      void (*fever)() = wrightFlies ? Seams::wrightFever : Seams::paperFever;
       if (fever) fever();
     }
   }

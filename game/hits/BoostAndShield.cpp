@@ -1,7 +1,7 @@
 #include "game/hits/BoostAndShield.h"
 
 #include "engine/Reflect.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/player/PlaneMovement.h"
 
 namespace game {
@@ -11,7 +11,7 @@ engine::RoutineHandle BoostAndShield::Fever;
 
 void BoostAndShield::OnCreate() {
   instance = this;
-  FeverSeam::paperFever = &BoostAndShield::FeverMode;
+  Seams::paperFever = &BoostAndShield::FeverMode;
 }
 
 void BoostAndShield::OnDestroy() {
@@ -19,7 +19,7 @@ void BoostAndShield::OnDestroy() {
   instance = nullptr;
   // The handle names a routine of this world; a later world must not stop one by it.
   Fever = {};
-  if (FeverSeam::paperFever == &BoostAndShield::FeverMode) FeverSeam::paperFever = nullptr;
+  if (Seams::paperFever == &BoostAndShield::FeverMode) Seams::paperFever = nullptr;
 }
 
 void BoostAndShield::FeverMode() {

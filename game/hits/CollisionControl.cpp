@@ -13,7 +13,7 @@
 #include "engine/Reflect.h"
 #include "engine/SaturatingInt.h"
 #include "game/core/GameManager.h"
-#include "game/hits/AdsSeam.h"
+#include "game/core/Seams.h"
 #include "game/menus/AudioManager.h"
 #include "game/player/Flight.h"
 #include "game/tower/ObjectPooler.h"
@@ -162,7 +162,7 @@ void CollisionControl::OnFrame() {
 
 void CollisionControl::DeathDecision() {
   leftViewRushing_ = false;
-  if (GMI->LossCounter < kContinueLosses && AdsSeam::RewardedLoaded())
+  if (GMI->LossCounter < kContinueLosses && Seams::RewardedLoaded())
     ContinueCSC();
   else
     CallStopCylinder();
@@ -222,7 +222,7 @@ void CollisionControl::ContinueCSC() {
   if (!GMI) TakeReferences();
   if (!GMI) return;
   GMI->LossCounter = engine::SaturatingAdd(GMI->LossCounter, 1);
-  if (GMI->LossCounter == kRequestLoss) AdsSeam::RequestInterstitial();
+  if (GMI->LossCounter == kRequestLoss) Seams::RequestInterstitial();
   GMI->Dead = true;
   if (twin_.continueResetsRun) ResetRun();
   if (twin_.stopOnDeath) twin_.stopOnDeath();
@@ -246,10 +246,10 @@ void CollisionControl::CallStopCylinder() {
   if (!GMI) return;
   GMI->LossCounter = engine::SaturatingAdd(GMI->LossCounter, 1);
   if (GMI->LossCounter == kInterstitialLoss) {
-    if (AdsSeam::InterstitialLoaded()) AdsSeam::ShowInterstitial();
+    if (Seams::InterstitialLoaded()) Seams::ShowInterstitial();
     GMI->LossCounter = 0;
   } else if (GMI->LossCounter == kRequestLoss) {
-    AdsSeam::RequestInterstitial();
+    Seams::RequestInterstitial();
   }
   GMI->Dead = true;
   ResetRun();

@@ -7,7 +7,7 @@
 #include "engine/Reflect.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
-#include "game/hits/HitsSeams.h"
+#include "game/core/Seams.h"
 #include "game/menus/AudioManager.h"
 #include "game/menus/Vibration.h"
 #include "game/tower/ObjectPooler.h"
@@ -83,7 +83,7 @@ void PlaneBoost::PickUpBoost(engine::GameObject& gate) {
   gate.SetActive(false);
   Boosto = StartRoutine(InitiateBoost());
   AdoptGateColour(gate);
-  HitsSeams::RecolourObstacles();
+  Seams::RecolourObstacles();
   if (PlayerAnimator) PlayerAnimator->Play("BreakCelebration");
 }
 

@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "game/core/GameManager.h"
 #include "game/hits/CrystalCollection.h"
-#include "game/hits/HitsSeams.h"
+#include "game/core/Seams.h"
 #include "game/shop/SaveKeys.h"
 
 namespace game {
@@ -35,7 +35,7 @@ void PlaneCrystalCollection::CountCrystal() {
   if (CrystalsForAchievements <= kAchievementCountCap) {
     ++CrystalsForAchievements;
     for (const CollectorMilestone& m : kMilestones)
-      if (m.crystals == CrystalsForAchievements) HitsSeams::UnlockAchievement(m.achievement);
+      if (m.crystals == CrystalsForAchievements) Seams::UnlockAchievement(m.achievement);
     if (store) store->SetInt(SaveKeys::kCrystalsFA, CrystalsForAchievements);
   }
   if (store) {

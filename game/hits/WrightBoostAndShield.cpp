@@ -1,7 +1,7 @@
 #include "game/hits/WrightBoostAndShield.h"
 
 #include "engine/Reflect.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/player/WrightMovement.h"
 
 namespace game {
@@ -11,7 +11,7 @@ engine::RoutineHandle WrightBoostAndShield::Fever;
 
 void WrightBoostAndShield::OnCreate() {
   instance = this;
-  FeverSeam::wrightFever = &WrightBoostAndShield::FeverMode;
+  Seams::wrightFever = &WrightBoostAndShield::FeverMode;
 }
 
 void WrightBoostAndShield::OnDestroy() {
@@ -19,7 +19,7 @@ void WrightBoostAndShield::OnDestroy() {
   instance = nullptr;
   // The handle names a routine of this world; a later world must not stop one by it.
   Fever = {};
-  if (FeverSeam::wrightFever == &WrightBoostAndShield::FeverMode) FeverSeam::wrightFever = nullptr;
+  if (Seams::wrightFever == &WrightBoostAndShield::FeverMode) Seams::wrightFever = nullptr;
 }
 
 void WrightBoostAndShield::FeverMode() {

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "game/config/AdsConfig.h"
 #include "game/player/Orbit.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ContinueCanvasControl.h"
 #include "game/services/RewardOfferGate.h"
@@ -29,37 +29,6 @@ constexpr float kIntroLength = 0.5f;  // the ring starts draining when it ends
 
 UIRect At(float x, float y, Vec2 size) {
   return {.anchorMin = Vec2(x, y), .anchorMax = Vec2(x, y), .size = size};
-}
-
-// A button with an icon on its left and a label; both take no pointers, so
-// the whole button answers.
-engine::Button& MakeIconButton(engine::World& world, const std::string& name, GameObject& parent,
-                               const UIRect& rect, const char* icon, std::string_view label) {
-  GameObject& o = world.CreateObject(name, &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = Color(1, 1, 1, 0.9f);
-  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
-  float textLeft = 0;
-  if (icon) {
-    engine::Image& image = MakeImage(world, name + "Icon", o,
-                                     {.anchorMin = Vec2(0, 0.5f),
-                                      .anchorMax = Vec2(0, 0.5f),
-                                      .position = Vec2(rect.size.y * 0.6f, 0),
-                                      .size = Vec2(rect.size.y * 0.6f)},
-                                     kInk);
-    image.sprite = icon;
-    image.raycastTarget = false;
-    textLeft = rect.size.y * 0.6f;
-  }
-  engine::Text& text = MakeLabel(world, name + "Text", o, label,
-                                 {.anchorMin = Vec2(0),
-                                  .anchorMax = Vec2(1),
-                                  .position = Vec2(textLeft * 0.5f, 0),
-                                  .size = Vec2(-textLeft, 0)},
-                                 {.fontSize = rect.size.y * 0.42f, .color = kInk});
-  text.raycastTarget = false;
-  return button;
 }
 
 GameObject* ChildNamed(GameObject* parent, std::string_view name) {
@@ -172,10 +141,7 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   engine::Button& watch =
       MakeIconButton(world, "ContinueButton", a, At(0.5f, 0.56f, Vec2(300, 300)), nullptr, "");
   watch.normalColor = Color(0.3f, 0.75f, 1, 1);
-  engine::Image& video =
-      MakeImage(world, "ContinueIcon", watch.Object(), At(0.5f, 0.5f, Vec2(170, 170)), Color(1));
-  video.sprite = "Video";
-  video.raycastTarget = false;
+  MakeIcon(world, "ContinueIcon", watch.Object(), At(0.5f, 0.5f, Vec2(170, 170)), "Video", Color(1));
   MakeLabel(world, "ContinueCaption", a, "Watch a video to fly on", At(0.5f, 0.3f, Vec2(800, 100)),
             {.fontSize = 56, .color = kInk});
   engine::Button& decline = MakeIconButton(world, "NoThanksButton", a,

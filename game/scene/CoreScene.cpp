@@ -9,7 +9,7 @@
 #include "game/core/FacesCamera.h"
 #include "game/core/PraiseWordFade.h"
 #include "game/scene/SceneBuilder.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 

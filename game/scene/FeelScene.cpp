@@ -12,7 +12,7 @@
 #include "game/art/Sounds.h"
 #include "game/menus/RunMusic.h"
 #include "game/menus/UISounds.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/hits/WrightCollisionControl.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 

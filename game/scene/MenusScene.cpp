@@ -25,7 +25,7 @@
 #include "game/player/WrightMovement.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/menus/VSync.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 
@@ -66,62 +66,24 @@ UIRect TopCorner(float x, float side) {
           .size = Vec2(side)};
 }
 
-// A round control with an icon or a short word on it, like the sound switches.
-engine::Button& RoundButton(World& world, std::string name, GameObject& parent,
-                            const UIRect& rect, std::string_view sprite, std::string_view word,
-                            Color back = Color(1, 1, 1, 0.25f)) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = back;
-  button.pressedColor = WithAlpha(back, std::min(1.0f, back.w + 0.2f));
-  if (!sprite.empty()) {
-    engine::Image& icon = MakeImage(world, o.Name() + "Icon", o,
-                                    {.anchorMin = Vec2(0.2f), .anchorMax = Vec2(0.8f),
-                                     .size = Vec2(0)},
-                                    kInk);
-    icon.sprite = std::string(sprite);
-    icon.raycastTarget = false;
-  } else {
-    MakeLabel(world, o.Name() + "Text", o, word, Stretch(),
-              {.fontSize = rect.size.y * 0.55f, .color = kInk});
-  }
-  return button;
-}
+// The panels' own pills: a pale fill, a dark label.
+constexpr ButtonStyle kPill{{0.86f, 0.9f, 1.0f, 1}, {0.86f * 0.85f, 0.9f * 0.85f, 0.85f, 1}};
+constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
+constexpr CardStyle kOverlayCard{.shade = kShade, .card = kCard};
 
-// A pill with a label, the panels' own buttons.
 engine::Button& PillButton(World& world, std::string name, GameObject& parent, const UIRect& rect,
-                           std::string_view label, Color back = Color(0.86f, 0.9f, 1.0f, 1)) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = back;
-  button.pressedColor = Color(engine::Vec3(back) * 0.85f, 1);
-  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = 64, .color = kInk});
-  return button;
+                           std::string_view label) {
+  return MakeTextButton(world, std::move(name), parent, rect, label, kPill, kPillLabel);
 }
 
-// A full-screen overlay, hidden: a shade that takes every tap, and a card.
-struct Overlay {
-  GameObject* panel;
-  GameObject* card;
-};
 Overlay MakeOverlay(World& world, const char* name, GameObject& canvas, Vec2 cardSize) {
-  GameObject& panel = MakePanel(world, name, canvas);
-  MakeImage(world, std::string(name) + "Shade", panel, Stretch(), kShade);
-  engine::Image& card =
-      MakeImage(world, std::string(name) + "Card", panel, At(Vec2(0.5f), cardSize), kCard);
-  card.cornerRadius = 60;
-  panel.SetActive(false);
-  return {&panel, &card.Object()};
+  return game::MakeOverlay(world, name, canvas, At(Vec2(0.5f), cardSize), kOverlayCard);
 }
 
 engine::Image& Shape(World& world, const char* name, GameObject& parent, const UIRect& rect,
                      Color color, std::string_view sprite = {}, float corner = 0) {
-  engine::Image& i = MakeImage(world, name, parent, rect, color);
-  i.sprite = std::string(sprite);
+  engine::Image& i = MakeIcon(world, name, parent, rect, sprite, color);
   i.cornerRadius = corner;
-  i.raycastTarget = false;
   return i;
 }
 
@@ -233,12 +195,12 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
   }
 
   const Color arrowBack(0.86f, 0.9f, 1.0f, 1);
-  help.PreviousButton = &RoundButton(world, "PreviousButton", card,
+  help.PreviousButton = &MakeRoundButton(world, "PreviousButton", card,
                                      At(Vec2(0.14f, 0.075f), Vec2(150)), "Back", {}, arrowBack);
-  help.NextButton = &RoundButton(world, "NextButton", card, At(Vec2(0.86f, 0.075f), Vec2(150)),
+  help.NextButton = &MakeRoundButton(world, "NextButton", card, At(Vec2(0.86f, 0.075f), Vec2(150)),
                                  "Play", {}, arrowBack);
   help.PreviousButton->interactable = false;
-  engine::Button& close = RoundButton(
+  engine::Button& close = MakeRoundButton(
       world, "CloseButton", card,
       {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
        .size = Vec2(130)},
@@ -252,7 +214,7 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
     h->Close();
     panel->SetActive(false);
   });
-  RoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
+  MakeRoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -291,12 +253,12 @@ engine::Button& BuildCredits(World& world, const Config& config, GameObject& can
       .onClick.push_back([p] { p->PrivacyPolicyLink(); });
 
   GameObject* panel = o.panel;
-  engine::Button& close = RoundButton(world, "CreditsCloseButton", card,
+  engine::Button& close = MakeRoundButton(world, "CreditsCloseButton", card,
                                       {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
                                        .position = Vec2(-30), .size = Vec2(130)},
                                       "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
   close.onClick.push_back([panel] { panel->SetActive(false); });
-  RoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
+  MakeRoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -326,12 +288,12 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   pause.InGameCanvas = &inGame;
 
   engine::Button& pauseButton =
-      RoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
+      MakeRoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
   GameObject& pausePanel = MakePanel(world, "PausePanel", canvas);
   MakeImage(world, "PausePanelShade", pausePanel, Stretch(), kShade);
   MakeLabel(world, "PausedText", pausePanel, "Paused", At(Vec2(0.5f, 0.64f), Vec2(900, 200)),
             {.fontSize = 130, .color = kWhite});
-  engine::Button& resume = RoundButton(world, "ResumeButton", pausePanel,
+  engine::Button& resume = MakeRoundButton(world, "ResumeButton", pausePanel,
                                        At(Vec2(0.5f, 0.45f), Vec2(300)), "Play", {},
                                        Color(1, 1, 1, 0.9f));
   pausePanel.SetActive(false);

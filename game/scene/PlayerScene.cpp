@@ -24,7 +24,7 @@
 #include "game/player/UnseenRelay.h"
 #include "game/player/WrightMovement.h"
 #include "game/menus/DistanceEnabler.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
 
@@ -426,28 +426,17 @@ void PlaceCamera(engine::World& world, GameObject& rig, SceneRefs& refs) {
   camera->fieldOfView = kCameraFov;
 }
 
-engine::Button& MakeButton(engine::World& world, std::string name, std::string_view label,
-                           GameObject& parent, const UIRect& rect) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = Color(1, 1, 1, 0.85f);
-  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
-  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = 76, .color = kInk});
-  return button;
-}
+constexpr LabelStyle kButtonLabel{.fontSize = 76, .color = kInk};
 
 // An icon at the left end of a button, before its label: how a phone game
 // marks its retry and home controls.
 void AddIcon(engine::World& world, engine::Button& button, const char* sprite) {
-  engine::Image& icon = MakeImage(world, button.Object().Name() + "Icon", button.Object(),
-                                  {.anchorMin = Vec2(0, 0.5f),
-                                   .anchorMax = Vec2(0, 0.5f),
-                                   .position = Vec2(100, 0),
-                                   .size = Vec2(120, 120)},
-                                  kInk);
-  icon.sprite = sprite;
-  icon.raycastTarget = false;
+  MakeIcon(world, button.Object().Name() + "Icon", button.Object(),
+           {.anchorMin = Vec2(0, 0.5f),
+            .anchorMax = Vec2(0, 0.5f),
+            .position = Vec2(100, 0),
+            .size = Vec2(120, 120)},
+           sprite);
 }
 
 // The end of a run: the layer "GameCanvas" with "GameOverPanel" (the score,
@@ -491,12 +480,14 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   auto& distance = panel.AddComponent<DistanceEnabler>();
   distance.DistanceLabel = &score;
   distance.DistanceText = &best;
-  engine::Button& retry = MakeButton(
-      world, "RetryButton", "Retry", panel,
-      {.anchorMin = Vec2(0.5f, 0.40f), .anchorMax = Vec2(0.5f, 0.40f), .size = Vec2(640, 180)});
-  engine::Button& home = MakeButton(
-      world, "HomeButton", "Home", panel,
-      {.anchorMin = Vec2(0.5f, 0.29f), .anchorMax = Vec2(0.5f, 0.29f), .size = Vec2(640, 180)});
+  engine::Button& retry = MakeTextButton(
+      world, "RetryButton", panel,
+      {.anchorMin = Vec2(0.5f, 0.40f), .anchorMax = Vec2(0.5f, 0.40f), .size = Vec2(640, 180)},
+      "Retry", kLightButton, kButtonLabel);
+  engine::Button& home = MakeTextButton(
+      world, "HomeButton", panel,
+      {.anchorMin = Vec2(0.5f, 0.29f), .anchorMax = Vec2(0.5f, 0.29f), .size = Vec2(640, 180)},
+      "Home", kLightButton, kButtonLabel);
   AddIcon(world, retry, "Retry");
   AddIcon(world, home, "Home");
   GameObject* panelObject = &panel;

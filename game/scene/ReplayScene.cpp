@@ -5,7 +5,7 @@
 #include "game/replay/DailyTower.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/SessionHost.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 namespace {
@@ -15,17 +15,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
-
-engine::Button& MakeTextButton(engine::World& world, std::string name, std::string_view label,
-                               GameObject& parent, const UIRect& rect, float fontSize) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = Color(1, 1, 1, 0.85f);
-  button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
-  MakeLabel(world, o.Name() + "Text", o, label, Stretch(), {.fontSize = fontSize, .color = kInk});
-  return button;
-}
 
 }  // namespace
 
@@ -41,17 +30,17 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
     best.Object().SetActive(false);
     daily.DailyBestText = &best;
     engine::Button& watch = MakeTextButton(
-        world, "WatchBestRunButton", "Watch best run", *panel,
+        world, "WatchBestRunButton", *panel,
         {.anchorMin = Vec2(0.5f, 0.175f), .anchorMax = Vec2(0.5f, 0.175f), .size = Vec2(640, 130)},
-        60);
+        "Watch best run", kLightButton, {.fontSize = 60, .color = kInk});
     watch.onClick.push_back([] { SessionHost::Request(SessionKind::Watch); });
     recorder.WatchButton = &watch;
   }
   if (GameObject* menu = refs.menuPanel) {
     engine::Button& button = MakeTextButton(
-        world, "DailyButton", "Daily tower", *menu,
+        world, "DailyButton", *menu,
         {.anchorMin = Vec2(0.3f, 0.838f), .anchorMax = Vec2(0.3f, 0.838f), .size = Vec2(440, 110)},
-        54);
+        "Daily tower", kLightButton, {.fontSize = 54, .color = kInk});
     button.onClick.push_back([] { SessionHost::Request(SessionKind::Daily); });
     daily.DailyButton = &button;
   }

@@ -2,16 +2,12 @@
 
 #include "game/replay/ReplayRecorder.h"
 
-#include "game/hits/AdsSeam.h"
-#include "game/hits/HitsSeams.h"
+#include "game/core/Seams.h"
 #include "game/menus/UINavigation.h"
 #include "game/menus/UISounds.h"
 #include "game/services/AdsManager.h"
-#include "game/services/AdsSeams.h"
 #include "game/services/PlayServices.h"
 #include "game/hits/Magnet.h"
-#include "game/player/PlayerSeams.h"
-#include "game/shop/ShopSeams.h"
 #include "game/tower/StageProgression.h"
 #include "game/scene/AdsScene.h"
 #include "game/scene/ColorPadsScene.h"
@@ -35,28 +31,27 @@ namespace {
 // function pointers, null in unit tests); the full scene joins them here.
 void ConnectSeams() {
   // Home and retry end the magnet of whichever plane carries it.
-  PlayerSeams::stopMagnet = &Magnet::StopAll;
-  ShopSeams::unlockAchievement = &PlayServices::UnlockNamed;
-  ShopSeams::purchased = [] {
+  Seams::stopMagnet = &Magnet::StopAll;
+  // The shop's, the pick-ups' and the advertisements' achievements.
+  Seams::unlockAchievement = &PlayServices::UnlockNamed;
+  Seams::purchased = [] {
     if (UISounds::instance) UISounds::instance->Purchased();
   };
-  AdsSeams::unlockAchievement = &PlayServices::UnlockNamed;
-  HitsSeams::unlockAchievement = &PlayServices::UnlockNamed;
   // A boost gate repaints the obstacles out of view as a stage-up does.
-  HitsSeams::recolourObstacles = [] {
+  Seams::recolourObstacles = [] {
     if (StageProgression::SPInstance) StageProgression::SPInstance->RecolorObstacles();
   };
   // A death asks the advertisement manager; with none live nothing is loaded.
-  AdsSeam::rewardedLoaded = [] {
+  Seams::rewardedLoaded = [] {
     return AdsManager::AdManagerInstance && AdsManager::AdManagerInstance->RewardedAdLoaded();
   };
-  AdsSeam::interstitialLoaded = [] {
+  Seams::interstitialLoaded = [] {
     return AdsManager::AdManagerInstance && AdsManager::AdManagerInstance->InterstitialLoaded();
   };
-  AdsSeam::requestInterstitial = [] {
+  Seams::requestInterstitial = [] {
     if (AdsManager::AdManagerInstance) AdsManager::AdManagerInstance->RequestInterstitial();
   };
-  AdsSeam::showInterstitial = [] {
+  Seams::showInterstitial = [] {
     if (AdsManager::AdManagerInstance) AdsManager::AdManagerInstance->ShowInterstitial();
   };
 }

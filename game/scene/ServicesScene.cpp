@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/config/ServicesConfig.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/services/AchievementsScreen.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardScreen.h"
@@ -52,17 +52,12 @@ UIRect TopCentre(float y, Vec2 size) {
           .size = size};
 }
 
-engine::Button& MakeButton(World& world, std::string name, GameObject& parent,
-                           std::string_view label, const UIRect& rect, float fontSize,
-                           Color textColor, Color fill) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = fill;
-  button.pressedColor = kButtonPressed;
-  MakeLabel(world, o.Name() + "Label", o, label, Stretch(),
-            {.fontSize = fontSize, .color = textColor});
-  return button;
+// The screens' buttons: the label is "<name>Label", the press lightens.
+engine::Button& ScreenButton(World& world, std::string name, GameObject& parent,
+                             std::string_view label, const UIRect& rect, float fontSize,
+                             Color textColor, Color fill) {
+  return MakeTextButton(world, std::move(name), parent, rect, label, {fill, kButtonPressed},
+                        {.fontSize = fontSize, .color = textColor}, "Label");
 }
 
 // A screen's backdrop, header and close control; the panel starts hidden.
@@ -79,7 +74,7 @@ GameObject& MakeScreen(World& world, GameObject& canvas, std::string name, std::
 }
 
 void BindClose(World& world, GameObject& panel, ServicesScreen& screen) {
-  engine::Button& close = MakeButton(world, "CloseButton", panel, "Close",
+  engine::Button& close = ScreenButton(world, "CloseButton", panel, "Close",
                                      {.anchorMin = Vec2(0.5f, 0),
                                       .anchorMax = Vec2(0.5f, 0),
                                       .pivot = Vec2(0.5f, 0),
@@ -132,10 +127,10 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   next.position.x = 370;
   page.position.y = 205;
   page.size = Vec2(300, 60);
-  screen.PreviousPageButton = &MakeButton(world, "PreviousPageButton", panel, "Previous", previous,
+  screen.PreviousPageButton = &ScreenButton(world, "PreviousPageButton", panel, "Previous", previous,
                                           46, Color(1), kButtonColor);
   screen.NextPageButton =
-      &MakeButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
+      &ScreenButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
   screen.PageText =
       &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
   screen.PreviousPageButton->onClick.push_back([&screen] { screen.PreviousPage(); });
@@ -205,7 +200,7 @@ void BuildRatePrompt(World& world, GameObject& canvas) {
   auto choice = [&](const char* name, const char* label, float y, Color fill, Color text,
                     void (Rate::*op)()) {
     engine::Button& b =
-        MakeButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
+        ScreenButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
     // Every answer also puts the prompt away.
     b.onClick.push_back([&rate, op, &panel] {
       (rate.*op)();
@@ -237,14 +232,14 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
   GameObject& canvas = refs.canvas->Object();
 
   engine::Button& leaderboard =
-      MakeButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
+      ScreenButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
                  {.anchorMin = Vec2(0.5f, 0.135f),
                   .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(-215, 0),
                   .size = Vec2(400, 140)},
                  46, kInk, Color(1, 1, 1, 0.25f));
   engine::Button& achievements =
-      MakeButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
+      ScreenButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
                  {.anchorMin = Vec2(0.5f, 0.135f),
                   .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(215, 0),
@@ -276,7 +271,7 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
   constexpr const char* kTabLabels[] = {"This device", "Everyone", "Today's tower"};
   constexpr float kTabWidth = kRowWidth / 3;
   for (int i = 0; i < 3; ++i) {
-    engine::Button& tab = MakeButton(world, kTabNames[i], tabs, kTabLabels[i],
+    engine::Button& tab = ScreenButton(world, kTabNames[i], tabs, kTabLabels[i],
                                      {.anchorMin = Vec2(0, 0.5f),
                                       .anchorMax = Vec2(0, 0.5f),
                                       .pivot = Vec2(0, 0.5f),
@@ -320,11 +315,11 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
   field.cornerRadius = 24;
   card.NameText = &MakeLabel(world, "NameText", field.Object(), "", Stretch(),
                              {.fontSize = 64, .color = kInk});
-  card.ChangeButton = &MakeButton(world, "ChangeNameButton", c, "Change", TopCentre(-420, Vec2(620, 110)),
+  card.ChangeButton = &ScreenButton(world, "ChangeNameButton", c, "Change", TopCentre(-420, Vec2(620, 110)),
                                   52, kInk, Color(kInk.x, kInk.y, kInk.z, 0.12f));
   card.ChangeButton->onClick.push_back([&card] { card.Change(); });
   engine::Button& ok =
-      MakeButton(world, "NameOkButton", c, "OK", TopCentre(-560, Vec2(620, 110)), 52, Color(1), kInk);
+      ScreenButton(world, "NameOkButton", c, "OK", TopCentre(-560, Vec2(620, 110)), 52, Color(1), kInk);
   ok.onClick.push_back([&card] { card.Keep(); });
   namePanel.SetActive(false);
   screen->NamePanel = &namePanel;

@@ -9,7 +9,7 @@
 #include "game/menus/ColourAssist.h"
 #include "game/menus/FirstFlightGuide.h"
 #include "game/menus/UIManager.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/art/Sounds.h"
 #include "game/shop/SaveProgress.h"
 
@@ -67,18 +67,15 @@ AudioManager& BuildAudioManager(engine::World& world) {
 // moving the button's touch area.
 engine::Button& MakeSwitch(engine::World& world, const char* buttonName, const char* imageName,
                            engine::GameObject& panel, Vec2 position, engine::Image*& icon) {
-  engine::GameObject& o = world.CreateObject(buttonName, &panel);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, {.anchorMin = Vec2(0, 1),
-                 .anchorMax = Vec2(0, 1),
-                 .pivot = Vec2(0, 1),
-                 .position = position,
-                 .size = Vec2(150, 150)});
-  button.normalColor = Color(1, 1, 1, 0.25f);
-  button.pressedColor = Color(1, 1, 1, 0.45f);
-  icon = &MakeImage(world, imageName, o, Stretch(), kIconInk);
+  engine::Button& button = MakeButton(world, buttonName, panel,
+                                      {.anchorMin = Vec2(0, 1),
+                                       .anchorMax = Vec2(0, 1),
+                                       .pivot = Vec2(0, 1),
+                                       .position = position,
+                                       .size = Vec2(150, 150)},
+                                      {Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f)});
   // Taps land on the button whatever the icon's size.
-  icon->raycastTarget = false;
+  icon = &MakeIcon(world, imageName, button.Object(), Stretch(), {}, kIconInk);
   return button;
 }
 

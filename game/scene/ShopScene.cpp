@@ -27,11 +27,12 @@
 #include "game/core/GameManager.h"
 #include "game/menus/UINavigation.h"
 #include "game/player/PlaneSwitch.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/shop/ButtonResizer.h"
 #include "game/shop/MarketPlaceUI.h"
 #include "game/shop/MarketplaceReminder.h"
 #include "game/shop/ShopStage.h"
+#include "game/shop/ShopTabs.h"
 #include "game/shop/SkyboxChanger.h"
 
 namespace game {
@@ -57,8 +58,12 @@ constexpr Color kGoldPressed{0.9f, 0.68f, 0.15f, 1};
 constexpr Color kApply{0.35f, 0.85f, 0.5f, 1};
 constexpr Color kApplyPressed{0.25f, 0.7f, 0.4f, 1};
 constexpr Color kTab{1, 1, 1, 0.85f};
-constexpr Color kCrystal{0.45f, 0.9f, 1.0f, 1};
-constexpr Color kRefused{1.0f, 0.35f, 0.3f, 1};
+// The shop's pills: gold to buy, green to apply, pale tabs.
+constexpr ButtonStyle kBuyPill{kGold, kGoldPressed};
+constexpr ButtonStyle kApplyPill{kApply, kApplyPressed};
+constexpr ButtonStyle kTabPill{kTab, kWhite};
+constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
+constexpr LabelStyle kTabLabel{.fontSize = 38, .color = kInk};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
 
 constexpr std::array<const char*, kPlaneCount> kPlaneNames = {
@@ -81,30 +86,7 @@ UIRect Around(float grow) {
 
 engine::Image& Decor(engine::World& world, std::string name, GameObject& parent, const UIRect& rect,
                      Color colour, std::string sprite = {}) {
-  engine::Image& image = MakeImage(world, std::move(name), parent, rect, colour);
-  image.sprite = std::move(sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-engine::Button& MakeButton(engine::World& world, std::string name, GameObject& parent,
-                           const UIRect& rect, Color normal, Color pressed) {
-  GameObject& o = world.CreateObject(std::move(name), &parent);
-  auto& button = o.AddComponent<engine::Button>();
-  Place(button, rect);
-  button.normalColor = normal;
-  button.pressedColor = pressed;
-  return button;
-}
-
-// A pill with a label (and a crystal icon on its right when priced).
-engine::Button& MakePill(engine::World& world, std::string name, GameObject& parent,
-                         const UIRect& rect, std::string_view label, Color normal, Color pressed,
-                         float fontSize = 60) {
-  engine::Button& button = MakeButton(world, name, parent, rect, normal, pressed);
-  MakeLabel(world, name + "Label", button.Object(), label, Stretch(),
-            {.fontSize = fontSize, .color = kInk});
-  return button;
+  return MakeIcon(world, std::move(name), parent, rect, sprite, colour);
 }
 
 // A see-through white card: a plane or a sky behind it still shows.
@@ -115,28 +97,6 @@ engine::TextureRef CardTexture() {
     rgba[i + 3] = 60;
   }
   return engine::MakeTexture("ShopCard", 2, 2, std::move(rgba));
-}
-
-// A few quick jolts sideways, then back where it was: how a refused purchase
-// and the reminder read on a phone. Made of events, since the layout follows
-// anchors rather than transforms.
-void AddShake(engine::AnimState& state, engine::UIElement* target, float amplitude) {
-  const Vec2 home = target->anchoredPosition;
-  constexpr std::array<float, 6> kSteps = {1, -1, 0.7f, -0.7f, 0.35f, 0};
-  for (size_t i = 0; i < kSteps.size(); ++i) {
-    const float dx = kSteps[i] * amplitude;
-    const float at = state.length * float(i) / float(kSteps.size() - 1);
-    state.events.push_back({at, [target, home, dx] {
-                              target->anchoredPosition = home + Vec2(dx, 0);
-                            }});
-  }
-}
-
-// Turns a label red for the length of the state, then back to its colour.
-void AddFlash(engine::AnimState& state, engine::Text* label) {
-  const Color normal = label->color;
-  state.events.push_back({0, [label] { label->color = kRefused; }});
-  state.events.push_back({state.length, [label, normal] { label->color = normal; }});
 }
 
 // The "ColorBoxFade" of a colour or texture button: its frame blinks in.
@@ -151,18 +111,7 @@ engine::Animator& AddFade(GameObject& button, GameObject& outline) {
 
 engine::Image& CrystalIcon(engine::World& world, std::string name, GameObject& parent,
                            const UIRect& rect) {
-  return Decor(world, std::move(name), parent, rect, kCrystal, "Crystal");
-}
-
-// A price label with its crystal icon just right of the number.
-engine::Text& PriceLabel(engine::World& world, std::string name, GameObject& parent,
-                         const UIRect& rect, int price, float fontSize, Color colour) {
-  engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
-                                  {.fontSize = fontSize, .color = colour});
-  CrystalIcon(world, name + "Crystal", label.Object(),
-              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .pivot = Vec2(0, 0.5f),
-               .size = Vec2(fontSize, fontSize)});
-  return label;
+  return MakeIcon(world, std::move(name), parent, rect, "Crystal", kCrystalTint);
 }
 
 engine::MaterialRef CopyMaterial(const engine::Material& m, std::string name) {
@@ -249,7 +198,7 @@ void BuildHeader(engine::World& world, GameObject& screen, MarketPlaceUI& ui) {
   engine::Button& back = MakeButton(world, "BackButton", bar,
                                     {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
                                      .position = Vec2(110, 0), .size = Vec2(140, 140)},
-                                    kWhite, Color(0.8f, 0.8f, 0.8f, 1));
+                                    {kWhite, Color(0.8f, 0.8f, 0.8f, 1)});
   Decor(world, "BackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
   back.onClick.push_back([&ui] { ui.Back(); });
   ui.CrystalText = &MakeLabel(world, "MarketPlaceCrystalsText", bar, "0",
@@ -291,7 +240,7 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
     const float y = 590.0f + float(n / 2) * 420.0f;
     const std::string i = std::to_string(n);
     engine::Button& button = MakeButton(world, "PlaneButton" + i, panel, Top(x, y, card),
-                                        Color(1, 1, 1, 0), Color(1, 1, 1, 0.15f));
+                                        {Color(1, 1, 1, 0), Color(1, 1, 1, 0.15f)});
     GameObject& b = button.Object();
     engine::Image& background = Decor(world, "PlaneButtonBackground" + i, b, Stretch(), kWhite);
     background.texture = cardTexture;
@@ -306,7 +255,7 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
     ui.PlaneButtons.push_back(&button);
     if (n == 0) continue;
 
-    engine::Text& tag = PriceLabel(world, "ExternalPlanePriceText" + i, b,
+    engine::Text& tag = MakePriceLabel(world, "ExternalPlanePriceText" + i, b,
                                    {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1),
                                     .pivot = Vec2(0, 1), .position = Vec2(30, -20),
                                     .size = Vec2(160, 70)},
@@ -334,12 +283,12 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
   }
 
   // The buy button under the list repeats the second press on the plane on view.
-  engine::Button& buy = MakePill(world, "PlaneBuyButton", panel, Bottom(-60, 150, Vec2(520, 150)),
-                                 "Buy", kGold, kGoldPressed, 64);
+  engine::Button& buy = MakeTextButton(world, "PlaneBuyButton", panel, Bottom(-60, 150, Vec2(520, 150)),
+                                 "Buy", kBuyPill, kPillLabel, "Label");
   ui.PlaneBuyButton = &buy.Object();
   ui.BuyButtonPUI = &buy;
   ui.PlanePriceText =
-      &PriceLabel(world, "PlanePriceText", panel, Bottom(330, 150, Vec2(200, 100)), 0, 60, kWhite);
+      &MakePriceLabel(world, "PlanePriceText", panel, Bottom(330, 150, Vec2(200, 100)), 0, 60, kWhite);
   ui.PlanePriceText->align = engine::Text::Align::Left;
   buy.Object().SetActive(false);
   ui.PlanePriceText->Object().SetActive(false);
@@ -364,8 +313,8 @@ void BuildSwatches(engine::World& world, GameObject& view, const std::string& en
     const float x = (float(i % perRow) - float(inRow - 1) * 0.5f) * step;
     const std::string n = std::to_string(i);
     engine::Button& button = MakeButton(world, entry + "Button" + n, view,
-                                        Top(x, top + float(row) * step, Vec2(150, 150)), kWhite,
-                                        Color(0.85f, 0.85f, 0.85f, 1));
+                                        Top(x, top + float(row) * step, Vec2(150, 150)), {kWhite,
+                                         Color(0.85f, 0.85f, 0.85f, 1)});
     // The swatch shares the button's object, so it takes the button's rect.
     auto& swatch = button.Object().AddComponent<engine::Image>();
     Place(swatch, Top(x, top + float(row) * step, Vec2(150, 150)));
@@ -382,10 +331,10 @@ void BuildSwatches(engine::World& world, GameObject& view, const std::string& en
 void BuildBuyPair(engine::World& world, GameObject& view, const std::string& suffix,
                   GameObject*& buyOut, GameObject*& applyOut, engine::Button*& buyUI,
                   engine::Animator*& animator, engine::Text* price) {
-  engine::Button& buy = MakePill(world, "BuyButton" + suffix, view, Bottom(0, 240, Vec2(480, 150)),
-                                 "Buy", kGold, kGoldPressed, 64);
-  engine::Button& apply = MakePill(world, "ApplyButton" + suffix, view,
-                                   Bottom(0, 240, Vec2(480, 150)), "Apply", kApply, kApplyPressed, 64);
+  engine::Button& buy = MakeTextButton(world, "BuyButton" + suffix, view, Bottom(0, 240, Vec2(480, 150)),
+                                 "Buy", kBuyPill, kPillLabel, "Label");
+  engine::Button& apply = MakeTextButton(world, "ApplyButton" + suffix, view,
+                                   Bottom(0, 240, Vec2(480, 150)), "Apply", kApplyPill, kPillLabel, "Label");
   buy.Object().SetActive(false);
   apply.Object().SetActive(false);
   buyOut = &buy.Object();
@@ -398,23 +347,23 @@ void BuildBuyPair(engine::World& world, GameObject& view, const std::string& suf
 }
 
 void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
-                        ButtonResizer& resizer, const ShopConfig& prices, const Tables& tables,
-                        engine::UIElement*& previewArea) {
+                        ButtonResizer& resizer, ShopTabs& tabs, const ShopConfig& prices,
+                        const Tables& tables, engine::UIElement*& previewArea) {
   GameObject& panel = MakePanel(world, "PlaneCustPanel", screen);
   ui.PlaneCustPanel = &panel;
   ui.PlaneCustomPanel = &panel;
   previewArea = &Decor(world, "PlanePreviewArea", panel, Top(0, 620, Vec2(760, 560)), Color(0));
 
-  engine::Button& colours = MakePill(world, "ColorsButton", panel, Top(-180, 990, Vec2(220, 40)),
-                                     "Colours", kTab, kWhite, 38);
-  engine::Button& textures = MakePill(world, "TexturesButton", panel,
-                                      Top(180, 990, Vec2(325, 55)), "Textures", kTab, kWhite, 38);
+  engine::Button& colours = MakeTextButton(world, "ColorsButton", panel, Top(-180, 990, Vec2(220, 40)),
+                                     "Colours", kTabPill, kTabLabel, "Label");
+  engine::Button& textures = MakeTextButton(world, "TexturesButton", panel,
+                                      Top(180, 990, Vec2(325, 55)), "Textures", kTabPill, kTabLabel, "Label");
   ui.ColorsButton = &colours.Object();
   ui.TexturesButton = &textures.Object();
   resizer.ColorsButton = &colours;
   resizer.TexturesButton = &textures;
 
-  ui.PriceText = &PriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(260, 100)), 0, 64,
+  ui.PriceText = &MakePriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(260, 100)), 0, 64,
                              kWhite);
   ui.PriceText->Object().SetActive(false);
 
@@ -467,57 +416,33 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
       [shop] { shop->ApplyTexture(); });
 
   // The tabs swap the two views; the texture view is up when a plane is chosen.
-  GameObject* cl = &colourList;
-  GameObject* cb = &colourBuy;
-  GameObject* tl = &textureList;
-  GameObject* tb = &textureBuy;
-  ButtonResizer* rs = &resizer;
-  colours.onClick.push_back([shop, rs, cl, cb, tl, tb] {
-    cl->SetActive(true);
-    cb->SetActive(true);
-    tl->SetActive(false);
-    tb->SetActive(false);
-    shop->ColorTexturePanelSwitch();
-    rs->Colors();
-  });
-  textures.onClick.push_back([shop, rs, cl, cb, tl, tb] {
-    cl->SetActive(false);
-    cb->SetActive(false);
-    tl->SetActive(true);
-    tb->SetActive(true);
-    shop->ColorTexturePanelSwitch();
-    rs->Textures();
-  });
+  tabs.ColourList = &colourList;
+  tabs.ColourBuy = &colourBuy;
+  tabs.TextureList = &textureList;
+  tabs.TextureBuy = &textureBuy;
+  colours.onClick.push_back([&tabs] { tabs.ShowColours(); });
+  textures.onClick.push_back([&tabs] { tabs.ShowTextures(); });
   colourList.SetActive(false);
   colourBuy.SetActive(false);
   panel.SetActive(false);
 }
 
 void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, ButtonResizer& resizer,
-               Lists& lists) {
+               ShopTabs& tabs, Lists& lists) {
   ui.OutlineBox = &Decor(world, "OutlineBox", screen, Top(0, 285, Vec2(760, 110)), kWhite, "Box")
                        .Object();
-  engine::Button& planes = MakePill(world, "PaperPlanesButton", screen,
-                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTab, kWhite, 38);
-  engine::Button& skies = MakePill(world, "BackgroundsButton", screen,
-                                   Top(180, 285, Vec2(270, 40)), "Skies", kTab, kWhite, 38);
+  engine::Button& planes = MakeTextButton(world, "PaperPlanesButton", screen,
+                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTabPill, kTabLabel, "Label");
+  engine::Button& skies = MakeTextButton(world, "BackgroundsButton", screen,
+                                   Top(180, 285, Vec2(270, 40)), "Skies", kTabPill, kTabLabel, "Label");
   ui.PaperPlanesButton = &planes.Object();
   ui.BackgroundsButton = &skies.Object();
   resizer.PaperPlanesButton = &planes;
   resizer.BackgorundsButton = &skies;
-  ButtonResizer* rs = &resizer;
-  GameObject* planePanel = lists.planePanel;
-  GameObject* skyPanel = lists.skyPanel;
-  planes.onClick.push_back([rs, planePanel, skyPanel] {
-    planePanel->SetActive(true);
-    skyPanel->SetActive(false);
-    rs->PaperPlanes();
-  });
-  skies.onClick.push_back([rs, planePanel, skyPanel] {
-    planePanel->SetActive(false);
-    skyPanel->SetActive(true);
-    rs->Backgrounds();
-  });
+  tabs.PlanePanel = lists.planePanel;
+  tabs.SkyPanel = lists.skyPanel;
+  planes.onClick.push_back([&tabs] { tabs.ShowPlanes(); });
+  skies.onClick.push_back([&tabs] { tabs.ShowSkies(); });
 }
 
 void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
@@ -530,7 +455,7 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
     const float y = 700.0f + float(i / 3) * 580.0f;
     const std::string n = std::to_string(i);
     engine::Button& button = MakeButton(world, "SkyButton" + n, panel, Top(x, y, card),
-                                        Color(1, 1, 1, 0), Color(1, 1, 1, 0.2f));
+                                        {Color(1, 1, 1, 0), Color(1, 1, 1, 0.2f)});
     lists.skyButtons.push_back(&button);
     GameObject& b = button.Object();
     engine::Image& picture = Decor(world, "SkyButtonImage" + n, b, Stretch(), kWhite);
@@ -547,7 +472,7 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
                .position = Vec2(0, 20), .size = Vec2(0, 70)},
               {.fontSize = 42, .color = kWhite});
     if (i > 0) {
-      engine::Text& tag = PriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
+      engine::Text& tag = MakePriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
                                      {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
                                       .pivot = Vec2(0.5f, 1), .position = Vec2(-20, -24),
                                       .size = Vec2(160, 70)},
@@ -577,13 +502,13 @@ GameObject& BuildSkyPreview(engine::World& world, GameObject& canvas, SkyboxChan
   sc.PriceText = &MakeLabel(world, "SkyboxPriceText", panel, "0", Bottom(-40, 300, Vec2(240, 100)),
                             {.fontSize = 64});
   sc.Crystal = &CrystalIcon(world, "Crystal", panel, Bottom(110, 300, Vec2(80, 80))).Object();
-  sc.BuyButton = &MakePill(world, "SkyboxBuyButton", panel, Bottom(120, 140, Vec2(480, 150)), "Buy",
-                           kGold, kGoldPressed, 64);
-  sc.ApplyButton = &MakePill(world, "SkyboxApplyButton", panel, Bottom(120, 140, Vec2(480, 150)),
-                             "Apply", kApply, kApplyPressed, 64);
+  sc.BuyButton = &MakeTextButton(world, "SkyboxBuyButton", panel, Bottom(120, 140, Vec2(480, 150)), "Buy",
+                           kBuyPill, kPillLabel, "Label");
+  sc.ApplyButton = &MakeTextButton(world, "SkyboxApplyButton", panel, Bottom(120, 140, Vec2(480, 150)),
+                             "Apply", kApplyPill, kPillLabel, "Label");
   engine::Button& back = MakeButton(world, "SkyboxBackButton", panel,
-                                    Bottom(-330, 140, Vec2(150, 150)), kWhite,
-                                    Color(0.8f, 0.8f, 0.8f, 1));
+                                    Bottom(-330, 140, Vec2(150, 150)),
+                                    {kWhite, Color(0.8f, 0.8f, 0.8f, 1)});
   Decor(world, "SkyboxBackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
   lists.skyBack = &back;
   sc.BuyAnimator = &panel.AddComponent<engine::Animator>();
@@ -621,6 +546,7 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
 
   GameObject& screen = MakePanel(world, "MarketPlace", canvas);
   auto& ui = screen.AddComponent<MarketPlaceUI>();
+  auto& tabs = screen.AddComponent<ShopTabs>();
   GameObject& resizerObject = world.CreateObject("ButtonResizer", &screen);
   auto& resizer = resizerObject.AddComponent<ButtonResizer>();
   GameObject& skyObject = world.CreateObject("SkyboxChanger");
@@ -658,8 +584,11 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   BuildPlaneList(world, screen, ui, out.prices, lists);
   BuildSkyList(world, screen, sc, out.prices, tables, lists);
   engine::UIElement* previewArea = nullptr;
-  BuildCustomisation(world, screen, ui, resizer, out.prices, tables, previewArea);
-  BuildTabs(world, screen, ui, resizer, lists);
+  tabs.Shop = &ui;
+  tabs.Resizer = &resizer;
+  tabs.Sky = &sc;
+  BuildCustomisation(world, screen, ui, resizer, tabs, out.prices, tables, previewArea);
+  BuildTabs(world, screen, ui, resizer, tabs, lists);
 
   // The stage: the list models and the customisation previews.
   auto& stage = screen.AddComponent<ShopStage>();
@@ -688,25 +617,9 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   // Until a plane is put on view the preview is the free plane's.
   ui.PlaneRenderer = ui.Planes[0]->GetComponent<engine::Renderer>();
 
-  // Plane buttons: put the plane on view, offer its buy button if it is for
-  // sale, then choose, offer or buy; a chosen plane opens on its textures.
-  MarketPlaceUI* shop = &ui;
-  ButtonResizer* rs = &resizer;
   for (int n = 0; n < kPlaneCount; ++n) {
     const int price = out.prices.planePrices[size_t(n)];
-    ui.PlaneButtons[size_t(n)]->onClick.push_back([shop, rs, n, price] {
-      shop->GetPlaneMaterial(n);
-      const bool forSale = price > 0 && std::find(shop->PlaneList.begin(), shop->PlaneList.end(),
-                                                  n) == shop->PlaneList.end();
-      if (shop->PlaneBuyButton) shop->PlaneBuyButton->SetActive(forSale);
-      if (shop->PlanePriceText) shop->PlanePriceText->Object().SetActive(forSale);
-      shop->CheckFundsP(price);
-      if (shop->PlaneCustPanel && shop->PlaneCustPanel->ActiveSelf()) {
-        if (shop->ColorsScrollView) shop->ColorsScrollView->SetActive(false);
-        if (shop->ColorViewBuy) shop->ColorViewBuy->SetActive(false);
-        rs->Textures();
-      }
-    });
+    ui.PlaneButtons[size_t(n)]->onClick.push_back([&tabs, n, price] { tabs.ChoosePlane(n, price); });
   }
 
   // The background shop.
@@ -725,49 +638,32 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   GameObject& preview = BuildSkyPreview(world, canvas, sc, lists);
   out.skyPreviewPanel = &preview;
   out.skyPanel = lists.skyPanel;
-  GameObject* screenObject = &screen;
-  GameObject* previewPanel = &preview;
-  SkyboxChanger* changer = &sc;
+  tabs.SkyPreview = &preview;
   for (int i = 0; i < int(lists.skyButtons.size()); ++i) {
     const int price = out.prices.skyboxPrices[size_t(i)];
-    lists.skyButtons[size_t(i)]->onClick.push_back([changer, screenObject, previewPanel, i, price] {
-      screenObject->SetActive(false);
-      previewPanel->SetActive(true);
-      changer->ChangeSkybox(i);
-      changer->CheckSkyboxPrice(price);
-    });
+    lists.skyButtons[size_t(i)]->onClick.push_back([&tabs, i, price] { tabs.PreviewSky(i, price); });
   }
-  auto backToShop = [screenObject, previewPanel] {
-    previewPanel->SetActive(false);
-    screenObject->SetActive(true);
-  };
-  sc.BuyButton->onClick.push_back([changer] { changer->Buy(); });
-  sc.ApplyButton->onClick.push_back([changer, backToShop] {
-    changer->Apply();
-    backToShop();
-  });
-  lists.skyBack->onClick.push_back([changer, backToShop] {
-    changer->RevertSkybox();
-    backToShop();
-  });
+  sc.BuyButton->onClick.push_back([&sc] { sc.Buy(); });
+  sc.ApplyButton->onClick.push_back([&tabs] { tabs.ApplySky(); });
+  lists.skyBack->onClick.push_back([&tabs] { tabs.LeaveSky(); });
 
   // The menu's way in, with the reminder that rattles it every third launch.
-  engine::Button& shopButton = MakePill(world, "ShopButton", *refs.menuPanel,
+  engine::Button& shopButton = MakeTextButton(world, "ShopButton", *refs.menuPanel,
                                         // A row of its own under the services' pair.
                                         {.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
                                          .size = Vec2(440, 130)},
-                                        "Shop", Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f), 70);
-  engine::Image& shopIcon = MakeImage(world, "ShopButtonIcon", shopButton.Object(),
-                                      {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
-                                       .position = Vec2(75, 0), .size = Vec2(95, 95)},
-                                      kInk);
-  shopIcon.sprite = "Shop";
-  shopIcon.raycastTarget = false;
+                                        "Shop", {Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f)},
+                                        {.fontSize = 70, .color = kInk}, "Label");
+  MakeIcon(world, "ShopButtonIcon", shopButton.Object(),
+           {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(75, 0),
+            .size = Vec2(95, 95)},
+           "Shop");
   auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
   AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);
   GameObject& reminderObject = world.CreateObject("MarketplaceReminder");
   auto& reminder = reminderObject.AddComponent<MarketplaceReminder>();
   reminder.MarketplaceButtonAnimator = &rattle;
+  tabs.Reminder = &reminder;
   screen.SetActive(false);
 
   // The flying planes wear the shop's colours and textures from launch on,
@@ -818,21 +714,10 @@ void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav) {
 
   // The menu's way in: the reminder stops, the shop opens on the plane list.
   if (!shop.shopButton) return;
-  MarketplaceReminder* rem = shop.reminder;
-  ButtonResizer* rs = shop.buttonResizer;
-  GameObject* skyPanel = shop.skyPanel;
-  UINavigation* navigation = &nav;
-  shop.shopButton->onClick.push_back([rem, ui, rs, skyPanel, navigation] {
-    if (rem) rem->Pressed();
-    if (ui->PlaneScrollView) ui->PlaneScrollView->SetActive(true);
-    if (skyPanel) skyPanel->SetActive(false);
-    if (ui->PlaneCustPanel) ui->PlaneCustPanel->SetActive(false);
-    if (ui->OutlineBox) ui->OutlineBox->SetActive(true);
-    if (ui->PaperPlanesButton) ui->PaperPlanesButton->SetActive(true);
-    if (ui->BackgroundsButton) ui->BackgroundsButton->SetActive(true);
-    if (rs) rs->PaperPlanes();
-    navigation->OpenMarketplace();
-  });
+  ShopTabs* tabs = ui->Object().GetComponent<ShopTabs>();
+  if (!tabs) return;
+  tabs->Navigation = &nav;
+  shop.shopButton->onClick.push_back([tabs] { tabs->Open(); });
 }
 
 }  // namespace game

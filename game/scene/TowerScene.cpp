@@ -19,7 +19,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
-#include "game/scene/SceneUI.h"
+#include "game/ui/UIKit.h"
 #include "game/art/ShapeParts.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"

@@ -16,7 +16,7 @@
 #include "game/player/Orbit.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
-#include "game/services/AdsSeams.h"
+#include "game/core/Seams.h"
 #include "game/shop/SaveKeys.h"
 
 namespace game {
@@ -328,7 +328,7 @@ void AdsManager::GrantCrystals() {
       store->Save();
     }
   }
-  AdsSeams::UnlockAchievement("achievement_do_you_feel_lucky");
+  Seams::UnlockAchievement("achievement_do_you_feel_lucky");
   SetShown(TimerObject, true);
   TimeRemaining = kCooldown;
   if (store) {
@@ -354,7 +354,7 @@ void AdsManager::GrantContinue() {
   }
   if (gm) gm->ContinueGameRestart();
   if (OI) OI->Reorient();
-  AdsSeams::UnlockAchievement("achievement_never_gonna_give_you_up");
+  Seams::UnlockAchievement("achievement_never_gonna_give_you_up");
 }
 
 void AdsManager::Reflect(engine::Reflector& r) {

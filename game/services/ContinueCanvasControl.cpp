@@ -3,7 +3,7 @@
 #include "engine/Reflect.h"
 #include "engine/World.h"
 #include "game/services/AdsManager.h"
-#include "game/services/AdsSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -42,12 +42,8 @@ void ContinueCanvasControl::OnFrame() {
 
 void ContinueCanvasControl::NoThanks() {
   CloseOffer();
-  if (AdsSeams::showGameOver) {
-    AdsSeams::showGameOver();
-  } else {
-    SetShown(GameCanvas, true);
-    SetShown(GameOverPanel, true);
-  }
+  SetShown(GameCanvas, true);
+  SetShown(GameOverPanel, true);
 }
 
 void ContinueCanvasControl::CloseOffer() {

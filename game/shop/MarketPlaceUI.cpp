@@ -17,7 +17,7 @@
 #include "game/shop/SaveFiles.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/ShopParts.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -331,8 +331,8 @@ void MarketPlaceUI::BuyColor() {
   // the colour unpaid rather than taking the crystals for nothing.
   Spend(Price);
   Flush();
-  ShopSeams::Purchased();
-  ShopSeams::Unlock("achievement_first_in_a_spectrum");
+  Seams::Purchased();
+  Seams::UnlockAchievement("achievement_first_in_a_spectrum");
   ShowBalance();
 }
 
@@ -408,8 +408,8 @@ void MarketPlaceUI::BuyTexture() {
   StoreInt(SaveKeys::kLastTexture, PlaneTexture);
   Spend(Price);
   Flush();
-  ShopSeams::Purchased();
-  ShopSeams::Unlock("achievement_making_it_yours");
+  Seams::Purchased();
+  Seams::UnlockAchievement("achievement_making_it_yours");
   ShowBalance();
 }
 

@@ -11,7 +11,7 @@
 #include "game/shop/PlayerPrefsX.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/ShopParts.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -145,7 +145,7 @@ void MarketPlaceUI::BuyPlane() {
   Show(At(ExternalPlanePriceText, n - 1), false);
   PlaneExternalPricesList.push_back(n - 1);
   PricesDisabled = PlaneExternalPricesList;
-  ShopSeams::Unlock("achievement_spread_your_wings");
+  Seams::UnlockAchievement("achievement_spread_your_wings");
 
   engine::SettingsStore* store = GetWorld().services.settings;
   const bool wright = n == kWrightPlane;
@@ -169,9 +169,9 @@ void MarketPlaceUI::BuyPlane() {
   }
   ShowBalance();
   Flush();
-  ShopSeams::Purchased();
-  if (wright) ShopSeams::Unlock("achievement_the_first_flight");
-  if (PlanesBought.size() >= size_t(kConnoisseurPlanes)) ShopSeams::Unlock("achievement_connoisseur");
+  Seams::Purchased();
+  if (wright) Seams::UnlockAchievement("achievement_the_first_flight");
+  if (PlanesBought.size() >= size_t(kConnoisseurPlanes)) Seams::UnlockAchievement("achievement_connoisseur");
 }
 
 void MarketPlaceUI::BuyButtonToggle() {

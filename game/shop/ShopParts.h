@@ -11,7 +11,7 @@
 #include "engine/SaturatingInt.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game::shop {
 
@@ -62,7 +62,7 @@ inline void Spend(GameManager& gm, int price) {
   // Both come from the store, so either may sit at the end of the int range.
   gm.TotalCrystalsCollected = engine::SaturatingAdd(gm.TotalCrystalsCollected, -price);
   gm.TotalCrystalsSpent = engine::SaturatingAdd(gm.TotalCrystalsSpent, price);
-  if (gm.TotalCrystalsSpent >= kBigSpenderTotal) ShopSeams::Unlock("achievement_big_spender");
+  if (gm.TotalCrystalsSpent >= kBigSpenderTotal) Seams::UnlockAchievement("achievement_big_spender");
 }
 
 }  // namespace game::shop

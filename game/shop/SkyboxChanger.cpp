@@ -11,7 +11,7 @@
 #include "game/shop/PlayerPrefsX.h"
 #include "game/shop/SaveKeys.h"
 #include "game/shop/ShopParts.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 
@@ -149,8 +149,8 @@ void SkyboxChanger::Buy() {
     store->SetInt(SaveKeys::kSkybox, SkyboxNumber);
     store->Save();
   }
-  ShopSeams::Purchased();
-  ShopSeams::Unlock("achievement_uncharted");
+  Seams::Purchased();
+  Seams::UnlockAchievement("achievement_uncharted");
 }
 
 void SkyboxChanger::BackToShop() {

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/core/GameManager.h"
 #include "game/config/Config.h"
 #include "game/scene/SceneBuilder.h"
@@ -39,8 +39,7 @@ class RunCoreFixture : public ::testing::Test {
     world.services.settings = &store;
   }
   void TearDown() override {
-    FeverSeam::paperFever = nullptr;
-    FeverSeam::wrightFever = nullptr;
+    Seams::Reset();
   }
 
   // Builds the core scene; `extra` runs between the core builder and the

@@ -25,8 +25,8 @@ class StreakTest : public RunCoreFixture {
   void SetUp() override {
     RunCoreFixture::SetUp();
     paperCalls = wrightCalls = 0;
-    FeverSeam::paperFever = &PaperFever;
-    FeverSeam::wrightFever = &WrightFever;
+    Seams::paperFever = &PaperFever;
+    Seams::wrightFever = &WrightFever;
     BuildAndStart([this](SceneRefs& r) {
       plane = &world.CreateObject("Player");
       wright = &world.CreateObject("Wright");
@@ -169,7 +169,7 @@ TEST_F(StreakTest, TheFeverGoesToThePlaneInUse) {
 }
 
 TEST_F(StreakTest, WithNoBoostComponentYetTheFeverFlagStillRises) {
-  FeverSeam::paperFever = nullptr;
+  Seams::paperFever = nullptr;
   gm->ScoreTierCounter = 35;
   gm->Streak();
   EXPECT_TRUE(gm->Fever);

@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
-#include "game/hits/AdsSeam.h"
+#include "game/core/Seams.h"
 #include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/hits/WrightCollisionControl.h"
 #include "game/scene/HitsScene.h"
@@ -39,7 +39,7 @@ class HitsFixture : public FlightFixture {
     engine::Random::Seed(11);
   }
   void TearDown() override {
-    AdsSeam::Reset();
+    Seams::Reset();
     FlightFixture::TearDown();
   }
 

@@ -80,7 +80,7 @@ TEST_F(MagnetTest, HomeAndRetryEndTheMagnetOfEitherPlaneThroughTheFlightsCall) {
   for (bool wright : {false, true}) {
     SCOPED_TRACE(wright ? "Wright" : "Paper");
     Play(wright ? flight::kWrightChoice : 0);
-    PlayerSeams::stopMagnet = &Magnet::StopAll;
+    Seams::stopMagnet = &Magnet::StopAll;
     Magnet& m = wright ? *shields.wrightMagnet : M();
     m.OnTriggerEnter(*Obstacle(Color(0), "Magnet").GetComponent<engine::Collider>());
     Tick(30);

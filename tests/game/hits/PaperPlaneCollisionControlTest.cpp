@@ -292,10 +292,10 @@ struct Ads {
     rewarded = rewardedReady;
     interstitial = interstitialReady;
     requests = shows = 0;
-    AdsSeam::rewardedLoaded = [] { return rewarded; };
-    AdsSeam::interstitialLoaded = [] { return interstitial; };
-    AdsSeam::requestInterstitial = [] { ++requests; };
-    AdsSeam::showInterstitial = [] { ++shows; };
+    Seams::rewardedLoaded = [] { return rewarded; };
+    Seams::interstitialLoaded = [] { return interstitial; };
+    Seams::requestInterstitial = [] { ++requests; };
+    Seams::showInterstitial = [] { ++shows; };
   }
 };
 
@@ -327,7 +327,7 @@ TEST_F(PaperPlaneCollisionControlTest, TheLossCounterOverFourDeaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AdsSeam::Reset();
+    Seams::Reset();
     Ads::requests = Ads::shows = 0;
     if (c.seam) Ads::Install(c.rewarded, c.interstitial);
     Play();

@@ -26,7 +26,7 @@ class PlaneCrystalCollectionTest : public PowerUpFixture {
     if (storedForAchievements >= 0) store.SetInt(SaveKeys::kCrystalsFA, storedForAchievements);
     BuildGame();
     // The scene joins the seam to the game services; these tests listen themselves.
-    HitsSeams::unlockAchievement = &Record;
+    Seams::unlockAchievement = &Record;
     counter = player->GetComponent<PlaneCrystalCollection>();
     ASSERT_NE(counter, nullptr);
   }

@@ -16,15 +16,13 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/core/GameManager.h"
 #include "game/hits/BoostAndShield.h"
 #include "game/hits/CollisionControl.h"
-#include "game/hits/HitsSeams.h"
 #include "game/hits/WrightBoostAndShield.h"
 #include "game/player/Flight.h"
 #include "game/player/PlaneMovement.h"
-#include "game/player/PlayerSeams.h"
 #include "game/player/WrightMovement.h"
 #include "game/scene/Scene.h"
 #include "game/shop/SaveKeys.h"
@@ -58,9 +56,7 @@ class PowerUpFixture : public ::testing::Test {
     world.services.haptics = &haptics;
   }
   void TearDown() override {
-    HitsSeams::unlockAchievement = nullptr;
-    HitsSeams::recolourObstacles = nullptr;
-    PlayerSeams::stopMagnet = nullptr;
+    Seams::Reset();
   }
 
   // The whole scene and its first frame (the menu). `choice` is stored as

@@ -59,7 +59,7 @@ TEST_F(WrightCollisionControlTest, ItsLightningShowsTheAuraRoundItself) {
 }
 
 TEST_F(WrightCollisionControlTest, ItsContinueKeepsTheStreakPulsesBrieflyAndLeavesTheBodyAlone) {
-  AdsSeam::rewardedLoaded = [] { return true; };
+  Seams::rewardedLoaded = [] { return true; };
   PlayWright();
   gm->ScoreTierCounter = 5;
   gm->ScoreMultiplier = 2;

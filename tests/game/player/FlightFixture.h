@@ -11,7 +11,6 @@
 #include "engine/Audio.h"
 #include "game/player/Orbit.h"
 #include "game/player/PlaneMovement.h"
-#include "game/player/PlayerSeams.h"
 #include "game/player/WrightMovement.h"
 #include "game/scene/PlayerScene.h"
 #include "game/shop/SaveKeys.h"
@@ -38,10 +37,6 @@ class FlightFixture : public RunCoreFixture {
   void SetUp() override {
     RunCoreFixture::SetUp();
     world.services.audio = &audio;
-  }
-  void TearDown() override {
-    PlayerSeams::stopMagnet = nullptr;
-    RunCoreFixture::TearDown();
   }
 
   // Builds the core and the flight scene and runs the first frame (the menu).

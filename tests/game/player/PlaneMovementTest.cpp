@@ -242,7 +242,7 @@ TEST_F(PlaneMovementTest, RespawnRunsItsStepsAtZeroOneAndThreeSeconds) {
   int magnetStops = 0;
   static int* counter = nullptr;
   counter = &magnetStops;
-  PlayerSeams::stopMagnet = [] { ++*counter; };
+  Seams::stopMagnet = [] { ++*counter; };
 
   const double t0 = Now();
   pm->Retry();
@@ -386,7 +386,7 @@ TEST_F(PlaneMovementTest, HomeResetsTheRunAndPutsThePlaneBackToHover) {
   int magnetStops = 0;
   static int* counter = nullptr;
   counter = &magnetStops;
-  PlayerSeams::stopMagnet = [] { ++*counter; };
+  Seams::stopMagnet = [] { ++*counter; };
 
   const double t0 = Now();
   pm->Home();

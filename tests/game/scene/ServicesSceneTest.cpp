@@ -19,7 +19,7 @@
 #include "game/services/ServicesCommands.h"
 #include "game/shop/MarketplaceReminder.h"
 #include "game/shop/SaveKeys.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 
 namespace game {
 namespace {
@@ -95,8 +95,8 @@ TEST_F(ServicesSceneTest, ServicesListsEachReportOnceByTheConstantsName) {
 // a seam; in the full scene it reaches the client under the configured id, and
 // a name that is no constant reaches nobody.
 TEST_F(ServicesSceneTest, AchievementsNamedThroughTheSeamsReachTheClient) {
-  ShopSeams::Unlock("achievement_big_spender");
-  ShopSeams::Unlock("achievement_no_such_thing");
+  Seams::UnlockAchievement("achievement_big_spender");
+  Seams::UnlockAchievement("achievement_no_such_thing");
   EXPECT_EQ(Run("services"), engine::Json::parse(R"({"services": {"signedIn": true, "reported": [
       ["achievement", "achievement_big_spender", 100]],
       "unlocked": ["achievement_big_spender"], "best": 0}})"));

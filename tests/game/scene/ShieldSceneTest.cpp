@@ -17,7 +17,7 @@
 #include "game/hits/ShieldCollision.h"
 #include "game/hits/WrightShield.h"
 #include "game/player/PlaneMovement.h"
-#include "game/player/PlayerSeams.h"
+#include "game/core/Seams.h"
 #include "game/scene/Scene.h"
 
 namespace game {
@@ -43,7 +43,7 @@ class ShieldSceneTest : public ::testing::Test {
     refs = BuildScene(world, *config);
     world.Tick(kFrame);
   }
-  void TearDown() override { PlayerSeams::stopMagnet = nullptr; }
+  void TearDown() override { Seams::Reset(); }
 };
 
 TEST_F(ShieldSceneTest, EachPlaneCarriesShieldBubbleHaloClearingAndMagnet) {
@@ -78,7 +78,7 @@ TEST_F(ShieldSceneTest, EachPlaneCarriesShieldBubbleHaloClearingAndMagnet) {
 }
 
 TEST_F(ShieldSceneTest, HomeEndsAMagnetThroughTheFlightsCall) {
-  ASSERT_EQ(PlayerSeams::stopMagnet, &Magnet::StopAll);
+  ASSERT_EQ(Seams::stopMagnet, &Magnet::StopAll);
   refs.gameManager->GameStart();
   PlaneMovement::instance->StartGame();
   world.Tick(kFrame);

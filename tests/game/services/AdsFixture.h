@@ -13,7 +13,7 @@
 #include "engine/Services.h"
 #include "game/scene/AdsScene.h"
 #include "game/services/AdsManager.h"
-#include "game/services/AdsSeams.h"
+#include "game/core/Seams.h"
 #include "game/services/ContinueCanvasControl.h"
 
 namespace game {
@@ -34,11 +34,10 @@ class AdsFixture : public FlightFixture {
     world.services.ads = &network;
     network.Attach(world);
     unlocked.clear();
-    AdsSeams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
+    Seams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
   }
   void TearDown() override {
-    AdsSeams::unlockAchievement = nullptr;
-    AdsSeams::showGameOver = nullptr;
+    Seams::Reset();
     FlightFixture::TearDown();
   }
 

@@ -91,23 +91,12 @@ TEST_F(ContinueCanvasControlTest, EveryNewOfferStartsOverFromAFullRing) {
 }
 
 TEST_F(ContinueCanvasControlTest, NoThanksOpensTheGameOverPanelAtOnce) {
-  static int seamCalls = 0;
-  seamCalls = 0;
   Offer();
   ThroughIntro();
   world.GetInput().QueueTap(world.Find("NoThanksButton")->Id());
   Tick();
   EXPECT_FALSE(ads.continueCanvas->ActiveSelf());
-  EXPECT_TRUE(gameOver->IsLive());  // no seam: the panel of the scene
-
-  gameOver->SetActive(false);
-  AdsSeams::showGameOver = [] { ++seamCalls; };
-  Offer();
-  world.GetInput().QueueTap(world.Find("NoThanksButton")->Id());
-  Tick();
-  EXPECT_EQ(seamCalls, 1);
-  EXPECT_FALSE(ads.continueCanvas->ActiveSelf());
-  EXPECT_FALSE(gameOver->ActiveSelf());  // the seam decides what opens
+  EXPECT_TRUE(gameOver->IsLive());
   EXPECT_EQ(Fill(), 1);
 }
 

@@ -24,7 +24,7 @@
 #include "game/scene/Scene.h"
 #include "game/shop/MarketPlaceUI.h"
 #include "game/shop/SaveFiles.h"
-#include "game/shop/ShopSeams.h"
+#include "game/core/Seams.h"
 #include "game/shop/SkyboxChanger.h"
 
 namespace game {
@@ -52,13 +52,13 @@ class ShopFixture : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    ShopSeams::unlockAchievement = nullptr;
+    Seams::Reset();
     std::filesystem::remove_all(folder);
     engine::Log::SetEcho(true);
   }
 
   static void Record() {
-    ShopSeams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
+    Seams::unlockAchievement = [](const char* name) { unlocked.emplace_back(name); };
   }
 
   // Builds the scene and runs its first frame.

@@ -1,0 +1,161 @@
+#include "game/ui/UIKit.h"
+
+#include <algorithm>
+#include <array>
+
+namespace game {
+
+void Place(engine::UIElement& e, const UIRect& rect) {
+  e.anchorMin = rect.anchorMin;
+  e.anchorMax = rect.anchorMax;
+  e.pivot = rect.pivot;
+  e.anchoredPosition = rect.position;
+  e.sizeDelta = rect.size;
+}
+
+engine::GameObject& MakePanel(engine::World& world, std::string name, engine::GameObject& parent) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& rect = o.AddComponent<engine::Image>();
+  Place(rect, Stretch());
+  rect.color = engine::Color(0);
+  rect.raycastTarget = false;
+  return o;
+}
+
+engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                        std::string_view text, const UIRect& rect, const LabelStyle& style) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& label = o.AddComponent<engine::Text>();
+  Place(label, rect);
+  label.fontSize = style.fontSize;
+  label.color = style.color;
+  label.align = style.align;
+  label.SetText(text);
+  return label;
+}
+
+engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObject& parent,
+                         const UIRect& rect, engine::Color color) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& image = o.AddComponent<engine::Image>();
+  Place(image, rect);
+  image.color = color;
+  return image;
+}
+
+engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObject& parent,
+                        const UIRect& rect, std::string_view sprite, engine::Color color) {
+  engine::Image& icon = MakeImage(world, std::move(name), parent, rect, color);
+  icon.sprite = std::string(sprite);
+  icon.raycastTarget = false;
+  return icon;
+}
+
+engine::Button& MakeButton(engine::World& world, std::string name, engine::GameObject& parent,
+                           const UIRect& rect, const ButtonStyle& style) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  auto& button = o.AddComponent<engine::Button>();
+  Place(button, rect);
+  button.normalColor = style.normal;
+  button.pressedColor = style.pressed;
+  return button;
+}
+
+engine::Button& MakeTextButton(engine::World& world, std::string name, engine::GameObject& parent,
+                               const UIRect& rect, std::string_view label,
+                               const ButtonStyle& style, const LabelStyle& text,
+                               std::string_view labelSuffix) {
+  engine::Button& button = MakeButton(world, std::move(name), parent, rect, style);
+  MakeLabel(world, button.Object().Name() + std::string(labelSuffix), button.Object(), label,
+            Stretch(), text);
+  return button;
+}
+
+engine::Button& MakeIconButton(engine::World& world, const std::string& name,
+                               engine::GameObject& parent, const UIRect& rect, const char* icon,
+                               std::string_view label) {
+  engine::Button& button = MakeButton(world, name, parent, rect,
+                                      {{1, 1, 1, 0.9f}, {0.85f, 0.85f, 0.85f, 1}});
+  engine::GameObject& o = button.Object();
+  const float iconSide = rect.size.y * 0.6f;
+  float textLeft = 0;
+  if (icon) {
+    MakeIcon(world, name + "Icon", o,
+             {.anchorMin = engine::Vec2(0, 0.5f),
+              .anchorMax = engine::Vec2(0, 0.5f),
+              .position = engine::Vec2(iconSide, 0),
+              .size = engine::Vec2(iconSide)},
+             icon);
+    textLeft = iconSide;
+  }
+  engine::Text& text = MakeLabel(world, name + "Text", o, label,
+                                 {.anchorMin = engine::Vec2(0),
+                                  .anchorMax = engine::Vec2(1),
+                                  .position = engine::Vec2(textLeft * 0.5f, 0),
+                                  .size = engine::Vec2(-textLeft, 0)},
+                                 {.fontSize = rect.size.y * 0.42f, .color = kInk});
+  text.raycastTarget = false;
+  return button;
+}
+
+engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::GameObject& parent,
+                                const UIRect& rect, std::string_view sprite, std::string_view word,
+                                engine::Color back) {
+  engine::Color pressed = back;
+  pressed.w = std::min(1.0f, back.w + 0.2f);
+  engine::Button& button = MakeButton(world, std::move(name), parent, rect, {back, pressed});
+  engine::GameObject& o = button.Object();
+  if (!sprite.empty()) {
+    MakeIcon(world, o.Name() + "Icon", o,
+             {.anchorMin = engine::Vec2(0.2f), .anchorMax = engine::Vec2(0.8f),
+              .size = engine::Vec2(0)},
+             sprite);
+  } else {
+    MakeLabel(world, o.Name() + "Text", o, word, Stretch(),
+              {.fontSize = rect.size.y * 0.55f, .color = kInk});
+  }
+  return button;
+}
+
+engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                             const UIRect& rect, int price, float fontSize, engine::Color colour) {
+  engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
+                                  {.fontSize = fontSize, .color = colour});
+  MakeIcon(world, name + "Crystal", label.Object(),
+           {.anchorMin = engine::Vec2(1, 0.5f),
+            .anchorMax = engine::Vec2(1, 0.5f),
+            .pivot = engine::Vec2(0, 0.5f),
+            .size = engine::Vec2(fontSize, fontSize)},
+           "Crystal", kCrystalTint);
+  return label;
+}
+
+Overlay MakeOverlay(engine::World& world, const char* name, engine::GameObject& canvas,
+                    const UIRect& cardRect, const CardStyle& style) {
+  engine::GameObject& panel = MakePanel(world, name, canvas);
+  MakeImage(world, std::string(name) + "Shade", panel, Stretch(), style.shade);
+  engine::Image& card = MakeImage(world, std::string(name) + "Card", panel, cardRect, style.card);
+  card.cornerRadius = style.cornerRadius;
+  panel.SetActive(false);
+  return {&panel, &card.Object()};
+}
+
+void AddShake(engine::AnimState& state, engine::UIElement* target, float amplitude) {
+  const engine::Vec2 home = target->anchoredPosition;
+  constexpr std::array<float, 6> kSteps = {1, -1, 0.7f, -0.7f, 0.35f, 0};
+  for (size_t i = 0; i < kSteps.size(); ++i) {
+    const float dx = kSteps[i] * amplitude;
+    const float at = state.length * float(i) / float(kSteps.size() - 1);
+    state.events.push_back({at, [target, home, dx] {
+                              target->anchoredPosition = home + engine::Vec2(dx, 0);
+                            }});
+  }
+}
+
+void AddFlash(engine::AnimState& state, engine::Text* label, engine::Color colour) {
+  const engine::Color normal = label->color;
+  state.events.push_back({0, [label, colour] { label->color = colour; }});
+  state.events.push_back({state.length, [label, normal] { label->color = normal; }});
+}
+
+}  // namespace game

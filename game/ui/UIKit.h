@@ -1,0 +1,114 @@
+#pragma once
+// The kit every screen is built from: rects, panels, labels, images, buttons
+// (plain, with a label, with an icon), price labels, overlays, and the shake
+// and flash a refused tap plays. Sizes are reference pixels of the 1080 x 1920
+// portrait canvas.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Animator.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace game {
+
+// The interface's dark text and icons, dark enough to read against the sky.
+inline constexpr engine::Color kInk{0.08f, 0.12f, 0.25f, 1};
+
+// Where a UI element sits in its parent; zero-initialised fields mean a
+// centred 100 x 100 rect.
+struct UIRect {
+  engine::Vec2 anchorMin{0.5f};
+  engine::Vec2 anchorMax{0.5f};
+  engine::Vec2 pivot{0.5f};
+  engine::Vec2 position{0};
+  engine::Vec2 size{100, 100};
+};
+
+// Fills the parent: anchors at the corners, no offsets.
+inline UIRect Stretch() {
+  return {.anchorMin = engine::Vec2(0), .anchorMax = engine::Vec2(1), .size = engine::Vec2(0)};
+}
+
+void Place(engine::UIElement& e, const UIRect& rect);
+
+// A panel: a full-parent rect that only groups its children (draws nothing,
+// takes no pointers).
+engine::GameObject& MakePanel(engine::World& world, std::string name, engine::GameObject& parent);
+
+struct LabelStyle {
+  float fontSize = 64;
+  engine::Color color{1};
+  engine::Text::Align align = engine::Text::Align::Center;
+};
+engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                        std::string_view text, const UIRect& rect, const LabelStyle& style = {});
+
+engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObject& parent,
+                         const UIRect& rect, engine::Color color);
+
+// An image that takes no pointers (an icon, a decoration), so taps reach what
+// is under it.
+engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObject& parent,
+                        const UIRect& rect, std::string_view sprite, engine::Color color = kInk);
+
+// A button's fill, at rest and held down.
+struct ButtonStyle {
+  engine::Color normal{1};
+  engine::Color pressed{0.8f, 0.8f, 0.8f, 1};
+};
+// The light buttons of the run's panels.
+inline constexpr ButtonStyle kLightButton{{1, 1, 1, 0.85f}, {0.85f, 0.85f, 0.85f, 1}};
+
+engine::Button& MakeButton(engine::World& world, std::string name, engine::GameObject& parent,
+                           const UIRect& rect, const ButtonStyle& style);
+
+// A button (a pill) with a label filling it, named after the button with
+// `labelSuffix`.
+engine::Button& MakeTextButton(engine::World& world, std::string name, engine::GameObject& parent,
+                               const UIRect& rect, std::string_view label,
+                               const ButtonStyle& style, const LabelStyle& text,
+                               std::string_view labelSuffix = "Text");
+
+// A button with an icon at its left end and its label in the rest; the icon
+// and label take no pointers, so the whole button answers. No icon: the label
+// fills it.
+engine::Button& MakeIconButton(engine::World& world, const std::string& name,
+                               engine::GameObject& parent, const UIRect& rect, const char* icon,
+                               std::string_view label);
+
+// A round control with an icon (filling its middle) or, without one, a short
+// word on it; held down, its fill grows more opaque.
+engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::GameObject& parent,
+                                const UIRect& rect, std::string_view sprite, std::string_view word,
+                                engine::Color back = engine::Color(1, 1, 1, 0.25f));
+
+// A price: the number and its crystal icon just right of it.
+inline constexpr engine::Color kCrystalTint{0.45f, 0.9f, 1.0f, 1};
+engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                             const UIRect& rect, int price, float fontSize, engine::Color colour);
+
+// A full-screen overlay, hidden: a shade that takes every tap, and a card.
+struct CardStyle {
+  engine::Color shade;
+  engine::Color card;
+  float cornerRadius = 60;
+};
+struct Overlay {
+  engine::GameObject* panel;
+  engine::GameObject* card;
+};
+Overlay MakeOverlay(engine::World& world, const char* name, engine::GameObject& canvas,
+                    const UIRect& cardRect, const CardStyle& style);
+
+// A few quick jolts sideways, then back where it was: how a refused tap reads
+// on a phone. Made of events, since the layout follows anchors rather than
+// transforms.
+void AddShake(engine::AnimState& state, engine::UIElement* target, float amplitude);
+
+// Turns a label to `colour` for the length of the state, then back to its own.
+inline constexpr engine::Color kRefused{1.0f, 0.35f, 0.3f, 1};
+void AddFlash(engine::AnimState& state, engine::Text* label, engine::Color colour = kRefused);
+
+}  // namespace game
