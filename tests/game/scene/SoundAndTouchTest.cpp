@@ -18,7 +18,7 @@
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
-#include "game/core/FeverSeam.h"
+#include "game/core/Seams.h"
 #include "game/core/GameManager.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/MagnetCollection.h"
@@ -132,7 +132,7 @@ class SoundAndTouchTest : public ::testing::Test {
     Tick(5);
     if (auto* crystal = Any<CrystalCollection>()) crystal->Disable();
     if (auto* magnet = Any<MagnetCollection>()) magnet->Disable();
-    if (FeverSeam::paperFever) FeverSeam::paperFever();
+    if (Seams::paperFever) Seams::paperFever();
     if (auto* stages = Any<StageProgression>()) {
       stages->StageSlider->SetValue(stages->StageSlider->maxValue);
       stages->StageProgress();
