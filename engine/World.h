@@ -108,9 +108,11 @@ class World {
   void AppQuit();
 
   Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
   Physics& GetPhysics() { return *physics_; }
   AudioMixer& Mixer() { return *mixer_; }
   RenderSettings& Look() { return *look_; }
+  const RenderSettings& Look() const { return *look_; }
   Camera* mainCamera = nullptr;
 
   // Routines and repeating calls (components call these through their own API).
