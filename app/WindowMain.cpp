@@ -291,10 +291,7 @@ int RunWindow(const Options& options) {
       inputMap.SetSizes(drawW, drawH, winW, winH);
       world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
     }
-    auto applyAspect = [&] {
-      for (engine::Camera* cam : world.cameras)
-        cam->aspect = float(drawW) / float(std::max(drawH, 1));
-    };
+    auto applyAspect = [&] { world.SetCameraAspect(float(drawW) / float(std::max(drawH, 1))); };
     applyAspect();
     if (script && !script->Advance(dt)) {
       status = script->Status();

@@ -106,6 +106,10 @@ class World {
   // App lifecycle, from the platform.
   void AppPause(bool paused);
   void AppQuit();
+  // The screen's width / height on every camera, what it draws and what it
+  // sees (the front ends call it with the frame's shape; a playback with the
+  // recording's).
+  void SetCameraAspect(float aspect);
 
   Input& GetInput() { return input_; }
   const Input& GetInput() const { return input_; }

@@ -334,7 +334,7 @@ void WebApp::FollowCanvasSize() {
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
   s.world.GetInput().SetScreenSize(Vec2(float(w), float(h)));
-  for (Camera* cam : s.world.cameras) cam->aspect = float(w) / float(h);
+  s.world.SetCameraAspect(float(w) / float(h));
 }
 
 void WebApp::Frame() {
