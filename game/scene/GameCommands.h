@@ -16,7 +16,6 @@ class LinksTap;
 namespace game {
 
 class LocalAdNetwork;
-
 class ScoreClient;
 
 // What a front end hands the console: the taps in front of its devices and
