@@ -17,9 +17,9 @@
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
 #include "engine/HapticsTap.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/LinksTap.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/art/Sounds.h"
@@ -32,6 +32,7 @@
 #include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
+#include "game/services/LocalAdNetwork.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/JournaledSettingsStore.h"
@@ -183,7 +184,7 @@ int RunHeadless(const Options& options) {
   if (const int status = Start(options, startup)) return status;
   engine::SystemClock systemClock;
   engine::ClockShift clock(&systemClock);  // the console's `clock` moves it
-  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  game::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;

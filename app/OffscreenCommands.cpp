@@ -85,7 +85,7 @@ void AddOffscreenRenderCommands(engine::Console& console) {
         input.SetScreenSize(engine::Vec2(float(dw), float(dh)));
         std::vector<float> aspects;
         for (engine::Camera* cam : world.cameras) aspects.push_back(cam->aspect);
-        for (engine::Camera* cam : world.cameras) cam->aspect = float(dw) / float(dh);
+        world.SetCameraAspect(float(dw) / float(dh));
         const std::string error = render::Screenshot(offscreen->renderer, world, dw, dh, args[0], out);
         input.SetScreenSize(screen);
         for (size_t i = 0; i < world.cameras.size() && i < aspects.size(); ++i)

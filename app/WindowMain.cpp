@@ -23,7 +23,6 @@
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
@@ -34,6 +33,7 @@
 #include "game/scene/GameCommands.h"
 #include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
+#include "game/services/LocalAdNetwork.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/desktop/ConsoleOverlay.h"
@@ -207,7 +207,7 @@ int RunWindow(const Options& options) {
   engine::DesktopServices services;
   // The game's own pages (privacy policy, licences) open as local files.
   services.links.SetPagesFolder(std::string(SKYFOLD_ASSETS) + "/pages");
-  engine::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  game::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
   engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);
   const auto gameServices =
@@ -291,10 +291,7 @@ int RunWindow(const Options& options) {
       inputMap.SetSizes(drawW, drawH, winW, winH);
       world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
     }
-    auto applyAspect = [&] {
-      for (engine::Camera* cam : world.cameras)
-        cam->aspect = float(drawW) / float(std::max(drawH, 1));
-    };
+    auto applyAspect = [&] { world.SetCameraAspect(float(drawW) / float(std::max(drawH, 1))); };
     applyAspect();
     if (script && !script->Advance(dt)) {
       status = script->Status();

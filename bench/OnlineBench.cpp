@@ -15,6 +15,7 @@
 #include "game/scene/Scene.h"
 #include "game/services/ScoreClient.h"
 #include "platform/common/CurlHttp.h"
+#include "tests/support/TestDoubles.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "engine/CameraView.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Reflect.h"
@@ -28,34 +28,6 @@ void EraseOne(std::vector<T*>& list, const T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-// Planes (xyz normal pointing inwards, w offset) of the frustum of a
-// projection-times-view matrix, for OpenGL clip depth.
-struct Frustum {
-  Vec4 planes[6];
-};
-
-Frustum FrustumOf(const Mat4& clip) {
-  auto row = [&clip](int r) { return Vec4(clip[0][r], clip[1][r], clip[2][r], clip[3][r]); };
-  const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  Frustum f{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
-  // Unit normals, so that a plane's value at a point is a distance.
-  for (Vec4& p : f.planes) {
-    const float len = glm::length(Vec3(p));
-    if (len > 0) p /= len;
-  }
-  return f;
-}
-
-// A box is out when its corner furthest along a plane's normal is still behind it.
-bool Touches(const Frustum& f, const Bounds& b) {
-  for (const Vec4& p : f.planes) {
-    const Vec3 far(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
-                   p.z >= 0 ? b.max.z : b.min.z);
-    if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
-  }
-  return true;
-}
-
 // A sphere around the renderer's mesh bounds answers most cases cheaply:
 // wholly outside a plane (unseen) or wholly inside all six (seen); only the
 // rest need the box test.
@@ -72,7 +44,7 @@ bool Sees(const Frustum& f, const Renderer& r) {
     if (d < -radius) return false;
     if (d < radius) inside = false;
   }
-  return inside || Touches(f, r.WorldBounds());
+  return inside || f.Touches(r.WorldBounds());
 }
 
 void SendUnseen(GameObject& object) {
@@ -286,15 +258,11 @@ Mat4 Camera::View() const {
 }
 
 Mat4 Camera::Projection() const {
-  const float fov = Clamp(fieldOfView, 0.01f, 179.0f);
-  const float a = std::max(aspect, 1e-4f);
-  const float n = std::max(nearClip, 1e-4f);
-  const float f = std::max(farClip, n * 1.001f + 1e-4f);
-  return glm::perspectiveLH_NO(glm::radians(fov), a, n, f);
+  return ProjectionAt(*this, aspect);
 }
 
 bool Camera::SeesBounds(const Bounds& worldBounds) const {
-  return Touches(FrustumOf(Projection() * View()), worldBounds);
+  return Frustum::Of(ViewProjection(*this, aspect)).Touches(worldBounds);
 }
 
 // ---- TrailRenderer ----
@@ -379,7 +347,7 @@ void UpdateVisibility(World& world) {
   cam->AdvanceShake(world.time.unscaledDeltaTime);
   const bool cameraLive = cam->IsLive();
   Frustum frustum{};
-  if (cameraLive) frustum = FrustumOf(cam->Projection() * cam->View());
+  if (cameraLive) frustum = Frustum::Of(ViewProjection(*cam, cam->aspect));
 
   // Only the listed renderers: the live ones and those owed an OnUnseen.
   // Handlers switch objects on and off and add renderers meanwhile; the

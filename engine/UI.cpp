@@ -97,7 +97,7 @@ Rect UIElement::ScreenRect() const {
   return {pivotAt - pivot * size, pivotAt + (Vec2(1) - pivot) * size};
 }
 
-void CollectUI(World& world, std::vector<UIElement*>& out) {
+void CollectUI(const World& world, std::vector<UIElement*>& out) {
   out.clear();
   // Roots first (one per object), sorted in place at the front of `out`; each
   // tree is then appended behind them and the roots are dropped. No scratch.

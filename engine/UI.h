@@ -169,6 +169,6 @@ class TouchControl final : public UIElement {
 // Live UI elements in draw order: depth first in child order under each root
 // (canvases by sortOrder, then creation order; a root without a canvas sorts
 // as 0). A disabled canvas hides its tree.
-void CollectUI(World& world, std::vector<UIElement*>& out);
+void CollectUI(const World& world, std::vector<UIElement*>& out);
 
 }  // namespace engine

@@ -326,6 +326,10 @@ void World::AppPause(bool paused) {
     if (behaviours_[i]->IsLive()) behaviours_[i]->OnAppPause(paused);
 }
 
+void World::SetCameraAspect(float aspect) {
+  for (Camera* cam : cameras) cam->aspect = aspect;
+}
+
 void World::AppQuit() {
   for (size_t i = 0; i < behaviours_.size(); ++i)
     if (behaviours_[i]->IsLive()) behaviours_[i]->OnAppQuit();

@@ -106,11 +106,17 @@ class World {
   // App lifecycle, from the platform.
   void AppPause(bool paused);
   void AppQuit();
+  // The screen's width / height on every camera, what it draws and what it
+  // sees (the front ends call it with the frame's shape; a playback with the
+  // recording's).
+  void SetCameraAspect(float aspect);
 
   Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
   Physics& GetPhysics() { return *physics_; }
   AudioMixer& Mixer() { return *mixer_; }
   RenderSettings& Look() { return *look_; }
+  const RenderSettings& Look() const { return *look_; }
   Camera* mainCamera = nullptr;
 
   // Routines and repeating calls (components call these through their own API).

@@ -12,6 +12,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/CameraView.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Meshes.h"
@@ -52,24 +53,6 @@ struct DrawItem {
   uint32_t instance = 0;
   const GpuCache::MeshEntry* mesh = nullptr;
   GLuint texture = 0;
-};
-
-struct Frustum {
-  Vec4 planes[6];
-  void From(const Mat4& clip) {
-    auto row = [&clip](int r) { return Vec4(clip[0][r], clip[1][r], clip[2][r], clip[3][r]); };
-    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1;
-    planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
-  }
-  bool Touches(const engine::Bounds& b) const {
-    for (const Vec4& p : planes) {
-      const Vec3 far(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
-                     p.z >= 0 ? b.max.z : b.min.z);
-      if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
-    }
-    return true;
-  }
 };
 
 Vec3 Linear(const Color& c) {
@@ -169,15 +152,15 @@ struct GlRenderer::Impl {
   void Release();
   void UploadFont();
   void DrawSky(const engine::RenderSettings& look, int w, int h);
-  void Gather(engine::World& world, const Frustum& frustum, Vec3 eye);
+  void Gather(const engine::World& world, const engine::Frustum& frustum, Vec3 eye);
   void AddItem(const engine::MeshRef& meshRef, const engine::Material& mat, const Mat4& model,
                const engine::Bounds& bounds, bool transparentQueue, Vec3 eye, float rim = 0);
   void DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat eyeRotation,
                   const engine::RenderSettings& look);
   void DrawRuns(const std::vector<DrawItem>& items, size_t base);
   void DrawTransparent();
-  void DrawEffects(engine::World& world, const Mat4& viewProj, Vec3 eye);
-  void DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers);
+  void DrawEffects(const engine::World& world, const Mat4& viewProj, Vec3 eye);
+  void DrawUi(const engine::World& world, const Mat4* viewProj, bool worldLayers);
   void Stream(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
   bool BindTarget(int w, int h);
   bool EnsureResolve(int w, int h);
@@ -453,7 +436,8 @@ void GlRenderer::Impl::AddItem(const engine::MeshRef& meshRef, const engine::Mat
   (transparentQueue || mat.transparent ? transparent : opaque).push_back(item);
 }
 
-void GlRenderer::Impl::Gather(engine::World& world, const Frustum& frustum, Vec3 eye) {
+void GlRenderer::Impl::Gather(const engine::World& world, const engine::Frustum& frustum,
+                               Vec3 eye) {
   palette = &world.Look().palette;
   instances.clear();
   opaque.clear();
@@ -599,7 +583,7 @@ void GlRenderer::Impl::DrawTransparent() {
   gl.FrontFace(GL_CW);
 }
 
-void GlRenderer::Impl::DrawEffects(engine::World& world, const Mat4& viewProj, Vec3 eye) {
+void GlRenderer::Impl::DrawEffects(const engine::World& world, const Mat4& viewProj, Vec3 eye) {
   effects.clear();
   const double now = world.time.time;
   for (engine::TrailRenderer* t : world.trails)
@@ -628,7 +612,7 @@ void GlRenderer::Impl::DrawEffects(engine::World& world, const Mat4& viewProj, V
   gl.DepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::DrawUi(engine::World& world, const Mat4* viewProj, bool worldLayers) {
+void GlRenderer::Impl::DrawUi(const engine::World& world, const Mat4* viewProj, bool worldLayers) {
   const UiBatch& batch = uiBuilder.Batch();
   if (batch.Vertices().empty()) return;
   ui.Use();
@@ -700,7 +684,7 @@ int GlRenderer::DrawCalls() const {
   return impl_->drawCalls;
 }
 
-void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
+void GlRenderer::Draw(const engine::World& world, int widthPx, int heightPx) {
   Impl& s = *impl_;
   s.drawCalls = 0;
   if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
@@ -744,16 +728,12 @@ void GlRenderer::Draw(engine::World& world, int widthPx, int heightPx) {
   const std::vector<UiVertex>& uiVerts = s.uiBuilder.Batch().Vertices();
   s.Stream(s.uiVbo, s.uiCapacity, uiVerts.data(), GLsizeiptr(uiVerts.size() * sizeof(UiVertex)));
   if (cam) {
-    const float fov = engine::Clamp(cam->fieldOfView, 0.01f, 179.0f);
-    const float aspect = float(widthPx) / float(heightPx);
-    const float n = std::max(cam->nearClip, 1e-4f);
-    const float f = std::max(cam->farClip, n * 1.001f + 1e-4f);
-    const Mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), aspect, n, f);
-    const Mat4 viewProj = proj * cam->View();
+    // The engine's own matrices and frustum: what is drawn is what the
+    // visibility pass calls seen (the front ends keep the camera's aspect
+    // at the frame's).
+    const Mat4 viewProj = engine::ViewProjection(*cam, float(widthPx) / float(heightPx));
     const Vec3 eye = cam->Object().Position() + cam->ShakeOffset();
-    Frustum frustum;
-    frustum.From(viewProj);
-    s.Gather(world, frustum, eye);
+    s.Gather(world, engine::Frustum::Of(viewProj), eye);
     s.DrawMeshes(viewProj, eye, cam->Object().Rotation(), look);
     s.DrawSky(look, sceneW, sceneH);
     s.DrawTransparent();

@@ -55,7 +55,7 @@ class GlRenderer {
   float RenderScale() const;
 
   // Draws one frame into the current framebuffer (widthPx x heightPx).
-  void Draw(engine::World& world, int widthPx, int heightPx);
+  void Draw(const engine::World& world, int widthPx, int heightPx);
   // Draw calls issued by the last Draw.
   int DrawCalls() const;
   // The last frame drawn, as RGBA rows from the top, alpha 255. Call after

@@ -55,7 +55,7 @@ int UiBuilder::LayerOf(const engine::Canvas* canvas) {
   return int(layers_.size());
 }
 
-void UiBuilder::Build(engine::World& world, const FontAtlas* font) {
+void UiBuilder::Build(const engine::World& world, const FontAtlas* font) {
   batch_.Clear();
   layers_.clear();
   engine::CollectUI(world, elements_);

@@ -22,7 +22,7 @@ class UiBuilder {
   }
 
   // font may be null: text is then left out.
-  void Build(engine::World& world, const FontAtlas* font);
+  void Build(const engine::World& world, const FontAtlas* font);
 
   const UiBatch& Batch() const { return batch_; }
   // World transform of layer i (1-based; layer 0 is the screen).

@@ -17,7 +17,6 @@
 #include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
 #include "engine/HapticsTap.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -31,6 +30,7 @@
 #include "game/scene/GameCommands.h"
 #include "game/replay/SessionHost.h"
 #include "game/config/OnlineConfig.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/services/ScoreClient.h"
 #include "game/scene/Scene.h"
 #include "platform/common/FileGameServices.h"
@@ -133,7 +133,7 @@ struct WebApp::State {
   HapticsTap hapticsTap{&haptics};
   std::unique_ptr<FileGameServices> gameServices;
   GameServicesTap servicesTap;
-  std::unique_ptr<LocalAdNetwork> ads;  // made with the configuration
+  std::unique_ptr<game::LocalAdNetwork> ads;  // made with the configuration
   LinksTap linksTap{&links};
   FetchHttp http;
   WebPrompt prompt;
@@ -203,7 +203,7 @@ bool WebApp::Start() {
   services.app = this;
   services.audio = &s.audioTap;
   services.gameServices = &s.servicesTap;
-  s.ads = std::make_unique<LocalAdNetwork>(game::AdNetworkSettings(*config));
+  s.ads = std::make_unique<game::LocalAdNetwork>(game::AdNetworkSettings(*config));
   services.ads = s.ads.get();
   s.ads->Attach(s.world);
   services.dataFolder = BrowserStorage::kFolder;
@@ -334,7 +334,7 @@ void WebApp::FollowCanvasSize() {
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
   s.world.GetInput().SetScreenSize(Vec2(float(w), float(h)));
-  for (Camera* cam : s.world.cameras) cam->aspect = float(w) / float(h);
+  s.world.SetCameraAspect(float(w) / float(h));
 }
 
 void WebApp::Frame() {

@@ -69,7 +69,7 @@ bool ReadAdsConfig(const json& raw, AdsConfig& out, std::string& error) {
     error = "config: ads.network must be an object";
     return false;
   }
-  engine::LocalAdSettings& n = c.network;
+  LocalAdSettings& n = c.network;
   if (!ReadNumber(*net, "loadDelay", 0, 60, n.loadDelay, error)) return false;
   if (!ReadNumber(*net, "fill", 0, 1, n.fill, error)) return false;
   if (!ReadNumber(*net, "rewardedLength", 0.5, 120, n.rewardedLength, error)) return false;
@@ -81,10 +81,10 @@ bool ReadAdsConfig(const json& raw, AdsConfig& out, std::string& error) {
   return true;
 }
 
-engine::LocalAdSettings AdNetworkSettings(const Config& config) {
+LocalAdSettings AdNetworkSettings(const Config& config) {
   AdsConfig ads;
   std::string error;
-  return ReadAdsConfig(config.raw, ads, error) ? ads.network : engine::LocalAdSettings{};
+  return ReadAdsConfig(config.raw, ads, error) ? ads.network : LocalAdSettings{};
 }
 
 }  // namespace game

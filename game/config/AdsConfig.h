@@ -6,14 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/LocalAdNetwork.h"
+#include "game/services/LocalAdNetwork.h"
 
 namespace game {
 
 struct AdsConfig {
   std::string interstitialAdUnitId;
   std::string rewardedAdUnitId;
-  engine::LocalAdSettings network;
+  LocalAdSettings network;
 };
 
 // Reads raw["ads"]. On a missing or bad value returns false and sets error to a
@@ -22,6 +22,6 @@ bool ReadAdsConfig(const nlohmann::ordered_json& raw, AdsConfig& out, std::strin
 
 struct Config;
 // The local network's behaviour from a loaded configuration (checked on load).
-engine::LocalAdSettings AdNetworkSettings(const Config& config);
+LocalAdSettings AdNetworkSettings(const Config& config);
 
 }  // namespace game

@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "engine/Audio.h"
-#include "engine/LocalAdNetwork.h"
+#include "engine/MemoryGameServices.h"
+#include "engine/RecordingDevices.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/config/AdsConfig.h"
 #include "game/replay/OverlayFileStore.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/scene/Scene.h"
+#include "game/services/LocalAdNetwork.h"
 
 namespace game {
 namespace {
@@ -45,7 +47,7 @@ PlaybackResult PlayBack(ReplayFile file, const Config& config, engine::FileStore
     if (const auto* s = std::get_if<std::string>(&value)) settings.SetString(key, *s);
   }
   engine::MemoryGameServices services(clock);
-  engine::LocalAdNetwork ads(AdNetworkSettings(config));
+  LocalAdNetwork ads(AdNetworkSettings(config));
   engine::RecordingAudioDevice audio;
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;

@@ -231,7 +231,7 @@ void ReplayRecorder::OnLateFrame() {
   const uint32_t frame = uint32_t(world.time.frameCount);
   if (Playing) {
     // Before this frame's visibility: the recording's shape of screen.
-    for (engine::Camera* cam : world.cameras) cam->aspect = file_.aspect;
+    world.SetCameraAspect(file_.aspect);
     EndPlaybackOnPlayersBack();
     if (done_) return;
     Verify(frame);

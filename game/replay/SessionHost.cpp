@@ -1,6 +1,7 @@
 #include "game/replay/SessionHost.h"
 
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "game/replay/DailyTower.h"
 #include "game/replay/OverlayFileStore.h"
 #include "game/replay/ReplayPlayback.h"

@@ -11,11 +11,11 @@ class Console;
 class GameServicesTap;
 class HapticsTap;
 class LinksTap;
-class LocalAdNetwork;
 }  // namespace engine
 
 namespace game {
 
+class LocalAdNetwork;
 class ScoreClient;
 
 // What a front end hands the console: the taps in front of its devices and
@@ -25,7 +25,7 @@ struct GameCommandDevices {
   engine::AudioTap& sounds;
   engine::HapticsTap& haptics;
   engine::GameServicesTap* services = nullptr;
-  engine::LocalAdNetwork* ads = nullptr;
+  LocalAdNetwork* ads = nullptr;
   engine::ClockShift* clock = nullptr;
   engine::LinksTap* links = nullptr;
   ScoreClient* online = nullptr;  // the shared boards' client: `online`

@@ -25,7 +25,7 @@ bool ParseNumber(const std::string& word, double& out) {
   return std::isfinite(out);
 }
 
-std::string Ads(engine::LocalAdNetwork& network, const std::vector<std::string>& args,
+std::string Ads(LocalAdNetwork& network, const std::vector<std::string>& args,
                 std::ostream& out) {
   if (args.empty()) {
     const AdsManager* am = AdsManager::AdManagerInstance;
@@ -66,7 +66,7 @@ std::string Clock(engine::ClockShift& clock, const std::vector<std::string>& arg
 
 }  // namespace
 
-bool RegisterAdsCommands(engine::Console& console, engine::LocalAdNetwork& network,
+bool RegisterAdsCommands(engine::Console& console, LocalAdNetwork& network,
                          engine::ClockShift& clock) {
   const bool a =
       console.AddCommand("ads", [&network](const std::vector<std::string>& args,

@@ -9,13 +9,13 @@
 //                prints {"clock": SECONDS}, the reading since the start of year 1
 
 #include "engine/Console.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/Services.h"
+#include "game/services/LocalAdNetwork.h"
 
 namespace game {
 
 // Adds `ads` and `clock`; false if a name was taken.
-bool RegisterAdsCommands(engine::Console& console, engine::LocalAdNetwork& network,
+bool RegisterAdsCommands(engine::Console& console, LocalAdNetwork& network,
                          engine::ClockShift& clock);
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/MemoryGameServices.h"
 #include "engine/Services.h"
 
 namespace engine {

@@ -4,19 +4,20 @@
 
 #include <string>
 
-#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/shop/SaveKeys.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
 #include "game/services/AdsManager.h"
 #include "support/AllocCounter.h"
+#include "support/TestDoubles.h"
 
 TEST(AdsAllocation, TheCooldownAndAnAdOnScreenAllocateNothing) {
   engine::Log::SetEcho(false);
-  engine::LocalAdNetwork network({.loadDelay = 0.5f, .rewardedLength = 60});
+  game::LocalAdNetwork network({.loadDelay = 0.5f, .rewardedLength = 60});
   engine::MemorySettingsStore store;
   engine::FixedClock clock;
   engine::World world;

@@ -14,6 +14,7 @@
 #include "platform/common/CurlHttp.h"
 #include "support/AllocCounter.h"
 #include "support/ScriptedHttp.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameServicesTap.h"
+#include "engine/MemoryGameServices.h"
 
 namespace engine {
 namespace {

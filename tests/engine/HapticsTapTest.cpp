@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/HapticsTap.h"
+#include "engine/RecordingDevices.h"
 
 namespace engine {
 namespace {

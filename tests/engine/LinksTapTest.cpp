@@ -5,6 +5,7 @@
 
 #include "engine/LinksTap.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/Services.h"
+#include "support/TestDoubles.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "platform/TempDir.h"
 #include "platform/common/FileGameServices.h"
 #include "platform/common/Files.h"
+#include "support/TestDoubles.h"
 
 namespace engine {
 namespace {

@@ -217,6 +217,56 @@ TEST_F(RenderSmokeTest, PaletteBoxesShowTheirHuesWhereTheyStand) {
              "sky gap");
 }
 
+// What the renderer draws is what the visibility pass calls seen (which decides
+// deaths and refills): boxes across each edge of the view, behind it, with the
+// camera turned and narrowed, are each either seen and on screen, or unseen
+// and nowhere on it.
+TEST_F(RenderSmokeTest, WhatIsDrawnIsWhatTheEngineCallsSeen) {
+  engine::Camera& cam = AddCamera(Vec3(0));
+  Render();
+  const std::vector<uint8_t> empty = rgba_;
+  auto changed = [&] {
+    int n = 0;
+    for (size_t i = 0; i < rgba_.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c)
+        if (std::abs(int(rgba_[i + c]) - int(empty[i + c])) > 30) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  struct Case {
+    const char* name;
+    Vec3 at;
+    float fov;
+    float yaw;
+    bool seen;
+  };
+  // 60 degrees and 540 x 960: at depth 10 the view is about +-5.77 high and
+  // +-3.25 wide; the unit boxes reach half a unit nearer and further.
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, 60, 0, true},
+      {"across the right edge", {3.4f, 0, 10}, 60, 0, true},
+      {"past the right edge", {4.0f, 0, 10}, 60, 0, false},
+      {"across the top edge", {0, 5.7f, 10}, 60, 0, true},
+      {"past the top edge", {0, 6.7f, 10}, 60, 0, false},
+      {"behind", {0, 0, -10}, 60, 0, false},
+      {"the camera turned to it", {10, 0, 0}, 60, 90, true},
+      {"past a narrowed view", {2.5f, 0, 10}, 30, 0, false},
+      {"across a narrowed view's edge", {1.6f, 0, 10}, 30, 0, true},
+  };
+  for (const Case& k : cases) {
+    cam.fieldOfView = k.fov;
+    cam.Object().SetRotation(engine::EulerDeg(0, k.yaw, 0));
+    engine::Renderer& box = AddBox(k.at, kRed);
+    engine::UpdateVisibility(*world_);
+    Render();
+    EXPECT_EQ(box.IsVisible(), k.seen) << k.name;
+    EXPECT_EQ(changed() > 0, box.IsVisible()) << k.name << ": " << changed() << " pixels drawn";
+    box.Object().SetActive(false);
+  }
+}
+
 // The caster's soft blob falls on what lies straight in from it towards the
 // axis, at its own height; beside it and above it the wall keeps its light.
 TEST_F(RenderSmokeTest, AContactShadowDarkensTheWallBehindItsCasterOnly) {

@@ -5,15 +5,17 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/Random.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/core/GameManager.h"
 #include "game/scene/Scene.h"
+#include "game/services/LocalAdNetwork.h"
 #include "platform/common/OsFileStore.h"
 #include "tools/monkey/MonkeyContext.h"
 
@@ -54,14 +56,14 @@ struct Phone {
   engine::RecordingLinks links;
   std::unique_ptr<engine::MemoryGameServices> services;
   // A fresh ad network each launch, as a fresh process would have.
-  std::unique_ptr<engine::LocalAdNetwork> ads;
+  std::unique_ptr<game::LocalAdNetwork> ads;
   std::string folder;
   game::Config config;
 };
 
 std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
   auto world = std::make_unique<engine::World>();
-  phone.ads = std::make_unique<engine::LocalAdNetwork>(game::AdNetworkSettings(phone.config));
+  phone.ads = std::make_unique<game::LocalAdNetwork>(game::AdNetworkSettings(phone.config));
   world->services.settings = &phone.store;
   world->services.clock = &phone.clock;
   world->services.links = &phone.links;

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "game/core/Seams.h"

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Render.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"

@@ -1,3 +1,4 @@
+#include "engine/MemoryGameServices.h"
 #include "game/menus/DistanceEnabler.h"
 
 #include <gtest/gtest.h>

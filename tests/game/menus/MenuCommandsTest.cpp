@@ -5,6 +5,7 @@
 #include "engine/Console.h"
 #include "engine/LinksTap.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 #include "engine/World.h"
 #include "game/menus/MenuCommands.h"
 

@@ -10,11 +10,13 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/config/Config.h"
 #include "game/scene/Scene.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 

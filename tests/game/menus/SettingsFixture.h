@@ -10,6 +10,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"

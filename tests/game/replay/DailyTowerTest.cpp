@@ -19,6 +19,7 @@
 #include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
 #include "game/shop/SaveKeys.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

@@ -21,6 +21,7 @@
 #include "game/replay/ReplayCommands.h"
 #include "game/replay/ReplayPlayback.h"
 #include "game/scene/Scene.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/Console.h"
 #include "engine/HapticsTap.h"
 #include "engine/Log.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/scene/GameCommands.h"

@@ -1,6 +1,7 @@
 // The hits on the whole scene: what each plane's collision control is wired
 // to, and a real run that ends by sinking out of the view.
 
+#include "engine/RecordingDevices.h"
 #include "game/scene/HitsScene.h"
 
 #include <gtest/gtest.h>

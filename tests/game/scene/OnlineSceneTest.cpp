@@ -7,6 +7,7 @@
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/TextPrompt.h"
@@ -23,6 +24,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/OsFileStore.h"
 #include "support/ScriptedHttp.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
@@ -28,7 +28,9 @@
 #include "game/scene/Scene.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ContinueCanvasControl.h"
+#include "game/services/LocalAdNetwork.h"
 #include "game/tower/ObjectPooler.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {
@@ -42,7 +44,7 @@ class RunSeamsTest : public ::testing::Test {
   engine::RecordingHaptics haptics;
   engine::FixedClock deviceClock;
   engine::ClockShift clock{&deviceClock};
-  engine::LocalAdNetwork network{
+  game::LocalAdNetwork network{
       {.loadDelay = 1, .fill = 1, .rewardedLength = 5, .interstitialCloseAfter = 3}};
   engine::World world;
   SceneRefs refs;

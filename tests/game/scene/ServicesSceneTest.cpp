@@ -5,6 +5,7 @@
 #include "engine/Console.h"
 #include "engine/GameServicesTap.h"
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/Reflect.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
@@ -20,6 +21,7 @@
 #include "game/shop/MarketplaceReminder.h"
 #include "game/shop/SaveKeys.h"
 #include "game/core/Seams.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

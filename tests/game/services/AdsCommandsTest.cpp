@@ -5,6 +5,7 @@
 #include "AdsFixture.h"
 #include "engine/Console.h"
 #include "game/services/AdsCommands.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "../player/FlightFixture.h"
-#include "engine/LocalAdNetwork.h"
 #include "engine/Services.h"
 #include "game/scene/AdsScene.h"
 #include "game/services/AdsManager.h"
 #include "game/core/Seams.h"
 #include "game/services/ContinueCanvasControl.h"
+#include "game/services/LocalAdNetwork.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class AdsFixture : public FlightFixture {
  protected:
   engine::FixedClock deviceClock;
   engine::ClockShift clock{&deviceClock};
-  engine::LocalAdNetwork network{
+  game::LocalAdNetwork network{
       {.loadDelay = 1, .fill = 1, .rewardedLength = 5, .interstitialCloseAfter = 3}};
   AdsScene ads;
   AdsManager* am = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/services/GameServiceIds.h"

@@ -12,6 +12,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/OsFileStore.h"
 #include "support/ScriptedHttp.h"
+#include "support/TestDoubles.h"
 
 namespace game {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "TowerFixture.h"
 #include "engine/Animator.h"
+#include "engine/MemoryGameServices.h"
 #include "engine/SettingsStore.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/PlayServices.h"

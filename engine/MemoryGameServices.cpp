@@ -1,60 +1,10 @@
-#include "engine/Services.h"
+#include "engine/MemoryGameServices.h"
 
-#include <cctype>
+#include <cstddef>
 
 #include "engine/Log.h"
 
 namespace engine {
-
-bool IsWebAddress(std::string_view url) {
-  std::string_view rest;
-  if (url.substr(0, 7) == "http://")
-    rest = url.substr(7);
-  else if (url.substr(0, 8) == "https://")
-    rest = url.substr(8);
-  else
-    return false;
-  if (rest.empty() || rest[0] == '/' || rest[0] == '@') return false;
-  for (char c : url)
-    if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
-  return true;
-}
-
-bool IsShippedPage(std::string_view url) {
-  constexpr std::string_view kFolder = "pages/", kKind = ".html";
-  if (url.size() <= kFolder.size() + kKind.size() || url.substr(0, kFolder.size()) != kFolder ||
-      url.substr(url.size() - kKind.size()) != kKind)
-    return false;
-  for (char c : url.substr(kFolder.size(), url.size() - kFolder.size() - kKind.size()))
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  return true;
-}
-
-bool IsLinkAddress(std::string_view url) {
-  return IsWebAddress(url) || IsShippedPage(url);
-}
-
-bool RecordingLinks::Open(std::string_view url) {
-  if (!IsLinkAddress(url)) {
-    Log::Error("refused to open a link that is neither http, https nor a shipped page: " +
-               std::string(url));
-    return false;
-  }
-  opened.emplace_back(url);
-  return true;
-}
-
-}  // namespace engine
-
-namespace engine {
-
-bool GameServicesLimits::ValidId(std::string_view id) {
-  if (id.empty() || id.size() > kMaxIdLength) return false;
-  for (char c : id)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
-      return false;
-  return true;
-}
 
 bool GameServicesRecords::ApplyProgress(std::string_view achievement, double progress,
                                         int64_t nowMs) {

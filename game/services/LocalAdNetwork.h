@@ -17,11 +17,13 @@
 #include "engine/Services.h"
 
 namespace engine {
-
 class Button;
 class GameObject;
 class Text;
 class World;
+}  // namespace engine
+
+namespace game {
 
 struct LocalAdSettings {
   float loadDelay = 1.0f;               // seconds of real time from LoadAd to the outcome
@@ -34,7 +36,7 @@ struct LocalAdSettings {
   double rewardAmount = 1;
 };
 
-class LocalAdNetwork final : public AdNetwork {
+class LocalAdNetwork final : public engine::AdNetwork {
  public:
   struct Ad;  // one advertisement's state, shared by both kinds
 
@@ -45,11 +47,11 @@ class LocalAdNetwork final : public AdNetwork {
 
   // The world whose screen the advertisements cover. The panel and the object
   // that pumps the network once a frame are made in it on first use.
-  void Attach(World& world);
+  void Attach(engine::World& world);
 
   void Initialize(std::function<void()> onComplete) override;
-  std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
-  std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+  std::shared_ptr<engine::InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
+  std::shared_ptr<engine::RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
 
   const LocalAdSettings& Settings() const { return settings_; }
   float Fill() const { return settings_.fill; }
@@ -67,9 +69,9 @@ class LocalAdNetwork final : public AdNetwork {
   void Update(float realSeconds);
 
   // The panel's parts, for tests and screenshots (null until first shown).
-  GameObject* Panel() const { return panel_; }
-  Button* CloseButton() const { return closeButton_; }
-  Text* CountdownText() const { return countdown_; }
+  engine::GameObject* Panel() const { return panel_; }
+  engine::Button* CloseButton() const { return closeButton_; }
+  engine::Text* CountdownText() const { return countdown_; }
 
   // Used by the advertisements themselves.
   void Load(Ad& ad);
@@ -104,7 +106,7 @@ class LocalAdNetwork final : public AdNetwork {
   void ShowCountdown();
 
   LocalAdSettings settings_;
-  World* world_ = nullptr;
+  engine::World* world_ = nullptr;
   double now_ = 0;
   std::vector<std::weak_ptr<Ad>> ads_;  // every advertisement made, for their loads
   std::vector<Event> queue_;
@@ -115,12 +117,12 @@ class LocalAdNetwork final : public AdNetwork {
   bool earned_ = false;
   float savedTimeScale_ = 1;
 
-  GameObject* canvas_ = nullptr;
-  GameObject* panel_ = nullptr;
-  Text* countdown_ = nullptr;
-  Button* closeButton_ = nullptr;
-  Text* headline_ = nullptr;
-  Text* body_ = nullptr;
+  engine::GameObject* canvas_ = nullptr;
+  engine::GameObject* panel_ = nullptr;
+  engine::Text* countdown_ = nullptr;
+  engine::Button* closeButton_ = nullptr;
+  engine::Text* headline_ = nullptr;
+  engine::Text* body_ = nullptr;
 };
 
-}  // namespace engine
+}  // namespace game

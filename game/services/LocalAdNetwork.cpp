@@ -1,4 +1,4 @@
-#include "engine/LocalAdNetwork.h"
+#include "game/services/LocalAdNetwork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,25 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 
-namespace engine {
+namespace game {
+
+using engine::AdState;
+using engine::Advertisement;
+using engine::Button;
+using engine::Canvas;
+using engine::Color;
+using engine::Component;
+using engine::GameObject;
+using engine::Image;
+using engine::InterstitialAd;
+using engine::Log;
+using engine::Random;
+using engine::RewardedAd;
+using engine::Text;
+using engine::TouchControl;
+using engine::UIElement;
+using engine::Vec2;
+using engine::World;
 
 struct LocalAdNetwork::Ad {
   bool rewarded = false;
@@ -396,4 +414,4 @@ void LocalAdNetwork::EnsureOverlay() {
   panel.SetActive(false);
 }
 
-}  // namespace engine
+}  // namespace game

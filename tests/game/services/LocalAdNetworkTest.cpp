@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/LocalAdNetwork.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/services/LocalAdNetwork.h"
 
-namespace engine {
+namespace game {
 namespace {
+
+using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -263,4 +265,4 @@ TEST_F(LocalAdNetworkTest, ASecondAdCannotCoverTheFirst) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace game
