@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "engine/LocalAdNetwork.h"
+#include "engine/RecordingDevices.h"
+#include "game/services/LocalAdNetwork.h"
+#include "support/TestDoubles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
@@ -44,7 +46,7 @@ class SoundAndTouchTest : public ::testing::Test {
   engine::FixedClock deviceClock;
   engine::ClockShift clock{&deviceClock};
   // No advertisement ever fills: every death brings the game-over panel.
-  engine::LocalAdNetwork network{{.loadDelay = 1, .fill = 0}};
+  game::LocalAdNetwork network{{.loadDelay = 1, .fill = 0}};
   engine::World world;
   SceneRefs refs;
   GameManager* gm = nullptr;
