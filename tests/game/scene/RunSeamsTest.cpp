@@ -30,6 +30,7 @@
 #include "game/services/ContinueCanvasControl.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/tower/ObjectPooler.h"
+#include "support/FullScene.h"
 #include "support/TestDoubles.h"
 
 namespace game {
@@ -37,48 +38,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class RunSeamsTest : public ::testing::Test {
+class RunSeamsTest : public FullSceneTest {
  protected:
-  engine::MemorySettingsStore store;
-  engine::RecordingAudioDevice audio;
-  engine::RecordingHaptics haptics;
-  engine::FixedClock deviceClock;
-  engine::ClockShift clock{&deviceClock};
-  game::LocalAdNetwork network{
-      {.loadDelay = 1, .fill = 1, .rewardedLength = 5, .interstitialCloseAfter = 3}};
-  engine::World world;
-  SceneRefs refs;
-  GameManager* gm = nullptr;
+  RunSeamsTest()
+      : FullSceneTest({.loadDelay = 1, .fill = 1, .rewardedLength = 5, .interstitialCloseAfter = 3}) {}
   PaperPlaneCollisionControl* paper = nullptr;
 
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    engine::Random::Seed(3);
-    world.services.settings = &store;
-    world.services.audio = &audio;
-    world.services.haptics = &haptics;
-    world.services.clock = &clock;
-    world.services.ads = &network;
-    network.Attach(world);
-    std::string error;
-    const auto config = LoadConfig(DefaultConfigPath(), error);
-    ASSERT_TRUE(config) << error;
-    refs = BuildScene(world, *config);
-    gm = refs.gameManager;
+    ASSERT_NO_FATAL_FAILURE(BuildWorld(3));
     paper = refs.player->GetComponent<PaperPlaneCollisionControl>();
     ASSERT_NE(paper, nullptr);
-    world.Tick(kFrame);
-  }
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Tick(kFrame);
-  }
-  void Seconds(float s) { Tick(int(s / kFrame + 0.5f)); }
-  void Tap(const char* name) {
-    engine::GameObject* o = world.Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    world.GetInput().QueueTap(o->Id());
-    Tick();
   }
   bool Up(const char* name) {
     const engine::GameObject* o = world.Find(name);

@@ -14,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/RecordingDevices.h"
 #include "game/services/LocalAdNetwork.h"
+#include "support/FullScene.h"
 #include "support/TestDoubles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -38,46 +39,14 @@ constexpr float kFrame = 1.0f / 60;
 
 using Play = std::pair<std::string, std::string>;  // source, clip
 
-class SoundAndTouchTest : public ::testing::Test {
+class SoundAndTouchTest : public FullSceneTest {
  protected:
-  engine::MemorySettingsStore store;
-  engine::RecordingAudioDevice audio;
-  engine::RecordingHaptics haptics;
-  engine::FixedClock deviceClock;
-  engine::ClockShift clock{&deviceClock};
   // No advertisement ever fills: every death brings the game-over panel.
-  game::LocalAdNetwork network{{.loadDelay = 1, .fill = 0}};
-  engine::World world;
-  SceneRefs refs;
-  GameManager* gm = nullptr;
+  SoundAndTouchTest() : FullSceneTest({.loadDelay = 1, .fill = 0}) {}
 
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    engine::Random::Seed(11);
-    world.services.settings = &store;
-    world.services.audio = &audio;
-    world.services.haptics = &haptics;
-    world.services.clock = &clock;
-    world.services.ads = &network;
-    network.Attach(world);
-    std::string error;
-    const auto config = LoadConfig(DefaultConfigPath(), error);
-    ASSERT_TRUE(config) << error;
-    refs = BuildScene(world, *config);
-    gm = refs.gameManager;
-    world.Tick(kFrame);
+    ASSERT_NO_FATAL_FAILURE(BuildWorld(11));
     audio.Take();
-  }
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Tick(kFrame);
-  }
-  void Seconds(float s) { Tick(int(s / kFrame + 0.5f)); }
-  void Tap(const char* name) {
-    engine::GameObject* o = world.Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    world.GetInput().QueueTap(o->Id());
-    Tick();
   }
   static std::vector<Play> Plays(const std::vector<engine::RecordingAudioDevice::Entry>& entries) {
     std::vector<Play> out;
