@@ -87,14 +87,7 @@ class PostgresConnection final : public SqlConnection {
 }  // namespace
 
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections, std::string& error) {
-  try {
-    auto store = std::make_unique<SqlStore>([url] { return std::make_unique<PostgresConnection>(url); }, connections);
-    store->Migrate();
-    return store;
-  } catch (const StoreError& e) {
-    error = e.what();
-    return nullptr;
-  }
+  return SqlStore::Open([url] { return std::make_unique<PostgresConnection>(url); }, connections, error);
 }
 
 }  // namespace server

@@ -264,4 +264,16 @@ std::vector<Entry> SqlStore::Around(const std::string& board, const std::string&
   return window;
 }
 
+std::unique_ptr<Store> SqlStore::Open(std::function<std::unique_ptr<SqlConnection>()> connect, int connections,
+                                      std::string& error) {
+  try {
+    auto store = std::make_unique<SqlStore>(std::move(connect), connections);
+    store->Migrate();
+    return store;
+  } catch (const StoreError& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
 }  // namespace server

@@ -19,6 +19,9 @@ class SqlStore final : public Store {
   SqlStore(std::function<std::unique_ptr<SqlConnection>()> connect, int connections);
   // Brings the schema up to date; throws StoreError.
   void Migrate();
+  // A store on `connect`'s database, migrated; null with the reason in `error`.
+  static std::unique_ptr<Store> Open(std::function<std::unique_ptr<SqlConnection>()> connect, int connections,
+                                     std::string& error);
 
   Stored Submit(const Run& run) override;
   std::optional<Stored> Find(const std::string& hash) override;

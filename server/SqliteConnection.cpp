@@ -94,14 +94,7 @@ class SqliteConnection final : public SqlConnection {
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int connections, std::string& error) {
-  try {
-    auto store = std::make_unique<SqlStore>([path] { return std::make_unique<SqliteConnection>(path); }, connections);
-    store->Migrate();
-    return store;
-  } catch (const StoreError& e) {
-    error = e.what();
-    return nullptr;
-  }
+  return SqlStore::Open([path] { return std::make_unique<SqliteConnection>(path); }, connections, error);
 }
 
 }  // namespace server

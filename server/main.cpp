@@ -81,12 +81,12 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return Fail(arg + " needs a value");
       value = argv[++i];
     }
-    const auto spec = valued.find(arg);
-    if (spec == valued.end()) return Fail("unknown option '" + arg + "'\n" + kUsage);
+    const auto range = valued.find(arg);
+    if (range == valued.end()) return Fail("unknown option '" + arg + "'\n" + kUsage);
     if (flags.count(arg)) return Fail(arg + " is given twice");
-    if (spec->second.second != 0 && !Whole(value, spec->second.first, spec->second.second))
-      return Fail(arg + " takes a whole number from " + std::to_string(spec->second.first) + " to " +
-                  std::to_string(spec->second.second) + ", not '" + value + "'");
+    if (range->second.second != 0 && !Whole(value, range->second.first, range->second.second))
+      return Fail(arg + " takes a whole number from " + std::to_string(range->second.first) + " to " +
+                  std::to_string(range->second.second) + ", not '" + value + "'");
     flags[arg] = value;
   }
   const auto number = [&](const char* flag, long fallback) {

@@ -23,16 +23,7 @@ using nlohmann::json;
 class ScoreServer : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == "postgresql") {
-      Postgres* pg = Postgres::Get();
-      if (!pg) {
-        if (InCi()) FAIL() << "CI runs the PostgreSQL suite: " << Postgres::Why();
-        GTEST_SKIP() << Postgres::Why();
-      }
-      db_ = pg->NewDatabase();
-    } else {
-      db_ = dir_.path() + "/board.db";
-    }
+    SKYFOLD_TEST_DATABASE(db_, GetParam(), dir_.path());
   }
   std::unique_ptr<ServerProcess> Serve(std::vector<std::string> extra = {}) {
     auto s = std::make_unique<ServerProcess>(db_, std::move(extra));

@@ -52,6 +52,12 @@ bool InCi() {
   return ci && *ci && std::string(ci) != "false" && std::string(ci) != "0";
 }
 
+std::string TestDatabase(const std::string& kind, const std::string& folder) {
+  if (kind != "postgresql") return folder + "/board.db";
+  Postgres* pg = Postgres::Get();
+  return pg ? pg->NewDatabase() : std::string();
+}
+
 game::ReplayFile Recorded::File() const {
   std::string error;
   auto f = game::ReplayFile::Decode(bytes, error);

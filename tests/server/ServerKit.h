@@ -98,6 +98,21 @@ class Postgres {
 // True when the tests run in CI: a missing PostgreSQL is then a failure.
 bool InCi();
 
+// A fresh database of the kind a parameterised test names ("sqlite": a file
+// in `folder`; "postgresql": a new database of the throwaway cluster); empty
+// when PostgreSQL cannot be had.
+std::string TestDatabase(const std::string& kind, const std::string& folder);
+
+// In a parameterised test's SetUp: the database, or a skip (a failure in CI).
+#define SKYFOLD_TEST_DATABASE(db, kind, folder)                                             \
+  do {                                                                                      \
+    db = TestDatabase(kind, folder);                                                        \
+    if (db.empty()) {                                                                       \
+      if (InCi()) FAIL() << "CI runs the PostgreSQL suite: " << Postgres::Why();            \
+      GTEST_SKIP() << Postgres::Why();                                                      \
+    }                                                                                       \
+  } while (false)
+
 // The first cell of a query's first row, straight from the database (not the server).
 std::string QueryOne(const std::string& db, const std::string& sql);
 

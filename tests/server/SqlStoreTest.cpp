@@ -13,16 +13,7 @@ namespace {
 class SqlStore : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == "postgresql") {
-      Postgres* pg = Postgres::Get();
-      if (!pg) {
-        if (InCi()) FAIL() << "CI runs the PostgreSQL suite: " << Postgres::Why();
-        GTEST_SKIP() << Postgres::Why();
-      }
-      db_ = pg->NewDatabase();
-    } else {
-      db_ = dir_.path() + "/board.db";
-    }
+    SKYFOLD_TEST_DATABASE(db_, GetParam(), dir_.path());
     std::string error;
     store_ = server::OpenStore(db_, 2, error);
     ASSERT_TRUE(store_) << error;
