@@ -17,10 +17,13 @@ constexpr int kClasses = 9;
 constexpr size_t kSmallest = 32;
 constexpr size_t kLargest = kSmallest << (kClasses - 1);
 constexpr size_t kArenaBytes = 512 * 1024;
-constexpr size_t kHeader = 16;  // keeps the blocks 16-byte aligned
+// Keeps the arena's blocks 16-byte aligned. A fallback block keeps the
+// alignment SQLite's own allocator gives (8 bytes, after its size word), so
+// the header asks no more than that.
+constexpr size_t kHeader = 16;
 constexpr uint32_t kFromFallback = 0xFFFFFFFFu;
 
-struct alignas(16) Header {
+struct Header {
   uint32_t kind;  // the class, or kFromFallback
   uint32_t unused[3];
 };
