@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <limits>
@@ -80,6 +81,7 @@ Console::Console(World& world, int fps)
       {"text", {&Console::TextOf}},  {"prefs", {&Console::Prefs}},
       {"pref", {&Console::Pref, 3}}, {"log", {&Console::LogLines}},
       {"seed", {&Console::Seed}},    {"quit", {&Console::Quit}},
+      {"rect", {&Console::RectOf}},
   };
 }
 
@@ -484,6 +486,40 @@ std::string Console::TextOf(const Line& line, std::ostream& out) {
     if (const Text* t = o->GetComponent<Text>()) value = t->GetText();
   Json j = Json::object();
   j["text"][line.words[1]] = std::move(value);
+  Print(out, j);
+  return {};
+}
+
+// Where a UI object lies on the screen, in pixels from the top left as an
+// image has it, so a screenshot check samples the very pixels of a control.
+std::string Console::RectOf(const Line& line, std::ostream& out) {
+  if (line.words.size() != 2 && line.words.size() != 3) return Usage("rect NAME [WIDTHxHEIGHT]");
+  const std::string& name = line.words[1];
+  GameObject* o = world_.Find(name);
+  if (!o) return "rect: no live object named " + Quote(name);
+  const UIElement* e = o->GetComponent<UIElement>();
+  if (!e) return "rect: " + Quote(name) + " is not on a canvas";
+  Input& input = world_.GetInput();
+  const Vec2 screen = input.ScreenSize();
+  Vec2 size = screen;
+  if (line.words.size() == 3) {
+    int w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(line.words[2].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
+        w > 8192 || h > 8192)
+      return "rect: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + Echo(line.words[2]);
+    size = Vec2(float(w), float(h));
+  }
+  // The layout follows the screen size, so another size is set while it is read.
+  input.SetScreenSize(size);
+  const Rect r = e->ScreenRect();
+  input.SetScreenSize(screen);
+  Json j = Json::object();
+  Json& at = j["rect"][name];
+  at["x"] = FloatJson(r.min.x);
+  at["y"] = FloatJson(size.y - r.max.y);
+  at["w"] = FloatJson(r.Size().x);
+  at["h"] = FloatJson(r.Size().y);
   Print(out, j);
   return {};
 }

@@ -133,6 +133,7 @@ class Console {
   std::string Dump(const Line& line, std::ostream& out);
   std::string Active(const Line& line, std::ostream& out);
   std::string TextOf(const Line& line, std::ostream& out);
+  std::string RectOf(const Line& line, std::ostream& out);
   std::string Prefs(const Line& line, std::ostream& out);
   std::string Pref(const Line& line, std::ostream& out);
   std::string LogLines(const Line& line, std::ostream& out);

@@ -246,6 +246,9 @@ TEST_F(ConsoleTest, EveryErrorNamesItsLineAndEndsTheRunWithStatus2) {
       {"app", "usage: app pause|resume|quit"},
       {"active", "usage: active NAME"},
       {"text a b", "usage: text NAME"},
+      {"rect", "usage: rect NAME [WIDTHxHEIGHT]"},
+      {"rect Ghost", "rect: no live object named 'Ghost'"},
+      {"rect Plain", "rect: 'Plain' is not on a canvas"},
       {"pref Key int", "usage: pref KEY int|float|string VALUE"},
       {"pref Key int abc", "pref Key: 'abc' is not a 32-bit int"},
       {"pref Key int 3000000000", "pref Key: '3000000000' is not a 32-bit int"},
@@ -362,6 +365,31 @@ TEST_F(ConsoleTest, ActiveAndTextReadLiveObjectsOnly) {
       {{"text", {{"Box", nullptr}}}},     {{"text", {{"Main Camera", "spaced"}}}},
   };
   EXPECT_EQ(r.lines, expected);
+}
+
+// A control's rect is given from the top left, for the screen or another size,
+// and asking for another size leaves the screen as it was.
+TEST_F(ConsoleTest, RectGivesWhereAControlLiesFromTheTopLeft) {
+  world.GetInput().SetScreenSize(Vec2(1080, 1920));
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& badge = world.CreateObject("Badge");
+  badge.SetParent(&canvas);
+  auto& image = badge.AddComponent<Image>();
+  image.anchorMin = image.anchorMax = Vec2(0.5f, 1.0f);  // top centre
+  image.pivot = Vec2(0.5f, 1.0f);
+  image.anchoredPosition = Vec2(0, -100);
+  image.sizeDelta = Vec2(200, 50);
+
+  Result r = Run("rect Badge\nrect Badge 540x960\nrect Badge 3x3\n");
+  ASSERT_NE(r.status, 0);
+  const std::vector<Json> expected = {
+      {{"rect", {{"Badge", {{"x", 440}, {"y", 100}, {"w", 200}, {"h", 50}}}}}},
+      {{"rect", {{"Badge", {{"x", 220}, {"y", 50}, {"w", 100}, {"h", 25}}}}}},
+  };
+  EXPECT_EQ(r.lines, expected);
+  EXPECT_NE(r.err.find("rect: a size is WIDTHxHEIGHT"), std::string::npos) << r.err;
+  EXPECT_EQ(world.GetInput().ScreenSize(), Vec2(1080, 1920));
 }
 
 TEST_F(ConsoleTest, PrefWritesAndFlushesAndPrefsPrintsTheWholeStore) {
