@@ -48,6 +48,8 @@ bool ServeHttp(Api& api, const HttpOptions& options, const std::function<void(in
     res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     res.set_header("Access-Control-Allow-Headers", "Content-Type");
     res.set_header("Access-Control-Max-Age", "86400");
+    // Else a page's script cannot read how long a 429 or 503 asks it to wait.
+    res.set_header("Access-Control-Expose-Headers", "Retry-After");
   });
   http.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   http.Get("/v1/health", [&](const httplib::Request&, httplib::Response& res) { Send(res, api.Health()); });

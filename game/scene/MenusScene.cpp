@@ -360,8 +360,10 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
     if (services->LeaderboardUI) nav.BackKeyScreens.push_back(&services->LeaderboardUI->Object());
     if (services->AchievementsUI) nav.BackKeyScreens.push_back(&services->AchievementsUI->Object());
   }
-  // In the order they are drawn: the later covers the earlier.
-  nav.OverlayCloseButtons = {&helpClose, &creditsClose};
+  // In the order they are drawn: the later covers the earlier. The rating
+  // prompt comes up over the menu by itself; a back press there means "not
+  // now", not the quit question.
+  nav.OverlayCloseButtons = {refs.rateLater, &helpClose, &creditsClose};
   UINavigation* navigation = &nav;
   GameObject* quitPanel = quit.panel;
   PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")

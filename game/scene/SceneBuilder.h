@@ -57,6 +57,8 @@ struct SceneRefs {
   engine::GameObject* continueCanvas = nullptr;
   // The leaderboard screen (the services' builder); the online boards add their tabs to it.
   LeaderboardScreen* leaderboard = nullptr;
+  // The rating prompt's "Later": the back key answers the prompt with it.
+  engine::Button* rateLater = nullptr;
 };
 
 // The run state, the main camera, the screen canvas with the menu and in-game

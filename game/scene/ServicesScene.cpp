@@ -181,7 +181,7 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
   return screen;
 }
 
-void BuildRatePrompt(World& world, GameObject& canvas) {
+engine::Button& BuildRatePrompt(World& world, GameObject& canvas) {
   GameObject& rateObject = world.CreateObject("Rate");
   auto& rate = rateObject.AddComponent<Rate>();
 
@@ -198,7 +198,7 @@ void BuildRatePrompt(World& world, GameObject& canvas) {
   MakeLabel(world, "RateMessageText", c, "A rating helps the game find new pilots.",
             TopCentre(-190, Vec2(820, 70)), {.fontSize = 38, .color = kInk});
   auto choice = [&](const char* name, const char* label, float y, Color fill, Color text,
-                    void (Rate::*op)()) {
+                    void (Rate::*op)()) -> engine::Button& {
     engine::Button& b =
         ScreenButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
     // Every answer also puts the prompt away.
@@ -206,12 +206,14 @@ void BuildRatePrompt(World& world, GameObject& canvas) {
       (rate.*op)();
       panel.SetActive(false);
     });
+    return b;
   };
   choice("YesButton", "Rate it", -310, kInk, Color(1), &Rate::Yes);
-  choice("LaterButton", "Later", -450, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Later);
+  engine::Button& later = choice("LaterButton", "Later", -450, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Later);
   choice("NeverButton", "Never", -590, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Never);
   panel.SetActive(false);
   rate.RatePanel = &panel;
+  return later;
 }
 
 }  // namespace
@@ -251,7 +253,7 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
   services.LeaderboardUI = &BuildLeaderboardScreen(world, canvas);
   refs.leaderboard = services.LeaderboardUI;
   services.AchievementsUI = &BuildAchievementsScreen(world, canvas);
-  BuildRatePrompt(world, canvas);
+  refs.rateLater = &BuildRatePrompt(world, canvas);
 }
 
 // Built after every other part of the scene: objects are numbered as they are

@@ -106,6 +106,8 @@ TEST(ScoreServerLimits, TheBrowserMayCallFromAnotherOrigin) {
   ASSERT_TRUE(health && refused);
   EXPECT_EQ(health->get_header_value("Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
+  // A browser's script reads the wait a refusal asks for only if it is exposed.
+  EXPECT_EQ(refused->get_header_value("Access-Control-Expose-Headers"), "Retry-After");
 }
 
 // A service manager may stop the server the moment it says it listens.
