@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ObjectPath.h"
 #include "engine/Reflect.h"
 #include "engine/World.h"
 
@@ -269,7 +270,7 @@ struct InputDispatch {
       if (b) {
         b->pressed_ = false;
         if (b->IsLive() && b->interactable && b->ScreenRect().Contains(e.screen)) {
-          if (in.recorder_) in.recorder_->OnClick(b->Object().Id());
+          if (in.recorder_) in.recorder_->OnClick(b->Object());
           b->Click();
         }
       }
@@ -283,6 +284,19 @@ struct InputDispatch {
     for (const GameObject* p = &o; p; p = p->Parent())
       if (p->Id() == in.modalRoot_) return true;
     return false;
+  }
+
+  // Clicks o's button if it can be clicked now; else says why not.
+  static const char* Tap(Input& in, GameObject* o) {
+    if (!o) return "finds no object";
+    Button* b = o->GetComponent<Button>();
+    if (!b) return "finds an object that is not a button";
+    if (!o->IsLive() || !b->IsLive()) return "finds a button that is not live";
+    if (!InModal(in, *o)) return "finds a button outside the overlay that takes the input";
+    if (!b->interactable) return "finds a button that is not interactable";
+    if (in.recorder_) in.recorder_->OnClick(*o);
+    b->Click();
+    return nullptr;
   }
 
   static void Run(World& world) {
@@ -310,11 +324,11 @@ struct InputDispatch {
           if (in.touchHeld_) ReleaseTouch(world, in);
           break;
         case InputEvent::Kind::TapObject:
-          if (GameObject* o = FindObject(world, e.objectId); o && o->IsLive() && InModal(in, *o))
-            if (Button* b = o->GetComponent<Button>(); b && b->IsLive() && b->interactable) {
-              if (in.recorder_) in.recorder_->OnClick(o->Id());
-              b->Click();
-            }
+          Tap(in, FindObject(world, e.objectId));
+          break;
+        case InputEvent::Kind::TapPath:
+          if (const char* missed = Tap(in, FindByPath(world, e.path)); missed && in.recorder_)
+            in.recorder_->OnTapMissed(e.path, missed);
           break;
         case InputEvent::Kind::PointerDown:
           PointerDown(world, in, e);
