@@ -231,7 +231,7 @@ std::string ReplayFile::Unreadable() const {
     if (const std::string* t = std::get_if<std::string>(&value); t && t->size() > kMaxText)
       return "setting " + key + " is damaged";
   }
-  if (format < kOldestFormat || format > kFormat) return "its format is not one this build writes";
+  if (format < kOldestFormat || format > kFormat) return "its format is not one this build reads";
   // Format 1 kept a click as an object id, which only the build that wrote
   // it can resolve; the rules that click by name need the names.
   if (format < 2 && rules >= 3) return "it is of rules " + std::to_string(rules) + " but keeps no button names";

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded session: where the random generator and the settings stood when
 // the scene was built, the simulated step, and every input the game received
-// (resolved: clicks by object, touch edges, back presses) with its frame.
+// (resolved: clicks by the button's path, touch edges, back presses) with its frame.
 // Checkpoints of the run's state let a playback tell that it has parted from
 // the recording, so a build whose rules changed says so instead of showing
 // another run. The file is small binary; reading it never trusts a count.
