@@ -35,6 +35,12 @@ struct InputEvent {
   std::string_view path;  // for TapPath: the queuer keeps the text until it is processed
 };
 
+// Why a tap by path clicked nothing. The first two say the path is wrong for
+// this scene; the others that the button is there but cannot be clicked now.
+enum class TapMiss : uint8_t { NoObject, NotAButton, NotLive, OutsideOverlay, NotInteractable };
+// "finds no object", "finds a button that is not live", ...
+const char* TapMissText(TapMiss why);
+
 // Hears the input as the game received it, already resolved from pointers to
 // what they did: a button clicked, the touch control pressed or released, the
 // back key. Resolved input replays on any screen size.
@@ -44,8 +50,8 @@ class InputRecorder {
   virtual void OnClick(const GameObject& button) = 0;
   virtual void OnTouch(bool down) = 0;
   virtual void OnBack() = 0;
-  // A TapPath that clicked nothing: why (a phrase: "finds no object", ...).
-  virtual void OnTapMissed(std::string_view path, const char* why) {
+  // A TapPath that clicked nothing, and why.
+  virtual void OnTapMissed(std::string_view path, TapMiss why) {
     (void)path;
     (void)why;
   }

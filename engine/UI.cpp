@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -186,6 +187,17 @@ void TouchControl::Reflect(Reflector& r) {
 
 // ---- input ----
 
+const char* TapMissText(TapMiss why) {
+  switch (why) {
+    case TapMiss::NoObject: return "finds no object";
+    case TapMiss::NotAButton: return "finds an object that is not a button";
+    case TapMiss::NotLive: return "finds a button that is not live";
+    case TapMiss::OutsideOverlay: return "finds a button outside the overlay that takes the input";
+    case TapMiss::NotInteractable: return "finds a button that is not interactable";
+  }
+  return "finds nothing it can click";
+}
+
 // ProcessInput's steps; a friend of Input and Button.
 struct InputDispatch {
   // The topmost live element under the point that takes pointers.
@@ -287,16 +299,16 @@ struct InputDispatch {
   }
 
   // Clicks o's button if it can be clicked now; else says why not.
-  static const char* Tap(Input& in, GameObject* o) {
-    if (!o) return "finds no object";
+  static std::optional<TapMiss> Tap(Input& in, GameObject* o) {
+    if (!o) return TapMiss::NoObject;
     Button* b = o->GetComponent<Button>();
-    if (!b) return "finds an object that is not a button";
-    if (!o->IsLive() || !b->IsLive()) return "finds a button that is not live";
-    if (!InModal(in, *o)) return "finds a button outside the overlay that takes the input";
-    if (!b->interactable) return "finds a button that is not interactable";
+    if (!b) return TapMiss::NotAButton;
+    if (!o->IsLive() || !b->IsLive()) return TapMiss::NotLive;
+    if (!InModal(in, *o)) return TapMiss::OutsideOverlay;
+    if (!b->interactable) return TapMiss::NotInteractable;
     if (in.recorder_) in.recorder_->OnClick(*o);
     b->Click();
-    return nullptr;
+    return std::nullopt;
   }
 
   static void Run(World& world) {
@@ -327,8 +339,8 @@ struct InputDispatch {
           Tap(in, FindObject(world, e.objectId));
           break;
         case InputEvent::Kind::TapPath:
-          if (const char* missed = Tap(in, FindByPath(world, e.path)); missed && in.recorder_)
-            in.recorder_->OnTapMissed(e.path, missed);
+          if (const std::optional<TapMiss> missed = Tap(in, FindByPath(world, e.path)); missed && in.recorder_)
+            in.recorder_->OnTapMissed(e.path, *missed);
           break;
         case InputEvent::Kind::PointerDown:
           PointerDown(world, in, e);

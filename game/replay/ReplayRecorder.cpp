@@ -183,11 +183,24 @@ void ReplayRecorder::OnClick(const engine::GameObject& button) {
   Add(ReplayEvent::Kind::Click, uint32_t(index), Frame());
 }
 
-void ReplayRecorder::OnTapMissed(std::string_view path, const char* why) {
+void ReplayRecorder::OnTapMissed(std::string_view path, engine::TapMiss why) {
   // Only a playback queues taps by path; the first miss is the one to tell.
   if (!Playing || !failure_.empty()) return;
-  failure_ = "this run no longer plays back the same in this build (at frame " + std::to_string(Frame()) +
-             " its click on " + std::string(path) + " " + why + ")";
+  const std::string what = "at frame " + std::to_string(Frame()) + " its click on " + std::string(path) + " " +
+                           engine::TapMissText(why);
+  if (why == engine::TapMiss::NoObject || why == engine::TapMiss::NotAButton) {
+    // The path is wrong for this scene: nothing after it can be the same.
+    failure_ = "this run no longer plays back the same in this build (" + what + ")";
+    return;
+  }
+  // The button is there but cannot be clicked now. A playback runs on guest
+  // services, so a button only the player's could show (the online boards'
+  // tabs, the name card) is hidden in it, and its click changed nothing of
+  // the run; one that mattered shows at the next checkpoint, which then
+  // names this click too.
+  if (!missed_.empty()) return;
+  missed_ = what;
+  engine::Log::Line("replay: " + what + "; the playback goes on");
 }
 void ReplayRecorder::OnTouch(bool down) {
   Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0, Frame());
@@ -242,6 +255,8 @@ void ReplayRecorder::QueueFrame(uint32_t frame) {
   }
 }
 
+std::string ReplayRecorder::MissedClick() const { return missed_.empty() ? "" : "; " + missed_; }
+
 void ReplayRecorder::Verify(uint32_t frame) {
   const GameManager* gm = GameManager::ManagerInstance;
   score_ = gm ? gm->Score : 0;
@@ -254,11 +269,11 @@ void ReplayRecorder::Verify(uint32_t frame) {
     const ReplayCheckpoint& c = file_.checkpoints[nextCheckpoint_++];
     if (c.score != score_ || c.hash != ReplayStateHash(GetWorld()))
       failure_ = "this run no longer plays back the same in this build (it parts from the "
-                 "recording at frame " + std::to_string(frame) + ")";
+                 "recording at frame " + std::to_string(frame) + MissedClick() + ")";
   }
   if (failure_.empty() && frame >= file_.endFrame && score_ != file_.finalScore)
     failure_ = "this run no longer plays back the same in this build (it ends with " +
-               std::to_string(score_) + " instead of " + std::to_string(file_.finalScore) + ")";
+               std::to_string(score_) + " instead of " + std::to_string(file_.finalScore) + MissedClick() + ")";
   if (!failure_.empty()) {
     done_ = true;
     engine::Log::Error("replay: " + failure_);

@@ -71,7 +71,10 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   void OnClick(const engine::GameObject& button) override;
   void OnTouch(bool down) override;
   void OnBack() override;
-  void OnTapMissed(std::string_view path, const char* why) override;
+  void OnTapMissed(std::string_view path, engine::TapMiss why) override;
+  // "; at frame N its click on PATH finds ..." for the first click that
+  // missed a button it found, or "".
+  std::string MissedClick() const;
   // The index of path among the names clicked so far, adding it; -1 when
   // the session has no room for another.
   int NameIndex(std::string_view path);
@@ -99,6 +102,7 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   bool done_ = false;
   int32_t score_ = 0;
   std::string failure_;
+  std::string missed_;  // the first click whose button could not be clicked
   uint32_t lastFrame_ = 0;  // the last recorded frame's state, taken in the frame
   int32_t lastScore_ = 0;
   uint32_t lastHash_ = 0;

@@ -261,8 +261,8 @@ class RecorderSpy final : public InputRecorder {
   void OnClick(const GameObject& button) override { heard.push_back("click " + button.Name()); }
   void OnTouch(bool) override {}
   void OnBack() override {}
-  void OnTapMissed(std::string_view path, const char* why) override {
-    heard.push_back(std::string(path) + " " + why);
+  void OnTapMissed(std::string_view path, TapMiss why) override {
+    heard.push_back(std::string(path) + " " + TapMissText(why));
   }
 };
 

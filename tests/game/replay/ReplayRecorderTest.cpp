@@ -156,6 +156,45 @@ TEST_F(ReplayRecorderTest, AClickThatFindsNoButtonStopsThePlaybackThereAndSaysWh
   }
 }
 
+// A click whose button is there but cannot be clicked (hidden) does not stop
+// the playback by itself: a playback runs on guest services, where a button
+// only the player's services show (the online boards' tabs) is hidden, and
+// such a click changed nothing of the run. One that mattered parts at the
+// next checkpoint, and the failure names it.
+TEST_F(ReplayRecorderTest, AClickOnAHiddenButtonGoesOnAndIsNamedIfTheRunParts) {
+  const ReplayFile recorded = Record(17, 3);
+  const uint32_t clickFrame = recorded.events[0].frame;
+  std::string resume;  // hidden outside a pause
+  for (const auto& o : world.Objects())
+    if (o->Name() == "ResumeButton") resume = engine::ObjectPath(*o);
+  ASSERT_FALSE(resume.empty());
+
+  ReplayFile harmless = recorded;
+  harmless.names.push_back(resume);
+  harmless.events.insert(harmless.events.begin(),
+                         {clickFrame - 5, ReplayEvent::Kind::Click, uint32_t(harmless.names.size() - 1)});
+  engine::Log::Clear();
+  const PlaybackResult ok = PlayBack(harmless, *config, nullptr, "", &clock);
+  EXPECT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.frames, recorded.endFrame);
+  const std::string said = "at frame " + std::to_string(clickFrame - 5) + " its click on " + resume +
+                           " finds a button that is not live";
+  const auto& lines = engine::Log::All();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const engine::LogLine& l) { return l.text.find(said) != std::string::npos; }));
+
+  ReplayFile harmful = recorded;
+  harmful.names[harmful.events[0].target] = resume;  // the start control's click lost: no run
+  const PlaybackResult parted = PlayBack(harmful, *config, nullptr, "", &clock);
+  EXPECT_FALSE(parted.ok);
+  EXPECT_GT(parted.frames, clickFrame);
+  EXPECT_NE(parted.error.find("parts from the recording at frame " + std::to_string(parted.frames) + "; at frame " +
+                              std::to_string(clickFrame) + " its click on " + resume +
+                              " finds a button that is not live"),
+            std::string::npos)
+      << parted.error;
+}
+
 // The proof of the point: a session kept in the test data, with a click on
 // the close button the ad network makes at run time, plays back the same
 // when objects are added to the scene before the run and during it, which
