@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
@@ -246,6 +247,13 @@ void Console::Print(std::ostream& out, const Json& line) {
 
 // ---- targets ----
 
+GameObject* Console::FindLive(std::string_view name) const {
+  if (GameObject* o = world_.Find(name)) return o;
+  if (name.find('/') == std::string_view::npos) return nullptr;
+  GameObject* o = FindByPath(world_, name);
+  return o && o->IsLive() ? o : nullptr;
+}
+
 Component* Console::ResolveTarget(std::string_view target, std::string& error) const {
   if (target.empty()) {
     error = "empty target";
@@ -259,7 +267,7 @@ Component* Console::ResolveTarget(std::string_view target, std::string& error) c
       error = "bad target " + Quote(target) + " (expected Class or OBJECT/Class)";
       return nullptr;
     }
-    GameObject* o = world_.Find(objectName);
+    GameObject* o = FindLive(objectName);
     if (!o) {
       error = "unknown target " + Quote(target) + ": no live object named " + Quote(objectName);
       return nullptr;
@@ -369,7 +377,7 @@ std::string Console::Back(const Line& line, std::ostream&) {
 std::string Console::Tap(const Line& line, std::ostream&) {
   if (line.words.size() != 2) return Usage("tap NAME");
   const std::string& name = line.words[1];
-  GameObject* o = world_.Find(name);
+  GameObject* o = FindLive(name);
   if (!o) return "tap: no live object named " + Quote(name);
   if (!o->GetComponent<Button>()) return "tap: " + Quote(name) + " is not a button";
   world_.GetInput().QueueTap(o->Id());
@@ -474,7 +482,7 @@ std::string Console::Dump(const Line& line, std::ostream& out) {
 std::string Console::Active(const Line& line, std::ostream& out) {
   if (line.words.size() != 2) return Usage("active NAME");
   Json j = Json::object();
-  j["active"][line.words[1]] = world_.Find(line.words[1]) != nullptr;
+  j["active"][line.words[1]] = FindLive(line.words[1]) != nullptr;
   Print(out, j);
   return {};
 }
@@ -482,7 +490,7 @@ std::string Console::Active(const Line& line, std::ostream& out) {
 std::string Console::TextOf(const Line& line, std::ostream& out) {
   if (line.words.size() != 2) return Usage("text NAME");
   Json value = nullptr;
-  if (GameObject* o = world_.Find(line.words[1]))
+  if (GameObject* o = FindLive(line.words[1]))
     if (const Text* t = o->GetComponent<Text>()) value = t->GetText();
   Json j = Json::object();
   j["text"][line.words[1]] = std::move(value);
@@ -495,7 +503,7 @@ std::string Console::TextOf(const Line& line, std::ostream& out) {
 std::string Console::RectOf(const Line& line, std::ostream& out) {
   if (line.words.size() != 2 && line.words.size() != 3) return Usage("rect NAME [WIDTHxHEIGHT]");
   const std::string& name = line.words[1];
-  GameObject* o = world_.Find(name);
+  GameObject* o = FindLive(name);
   if (!o) return "rect: no live object named " + Quote(name);
   const UIElement* e = o->GetComponent<UIElement>();
   if (!e) return "rect: " + Quote(name) + " is not on a canvas";

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class World;
 
 class Console {
@@ -94,6 +95,11 @@ class Console {
   // object) or "OBJECT/Class" (that class on the first live object of the
   // name). Null with error set when there is no such component.
   Component* ResolveTarget(std::string_view target, std::string& error) const;
+  // The live object an object NAME means: the first live object of that
+  // name, else, for a name with a '/', the live object at that path from the
+  // root (engine/ObjectPath.h), so an object below one of the same name can
+  // be named too. Null when neither finds one.
+  GameObject* FindLive(std::string_view name) const;
 
   // Reads up to maxWords words of text: split on blanks; a word that starts
   // with a double quote runs to its closing quote and is read as a JSON string

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -15,6 +16,7 @@ namespace engine {
 
 class UIElement;
 class Button;
+class GameObject;
 
 struct InputEvent {
   enum class Kind : uint8_t {
@@ -24,12 +26,20 @@ struct InputEvent {
     TouchRelease,  // the touch control comes up
     TapObject,     // a finger taps the button object `objectId`
     Back,          // the device back key
+    TapPath,       // a finger taps the button found at `path` when the event is processed
   };
   Kind kind;
   int pointerId = 0;
   Vec2 screen{0};
   uint32_t objectId = 0;
+  std::string_view path;  // for TapPath: the queuer keeps the text until it is processed
 };
+
+// Why a tap by path clicked nothing. The first two say the path is wrong for
+// this scene; the others that the button is there but cannot be clicked now.
+enum class TapMiss : uint8_t { NoObject, NotAButton, NotLive, OutsideOverlay, NotInteractable };
+// "finds no object", "finds a button that is not live", ...
+const char* TapMissText(TapMiss why);
 
 // Hears the input as the game received it, already resolved from pointers to
 // what they did: a button clicked, the touch control pressed or released, the
@@ -37,9 +47,14 @@ struct InputEvent {
 class InputRecorder {
  public:
   virtual ~InputRecorder() = default;
-  virtual void OnClick(uint32_t objectId) = 0;
+  virtual void OnClick(const GameObject& button) = 0;
   virtual void OnTouch(bool down) = 0;
   virtual void OnBack() = 0;
+  // A TapPath that clicked nothing, and why.
+  virtual void OnTapMissed(std::string_view path, TapMiss why) {
+    (void)path;
+    (void)why;
+  }
 };
 
 class Input {
@@ -56,6 +71,9 @@ class Input {
   void QueueTouchRelease() { Queue({InputEvent::Kind::TouchRelease}); }
   void QueueBack() { Queue({InputEvent::Kind::Back}); }
   void QueueTap(uint32_t objectId) { Queue({InputEvent::Kind::TapObject, 0, Vec2(0), objectId}); }
+  // Taps the button at path (engine/ObjectPath.h) as the event is processed;
+  // path must stay valid until then. A miss is told to the recorder.
+  void QueueTapPath(std::string_view path) { Queue({InputEvent::Kind::TapPath, 0, Vec2(0), 0, path}); }
 
   // The back key was queued before this frame (true for this one frame only).
   bool BackKeyDown() const { return backDown_; }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ObjectPath.h"
 #include "engine/Reflect.h"
 #include "engine/World.h"
 
@@ -185,6 +187,17 @@ void TouchControl::Reflect(Reflector& r) {
 
 // ---- input ----
 
+const char* TapMissText(TapMiss why) {
+  switch (why) {
+    case TapMiss::NoObject: return "finds no object";
+    case TapMiss::NotAButton: return "finds an object that is not a button";
+    case TapMiss::NotLive: return "finds a button that is not live";
+    case TapMiss::OutsideOverlay: return "finds a button outside the overlay that takes the input";
+    case TapMiss::NotInteractable: return "finds a button that is not interactable";
+  }
+  return "finds nothing it can click";
+}
+
 // ProcessInput's steps; a friend of Input and Button.
 struct InputDispatch {
   // The topmost live element under the point that takes pointers.
@@ -269,7 +282,7 @@ struct InputDispatch {
       if (b) {
         b->pressed_ = false;
         if (b->IsLive() && b->interactable && b->ScreenRect().Contains(e.screen)) {
-          if (in.recorder_) in.recorder_->OnClick(b->Object().Id());
+          if (in.recorder_) in.recorder_->OnClick(b->Object());
           b->Click();
         }
       }
@@ -283,6 +296,19 @@ struct InputDispatch {
     for (const GameObject* p = &o; p; p = p->Parent())
       if (p->Id() == in.modalRoot_) return true;
     return false;
+  }
+
+  // Clicks o's button if it can be clicked now; else says why not.
+  static std::optional<TapMiss> Tap(Input& in, GameObject* o) {
+    if (!o) return TapMiss::NoObject;
+    Button* b = o->GetComponent<Button>();
+    if (!b) return TapMiss::NotAButton;
+    if (!o->IsLive() || !b->IsLive()) return TapMiss::NotLive;
+    if (!InModal(in, *o)) return TapMiss::OutsideOverlay;
+    if (!b->interactable) return TapMiss::NotInteractable;
+    if (in.recorder_) in.recorder_->OnClick(*o);
+    b->Click();
+    return std::nullopt;
   }
 
   static void Run(World& world) {
@@ -310,11 +336,11 @@ struct InputDispatch {
           if (in.touchHeld_) ReleaseTouch(world, in);
           break;
         case InputEvent::Kind::TapObject:
-          if (GameObject* o = FindObject(world, e.objectId); o && o->IsLive() && InModal(in, *o))
-            if (Button* b = o->GetComponent<Button>(); b && b->IsLive() && b->interactable) {
-              if (in.recorder_) in.recorder_->OnClick(o->Id());
-              b->Click();
-            }
+          Tap(in, FindObject(world, e.objectId));
+          break;
+        case InputEvent::Kind::TapPath:
+          if (const std::optional<TapMiss> missed = Tap(in, FindByPath(world, e.path)); missed && in.recorder_)
+            in.recorder_->OnTapMissed(e.path, *missed);
           break;
         case InputEvent::Kind::PointerDown:
           PointerDown(world, in, e);

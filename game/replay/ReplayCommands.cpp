@@ -44,6 +44,8 @@ bool RegisterReplayCommands(engine::Console& console) {
           j["inputs"] = f ? f->events.size() : 0;
           j["frame"] = c->GetWorld().time.frameCount;
           j["best"] = rec ? rec->BestRunScore : -1;
+          // A playback also says why it stopped ("" while it matches).
+          if (rec && rec->Playing) j["failure"] = rec->PlaybackFailure();
           out << engine::Json{{"replay", j}}.dump() << '\n';
           return "";
         }

@@ -92,7 +92,7 @@ constexpr size_t kChecksumBytes = 4;
 std::vector<uint8_t> ReplayFile::Encode() const {
   Writer w;
   w.out.insert(w.out.end(), std::begin(kMagic), std::end(kMagic));
-  w.U16(kFormat);
+  w.U16(format);
   w.U16(rules);
   w.F32(step);
   w.I32(dailyDay);
@@ -106,11 +106,15 @@ std::vector<uint8_t> ReplayFile::Encode() const {
     if (const auto* f = std::get_if<float>(&value)) w.F32(*f);
     if (const auto* s = std::get_if<std::string>(&value)) w.Text(*s);
   }
+  if (format >= 2) {
+    w.U32(uint32_t(names.size()));
+    for (const std::string& name : names) w.Text(name);
+  }
   w.U32(uint32_t(events.size()));
   for (const ReplayEvent& e : events) {
     w.U32(e.frame);
     w.U8(uint8_t(e.kind));
-    w.U32(e.objectId);
+    w.U32(e.target);
   }
   w.U32(uint32_t(checkpoints.size()));
   for (const ReplayCheckpoint& c : checkpoints) {
@@ -133,9 +137,9 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
   Reader r(bytes);
   if (!r.Bytes(kMagic, sizeof kMagic)) return fail("it is not a replay");
   const uint16_t format = r.U16();
-  if (r.ok && format != kFormat)
-    return fail("it is in replay format " + std::to_string(format) + "; this build reads format " +
-                std::to_string(kFormat));
+  if (r.ok && (format < kOldestFormat || format > kFormat))
+    return fail("it is in replay format " + std::to_string(format) + "; this build reads formats " +
+                std::to_string(kOldestFormat) + " to " + std::to_string(kFormat));
   if (bytes.size() < sizeof kMagic + kChecksumBytes ||
       Fnv1a(bytes.first(bytes.size() - kChecksumBytes)) !=
           (uint32_t(bytes[bytes.size() - 4]) | uint32_t(bytes[bytes.size() - 3]) << 8 |
@@ -143,6 +147,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     return fail("it is damaged or cut short (its checksum does not match)");
 
   ReplayFile f;
+  f.format = format;
   f.rules = r.U16();
   f.step = r.F32();
   f.dailyDay = r.I32();
@@ -170,6 +175,17 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     if (!r.ok) return fail("it is cut short");
   }
 
+  if (f.format >= 2) {
+    const uint32_t nameCount = r.U32();
+    if (!r.ok || nameCount > kMaxNames) return fail("it holds too many button names");
+    f.names.reserve(nameCount);
+    for (uint32_t i = 0; i < nameCount; ++i) {
+      std::string name;
+      if (!r.Text(name, kMaxPath) || name.empty()) return fail("button name " + std::to_string(i) + " is damaged");
+      f.names.push_back(std::move(name));
+    }
+  }
+
   // Counts are checked against the bytes left before anything is reserved.
   const uint32_t eventCount = r.U32();
   if (!r.ok || eventCount > r.Left() / kEventBytes) return fail("its input list is cut short");
@@ -178,7 +194,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::span<const uint8_t> bytes, std
     ReplayEvent e;
     e.frame = r.U32();
     const uint8_t kind = r.U8();
-    e.objectId = r.U32();
+    e.target = r.U32();
     if (kind > uint8_t(ReplayEvent::Kind::AppResume)) return fail("input " + std::to_string(i) + " has an unknown kind");
     e.kind = ReplayEvent::Kind(kind);
     f.events.push_back(e);
@@ -215,7 +231,19 @@ std::string ReplayFile::Unreadable() const {
     if (const std::string* t = std::get_if<std::string>(&value); t && t->size() > kMaxText)
       return "setting " + key + " is damaged";
   }
+  if (format < kOldestFormat || format > kFormat) return "its format is not one this build reads";
+  // Format 1 kept a click as an object id, which only the build that wrote
+  // it can resolve; the rules that click by name need the names.
+  if (format < 2 && rules >= 3) return "it is of rules " + std::to_string(rules) + " but keeps no button names";
+  if (format < 2 && !names.empty()) return "its format keeps no button names";
+  if (names.size() > kMaxNames) return "it holds too many button names";
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i].empty() || names[i].size() > kMaxPath) return "button name " + std::to_string(i) + " is damaged";
   if (events.size() > kMaxEvents) return "it holds more inputs than a recording can";
+  if (format >= 2)
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].kind == ReplayEvent::Kind::Click && events[i].target >= names.size())
+        return "input " + std::to_string(i) + " clicks a button it does not name";
   for (size_t i = 0; i < events.size(); ++i)
     if (events[i].frame == 0 || (i > 0 && events[i].frame < events[i - 1].frame))
       return "its inputs are not in frame order";

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded session: where the random generator and the settings stood when
 // the scene was built, the simulated step, and every input the game received
-// (resolved: clicks by object, touch edges, back presses) with its frame.
+// (resolved: clicks by the button's path, touch edges, back presses) with its frame.
 // Checkpoints of the run's state let a playback tell that it has parted from
 // the recording, so a build whose rules changed says so instead of showing
 // another run. The file is small binary; reading it never trusts a count.
@@ -24,7 +24,11 @@ struct ReplayEvent {
   enum class Kind : uint8_t { Click = 0, TouchDown = 1, TouchUp = 2, Back = 3, AppPause = 4, AppResume = 5 };
   uint32_t frame = 0;     // the frame whose input step received it
   Kind kind = Kind::Click;
-  uint32_t objectId = 0;  // the button's object, for a click
+  // For a click, the button: the index of its path in ReplayFile::names (an
+  // id moves when any object is added before it; a path does not). In a
+  // file of format 1 it was the button's object id, valid only in the build
+  // that wrote it.
+  uint32_t target = 0;
   bool operator==(const ReplayEvent&) const = default;
 };
 
@@ -36,11 +40,14 @@ struct ReplayCheckpoint {
 };
 
 struct ReplayFile {
-  // The layout of the bytes; a file of another format is refused.
-  static constexpr uint16_t kFormat = 1;
+  // The layout of the bytes; a file of another format is refused. Format 2
+  // added the list of clicked buttons' paths; files of format 1 (rules 2 and
+  // before, clicks by object id) are still read, to be refused by rules.
+  static constexpr uint16_t kFormat = 2;
+  static constexpr uint16_t kOldestFormat = 1;
   // Raised whenever a change to the game's rules makes old sessions play
   // differently; an old file is then reported, not shown wrongly.
-  static constexpr uint16_t kRules = 2;
+  static constexpr uint16_t kRules = 3;
   // They bound what a hostile file costs; the recorder keeps to the same ones
   // (a session it could not write whole is not kept), so what it writes, this
   // build reads.
@@ -48,6 +55,9 @@ struct ReplayFile {
   static constexpr size_t kMaxSettings = 512;
   static constexpr size_t kMaxKey = 256;
   static constexpr size_t kMaxText = 64u << 10;
+  // Distinct buttons clicked in one session, and the longest path of one.
+  static constexpr size_t kMaxNames = 1024;
+  static constexpr size_t kMaxPath = 1024;
   // A checkpoint every kCheckpointEvery frames and at the end: a file with
   // longer gaps was never recorded, so a few bytes cannot claim hours of play.
   static constexpr uint32_t kCheckpointEvery = 30;
@@ -60,6 +70,7 @@ struct ReplayFile {
   // so a hand-made file cannot claim a best no run could ever beat.
   static constexpr int32_t kMaxScorePerFrame = 1000;
 
+  uint16_t format = kFormat;  // as read; what is written back
   uint16_t rules = kRules;
   float step = 1.0f / 60.0f;  // seconds simulated per frame, the same every frame
   int32_t dailyDay = -1;      // the UTC day number of a daily tower session, else -1
@@ -68,6 +79,9 @@ struct ReplayFile {
   float aspect = 0.5625f;
   engine::Random::State random{};
   std::vector<std::pair<std::string, engine::SettingValue>> settings;
+  // The paths of the buttons clicked (engine/ObjectPath.h), each once, in
+  // the order first clicked; a click event holds its index here.
+  std::vector<std::string> names;
   std::vector<ReplayEvent> events;
   std::vector<ReplayCheckpoint> checkpoints;
   uint32_t endFrame = 0;

@@ -38,7 +38,8 @@ std::optional<ReplayFile> ReadReplay(engine::FileStore& files, const std::string
 }
 
 PlaybackResult PlayBack(ReplayFile file, const Config& config, engine::FileStore* files,
-                        const std::string& dataFolder, engine::Clock* clock) {
+                        const std::string& dataFolder, engine::Clock* clock,
+                        const std::function<void(engine::World&)>& beforeFrame) {
   // Everything the session touches, declared before the world that uses it.
   engine::MemorySettingsStore settings;
   for (const auto& [key, value] : file.settings) {
@@ -78,6 +79,7 @@ PlaybackResult PlayBack(ReplayFile file, const Config& config, engine::FileStore
     return result;
   }
   while (!player->PlaybackDone() && uint32_t(world.time.frameCount) < endFrame) {
+    if (beforeFrame) beforeFrame(world);
     world.Tick(step);
     audio.Take();  // nobody listens; a long replay must not keep them
     haptics.pulses.clear();

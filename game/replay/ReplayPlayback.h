@@ -4,10 +4,12 @@
 // setting, no save file, no leaderboard entry.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/FileStore.h"
 #include "engine/Services.h"
+#include "engine/World.h"
 #include "game/config/Config.h"
 #include "game/replay/ReplayFile.h"
 
@@ -22,8 +24,12 @@ struct PlaybackResult {
 
 // Save files are read from `files` in `dataFolder` (the looks the player
 // bought); what the session writes stays in memory.
+// beforeFrame, when given, is called before every frame is ticked (first
+// with the scene just built, at frame 0): how a test changes the world
+// under a playback, as a later build would.
 PlaybackResult PlayBack(ReplayFile file, const Config& config, engine::FileStore* files,
-                        const std::string& dataFolder, engine::Clock* clock);
+                        const std::string& dataFolder, engine::Clock* clock,
+                        const std::function<void(engine::World&)>& beforeFrame = nullptr);
 
 // Reads and checks a replay file through files; nullopt with error set.
 std::optional<ReplayFile> ReadReplay(engine::FileStore& files, const std::string& path,

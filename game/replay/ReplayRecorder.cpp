@@ -6,6 +6,7 @@
 #include "engine/FileStore.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Reflect.h"
@@ -100,6 +101,9 @@ void ReplayRecorder::OnCreate() {
   file_.step = 0;  // taken from the first frame
   file_.events.reserve(kMaxEvents);
   file_.checkpoints.reserve(kMaxCheckpoints);
+  namesText_.reserve(kNamesText);
+  nameEnds_.reserve(ReplayFile::kMaxNames);
+  path_.reserve(ReplayFile::kMaxPath + 1);
   Recording = true;
   GetWorld().GetInput().SetRecorder(this);
 }
@@ -119,11 +123,15 @@ void ReplayRecorder::OnStart() {
   std::string error;
   if (auto bytes = world.services.files->Read(world.services.dataFolder + "/" + kBestRunFile,
                                               ReplayFile::kMaxBytes)) {
-    if (auto best = ReplayFile::Decode(*bytes, error)) {
+    if (auto best = ReplayFile::Decode(*bytes, error); best && best->rules != ReplayFile::kRules) {
+      // It would only be refused when watched, and would keep every lesser
+      // run of this build from being kept: it counts as none.
+      engine::Log::Line("replay: the kept best run was recorded by a build with other rules (" +
+                        std::to_string(best->rules) + "); the next run replaces it");
+    } else if (best) {
       BestRunScore = best->finalScore;
       if (WatchButton) WatchButton->interactable = true;
-    }
-    else
+    } else
       engine::Log::Error(std::string("replay: the kept best run is unreadable (") + error +
                          "); the next run replaces it");
   }
@@ -141,14 +149,59 @@ void ReplayRecorder::Stop(const std::string& why) {
   engine::Log::Line("replay: " + why + "; this session is no longer recorded");
 }
 
-void ReplayRecorder::Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame) {
+void ReplayRecorder::Add(ReplayEvent::Kind kind, uint32_t target, uint32_t frame) {
   if (!Recording) return;
   if (file_.events.size() >= kMaxEvents) return Stop("the session has too many inputs to record");
-  file_.events.push_back({frame, kind, objectId});
+  file_.events.push_back({frame, kind, target});
 }
 
 uint32_t ReplayRecorder::Frame() const { return uint32_t(GetWorld().time.frameCount); }
-void ReplayRecorder::OnClick(uint32_t objectId) { Add(ReplayEvent::Kind::Click, objectId, Frame()); }
+
+int ReplayRecorder::NameIndex(std::string_view path) {
+  uint32_t begin = 0;
+  for (size_t i = 0; i < nameEnds_.size(); ++i) {
+    if (std::string_view(namesText_).substr(begin, nameEnds_[i] - begin) == path) return int(i);
+    begin = nameEnds_[i];
+  }
+  if (nameEnds_.size() >= ReplayFile::kMaxNames || namesText_.size() + path.size() > kNamesText) return -1;
+  namesText_.append(path);
+  nameEnds_.push_back(uint32_t(namesText_.size()));
+  return int(nameEnds_.size() - 1);
+}
+
+void ReplayRecorder::OnClick(const engine::GameObject& button) {
+  if (!Recording) return;
+  // By its path, which objects added elsewhere in the scene do not move; one
+  // that would not find this very button again is not kept.
+  path_.clear();
+  engine::AppendObjectPath(button, path_);
+  if (path_.size() > ReplayFile::kMaxPath) return Stop("a clicked button's path is too long to record");
+  if (engine::FindByPath(GetWorld(), path_) != &button)
+    return Stop("the clicked button " + path_ + " has no path that finds it alone");
+  const int index = NameIndex(path_);
+  if (index < 0) return Stop("the session clicks too many buttons to record");
+  Add(ReplayEvent::Kind::Click, uint32_t(index), Frame());
+}
+
+void ReplayRecorder::OnTapMissed(std::string_view path, engine::TapMiss why) {
+  // Only a playback queues taps by path; the first miss is the one to tell.
+  if (!Playing || !failure_.empty()) return;
+  const std::string what = "at frame " + std::to_string(Frame()) + " its click on " + std::string(path) + " " +
+                           engine::TapMissText(why);
+  if (why == engine::TapMiss::NoObject || why == engine::TapMiss::NotAButton) {
+    // The path is wrong for this scene: nothing after it can be the same.
+    failure_ = "this run no longer plays back the same in this build (" + what + ")";
+    return;
+  }
+  // The button is there but cannot be clicked now. A playback runs on guest
+  // services, so a button only the player's could show (the online boards'
+  // tabs, the name card) is hidden in it, and its click changed nothing of
+  // the run; one that mattered shows at the next checkpoint, which then
+  // names this click too.
+  if (!missed_.empty()) return;
+  missed_ = what;
+  engine::Log::Line("replay: " + what + "; the playback goes on");
+}
 void ReplayRecorder::OnTouch(bool down) {
   Add(down ? ReplayEvent::Kind::TouchDown : ReplayEvent::Kind::TouchUp, 0, Frame());
 }
@@ -183,7 +236,12 @@ void ReplayRecorder::QueueFrame(uint32_t frame) {
   for (; nextEvent_ < file_.events.size() && file_.events[nextEvent_].frame <= frame; ++nextEvent_) {
     const ReplayEvent& e = file_.events[nextEvent_];
     switch (e.kind) {
-      case ReplayEvent::Kind::Click: in.QueueTap(e.objectId); break;
+      case ReplayEvent::Kind::Click:
+        if (e.target < file_.names.size())
+          in.QueueTapPath(file_.names[e.target]);
+        else if (failure_.empty())
+          failure_ = "this replay clicks a button it does not name (input " + std::to_string(nextEvent_) + ")";
+        break;
       case ReplayEvent::Kind::TouchDown: in.QueueTouchPress(); break;
       case ReplayEvent::Kind::TouchUp: in.QueueTouchRelease(); break;
       case ReplayEvent::Kind::Back:
@@ -197,21 +255,25 @@ void ReplayRecorder::QueueFrame(uint32_t frame) {
   }
 }
 
+std::string ReplayRecorder::MissedClick() const { return missed_.empty() ? "" : "; " + missed_; }
+
 void ReplayRecorder::Verify(uint32_t frame) {
   const GameManager* gm = GameManager::ManagerInstance;
   score_ = gm ? gm->Score : 0;
-  if (file_.step != GetWorld().time.unscaledDeltaTime) {
+  if (!failure_.empty()) {
+    // Told in the frame (a click that found no button): reported here.
+  } else if (file_.step != GetWorld().time.unscaledDeltaTime) {
     failure_ = "this replay needs frames of " + std::to_string(file_.step) + " s";
   } else if (nextCheckpoint_ < file_.checkpoints.size() &&
              file_.checkpoints[nextCheckpoint_].frame == frame) {
     const ReplayCheckpoint& c = file_.checkpoints[nextCheckpoint_++];
     if (c.score != score_ || c.hash != ReplayStateHash(GetWorld()))
       failure_ = "this run no longer plays back the same in this build (it parts from the "
-                 "recording at frame " + std::to_string(frame) + ")";
+                 "recording at frame " + std::to_string(frame) + MissedClick() + ")";
   }
   if (failure_.empty() && frame >= file_.endFrame && score_ != file_.finalScore)
     failure_ = "this run no longer plays back the same in this build (it ends with " +
-               std::to_string(score_) + " instead of " + std::to_string(file_.finalScore) + ")";
+               std::to_string(score_) + " instead of " + std::to_string(file_.finalScore) + MissedClick() + ")";
   if (!failure_.empty()) {
     done_ = true;
     engine::Log::Error("replay: " + failure_);
@@ -275,12 +337,19 @@ std::optional<ReplayFile> ReplayRecorder::Snapshot() const {
   if (Playing) return file_;
   ReplayFile f;
   // A copy outside play: the recorder's own lists keep their reserve.
+  f.format = file_.format;
   f.rules = file_.rules;
   f.step = file_.step == 0 ? 1.0f / 60.0f : file_.step;
   f.dailyDay = file_.dailyDay;
   f.aspect = file_.aspect;
   f.random = file_.random;
   f.settings = file_.settings;
+  f.names.reserve(nameEnds_.size());
+  uint32_t begin = 0;
+  for (uint32_t end : nameEnds_) {
+    f.names.emplace_back(namesText_, begin, end - begin);
+    begin = end;
+  }
   f.events = file_.events;
   f.checkpoints = file_.checkpoints;
   // The end is the last frame's state as a playback sees it, in the frame.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -66,26 +68,41 @@ class ReplayRecorder final : public engine::Component, private engine::InputReco
   void Reflect(engine::Reflector& r) override;
 
  private:
-  void OnClick(uint32_t objectId) override;
+  void OnClick(const engine::GameObject& button) override;
   void OnTouch(bool down) override;
   void OnBack() override;
+  void OnTapMissed(std::string_view path, engine::TapMiss why) override;
+  // "; at frame N its click on PATH finds ..." for the first click that
+  // missed a button it found, or "".
+  std::string MissedClick() const;
+  // The index of path among the names clicked so far, adding it; -1 when
+  // the session has no room for another.
+  int NameIndex(std::string_view path);
   // A back key beyond the ones the recording queued is the player's: it ends
   // the playback, which would otherwise hold them until its last frame.
   void EndPlaybackOnPlayersBack();
   uint32_t Frame() const;
-  void Add(ReplayEvent::Kind kind, uint32_t objectId, uint32_t frame);
+  void Add(ReplayEvent::Kind kind, uint32_t target, uint32_t frame);
   void QueueFrame(uint32_t frame);
   void Stop(const std::string& why);
   void Verify(uint32_t frame);
   void ShowMessage();
 
   ReplayFile file_;
+  // While recording, the clicked buttons' paths, end to end in one reserved
+  // text (nameEnds_ marks where each ends), so a click allocates nothing;
+  // the file's names are made from them when it is taken.
+  static constexpr size_t kNamesText = 64u << 10;
+  std::string namesText_;
+  std::vector<uint32_t> nameEnds_;
+  std::string path_;  // the clicked button's path, built in place
   size_t nextEvent_ = 0;
   size_t nextCheckpoint_ = 0;
   bool wasDead_ = false;
   bool done_ = false;
   int32_t score_ = 0;
   std::string failure_;
+  std::string missed_;  // the first click whose button could not be clicked
   uint32_t lastFrame_ = 0;  // the last recorded frame's state, taken in the frame
   int32_t lastScore_ = 0;
   uint32_t lastHash_ = 0;

@@ -339,6 +339,25 @@ TEST_F(ConsoleTest, TapClicksTheLiveButtonInTheNextFrame) {
   EXPECT_EQ(Exec("tap Play"), "tap: no live object named 'Play'");
 }
 
+// Where two buttons share a name, a path from the root names either one.
+TEST_F(ConsoleTest, TapTakesAPathToAButtonWhoseNameIsShared) {
+  std::vector<std::string> clicks;
+  for (const char* panel : {"GameOverPanel", "PausePanel"}) {
+    auto& p = world.CreateObject(panel);
+    world.CreateObject("RetryButton", &p).AddComponent<Button>().onClick.push_back([&clicks, panel] {
+      clicks.push_back(panel);
+    });
+  }
+  ASSERT_EQ(Exec("tap PausePanel/RetryButton"), "");
+  ASSERT_EQ(Exec("frames 1"), "");
+  ASSERT_EQ(Exec("tap RetryButton"), "") << "a plain name is the first live one, as ever";
+  ASSERT_EQ(Exec("frames 1"), "");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"PausePanel", "GameOverPanel"}));
+  world.Find("PausePanel")->SetActive(false);
+  EXPECT_EQ(Exec("tap PausePanel/RetryButton"), "tap: no live object named 'PausePanel/RetryButton'");
+  EXPECT_EQ(Exec("tap PausePanel/Nothing"), "tap: no live object named 'PausePanel/Nothing'");
+}
+
 TEST_F(ConsoleTest, BackIsDownForTheNextFrameOnly) {
   ASSERT_EQ(Exec("back"), "");
   EXPECT_TRUE(gadget->backSeen.empty());

@@ -254,6 +254,64 @@ TEST_F(InputTest, TapByObjectIdClicksALiveInteractableButton) {
   EXPECT_EQ(presses, 0);
 }
 
+// Hears what the input step resolved: the clicks and the taps that missed.
+class RecorderSpy final : public InputRecorder {
+ public:
+  std::vector<std::string> heard;
+  void OnClick(const GameObject& button) override { heard.push_back("click " + button.Name()); }
+  void OnTouch(bool) override {}
+  void OnBack() override {}
+  void OnTapMissed(std::string_view path, TapMiss why) override {
+    heard.push_back(std::string(path) + " " + TapMissText(why));
+  }
+};
+
+// A tap by path finds its button as the frame's input is processed; one
+// that cannot click tells the recorder why, for each way it can fail.
+TEST_F(InputTest, TapByPathClicksTheButtonThereOrSaysWhyNot) {
+  RecorderSpy spy;
+  input.SetRecorder(&spy);
+  GameObject& ad = world.CreateObject("AdCanvas");
+  Button& close = world.CreateObject("AdCloseButton", &ad).AddComponent<Button>();
+  close.onClick.push_back([this] { ++clicks; });
+  struct Case {
+    const char* what;
+    void (*setUp)(Button& pause, Button& close, Input& in);
+    const char* path;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"a live button", [](Button&, Button&, Input&) {}, "GameCanvas/PauseButton", "click PauseButton"},
+      {"nothing there", [](Button&, Button&, Input&) {}, "GameCanvas/PlayButton",
+       "GameCanvas/PlayButton finds no object"},
+      {"not a button", [](Button&, Button&, Input&) {}, "GameCanvas/TouchControl",
+       "GameCanvas/TouchControl finds an object that is not a button"},
+      {"hidden", [](Button& p, Button&, Input&) { p.Object().SetActive(false); }, "GameCanvas/PauseButton",
+       "GameCanvas/PauseButton finds a button that is not live"},
+      {"not interactable", [](Button& p, Button&, Input&) { p.interactable = false; }, "GameCanvas/PauseButton",
+       "GameCanvas/PauseButton finds a button that is not interactable"},
+      {"under an overlay", [](Button&, Button& c, Input& in) { in.BeginModal(c.Object().Parent()->Id(), nullptr); },
+       "GameCanvas/PauseButton", "GameCanvas/PauseButton finds a button outside the overlay that takes the input"},
+      {"the overlay's own", [](Button&, Button& c, Input& in) { in.BeginModal(c.Object().Parent()->Id(), nullptr); },
+       "AdCanvas/AdCloseButton", "click AdCloseButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spy.heard.clear();
+    clicks = 0;
+    button.Object().SetActive(true);
+    button.interactable = true;
+    input.EndModal();
+    c.setUp(button, close, input);
+    const std::string path = c.path;  // the queuer keeps the text
+    input.QueueTapPath(path);
+    Frame();
+    EXPECT_EQ(spy.heard, std::vector<std::string>{c.heard});
+    EXPECT_EQ(clicks, c.heard[0] == 'c' ? 1 : 0);
+  }
+  input.SetRecorder(nullptr);
+}
+
 // The click listener hears each click once, after the button's own
 // operations, whichever way the click came; a button that is not
 // interactable, or a release outside it, is no click and is not heard.

@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -105,6 +107,29 @@ const Lie kLies[] = {
     {"recorded under other rules", "rules_mismatch",
      [](const Recordings& r) {
        return Tampered(r.ordinary[12], [](game::ReplayFile& f) { f.rules = game::ReplayFile::kRules + 1; }, "alltime",
+                       r.ordinary[12].score);
+     }},
+    {"a session of the rules before, its clicks kept by object id", "rules_mismatch",
+     [](const Recordings& r) {
+       return Tampered(r.ordinary[12], [](game::ReplayFile& f) {
+         f.format = 1;
+         f.rules = 2;
+         f.names.clear();
+         for (game::ReplayEvent& e : f.events)
+           if (e.kind == game::ReplayEvent::Kind::Click) e.target = 4000;
+       }, "alltime", r.ordinary[12].score);
+     }},
+    {"a session stored by the build before", "rules_mismatch",
+     [](const Recordings&) {
+       std::ifstream in(std::string(SKYFOLD_TEST_DATA) + "/old-replays/continue-rules2.replay", std::ios::binary);
+       const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+       std::string error;
+       const auto f = game::ReplayFile::Decode(bytes, error);
+       return RunBody(PlayerId(9), "Mallory", "alltime", f ? f->finalScore : -1, bytes);
+     }},
+    {"its start control's click moved to a button that is not there", "checkpoint_mismatch",
+     [](const Recordings& r) {
+       return Tampered(r.ordinary[12], [](game::ReplayFile& f) { f.names.at(0) = "Canvas/NoSuchButton"; }, "alltime",
                        r.ordinary[12].score);
      }},
     {"a daily run sent to the all-time board", "daily_mismatch",

@@ -138,6 +138,15 @@ const Plant kPlants[] = {
        c.world->time.timeScale = 0;
        game::PlaneMovement::instance->MagnetSource->Play();
      }},
+    // A name a path cannot hold: its '/' reads as a parent.
+    {"every button has a path that finds it",
+     [](Context& c) {
+       for (engine::UIElement* e : c.world->uiElements)
+         if (auto* b = dynamic_cast<engine::Button*>(e); b && b->IsLive() && b->interactable) {
+           b->Object().SetName(b->Object().Name() + "/Copy");
+           return;
+         }
+     }},
 };
 
 TEST(MonkeyTest, EveryInvariantHasAPlantedFault) {

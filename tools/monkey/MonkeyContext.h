@@ -83,6 +83,7 @@ struct Context {
   bool panelsFound = false;
   std::vector<const engine::AudioSource*> runLoops;
   bool loopsFound = false;
+  std::string scratchPath;  // a button's path, built in place each frame
 
   // Baselines: the balance at the first check of the first launch, the rest
   // at the first check after each launch.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/ObjectPath.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -506,6 +507,23 @@ bool PauseHoldsTheLoops(Context& c, std::string& detail) {
   return true;
 }
 
+// Every button a finger can click has a path that finds it alone: a
+// recorded session keeps a click by that path, and one it could not find
+// again would stop the recording (or, in another build, miss its button).
+bool ButtonsHavePaths(Context& c, std::string& detail) {
+  std::string& path = c.scratchPath;
+  for (const engine::UIElement* e : c.world->uiElements) {
+    const auto* b = dynamic_cast<const engine::Button*>(e);
+    if (!b || !b->IsLive() || !b->interactable) continue;
+    path.clear();
+    engine::AppendObjectPath(b->Object(), path);
+    if (engine::FindByPath(*c.world, path) == &b->Object()) continue;
+    detail = "the button at " + path + " cannot be found by its path";
+    return false;
+  }
+  return true;
+}
+
 constexpr Invariant kInvariants[] = {
     {"ColorIndex in the palette", ColorIndexInPalette},
     {"ObstacleRestraint 0..13", RestraintInRange},
@@ -527,6 +545,7 @@ constexpr Invariant kInvariants[] = {
     {"no death panel over play", NoPanelOverPlay},
     {"every chiming crystal counted once", CrystalsCountedOnce},
     {"a pause holds the run's loops", PauseHoldsTheLoops},
+    {"every button has a path that finds it", ButtonsHavePaths},
 };
 
 }  // namespace

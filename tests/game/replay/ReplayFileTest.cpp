@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ ReplayFile Sample() {
   f.aspect = 0.46f;
   f.random = {{1, 2, 3, 4}};
   f.settings = {{"BestDistance", 12.5f}, {"Crystals", 40}, {"Planes", std::string("AQAAAA==")}};
-  f.events = {{5, ReplayEvent::Kind::Click, 77},
+  f.names = {"Canvas/MainMenuPanel/PlayButton", "AdCanvas/AdPanel/AdCloseButton"};
+  f.events = {{5, ReplayEvent::Kind::Click, 1},
               {9, ReplayEvent::Kind::TouchDown, 0},
               {9, ReplayEvent::Kind::TouchUp, 0},
               {20, ReplayEvent::Kind::Back, 0},
@@ -32,7 +35,9 @@ ReplayFile Sample() {
 }
 
 void ExpectSame(const ReplayFile& a, const ReplayFile& b) {
+  EXPECT_EQ(a.format, b.format);
   EXPECT_EQ(a.rules, b.rules);
+  EXPECT_EQ(a.names, b.names);
   EXPECT_EQ(a.step, b.step);
   EXPECT_EQ(a.dailyDay, b.dailyDay);
   EXPECT_EQ(a.aspect, b.aspect);
@@ -50,6 +55,32 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
   const std::optional<ReplayFile> back = ReplayFile::Decode(f.Encode(), error);
   ASSERT_TRUE(back) << error;
   ExpectSame(f, *back);
+}
+
+// Sessions of the builds that clicked by object id (format 1, rules 2) are
+// still read, byte for byte, so what refuses them is their rules, said as such.
+TEST(ReplayFileTest, AFileOfTheFormatBeforeNamesReadsBackTheSame) {
+  ReplayFile old = Sample();
+  old.format = 1;
+  old.rules = 2;
+  old.names.clear();
+  old.events[0].target = 4077;  // an object id
+  std::string error;
+  const std::vector<uint8_t> bytes = old.Encode();
+  const std::optional<ReplayFile> back = ReplayFile::Decode(bytes, error);
+  ASSERT_TRUE(back) << error;
+  ExpectSame(old, *back);
+  EXPECT_EQ(back->Encode(), bytes);
+
+  std::ifstream in(std::string(SKYFOLD_TEST_DATA) + "/old-replays/continue-rules2.replay", std::ios::binary);
+  const std::vector<uint8_t> stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(stored.empty());
+  const std::optional<ReplayFile> kept = ReplayFile::Decode(stored, error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(kept->format, 1);
+  EXPECT_EQ(kept->rules, 2);
+  EXPECT_TRUE(kept->names.empty());
+  EXPECT_EQ(kept->Encode(), stored);
 }
 
 TEST(ReplayFileTest, AnOrdinarySessionIsSmall) {
@@ -118,6 +149,7 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   empty.settings.clear();
   empty.events.clear();
   empty.checkpoints.clear();
+  empty.names.clear();
   std::vector<uint8_t> claim = empty.Encode();
   // Sixty-odd bytes that claim to play for 2^32 - 1 frames with no input.
   ReplayFile endless = empty;
@@ -132,7 +164,17 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
   unbeatable.finalScore = INT32_MAX;
   ReplayFile pointAhead = Sample();
   pointAhead.checkpoints[0].score = 30 * ReplayFile::kMaxScorePerFrame + 1;
-  const size_t eventCountAt = 8 + 2 + 2 + 4 + 4 + 4 + 16 + 4;
+  ReplayFile unnamed = Sample();
+  unnamed.events[0].target = 2;  // one past its names
+  ReplayFile idsUnderNewRules = Sample();
+  idsUnderNewRules.format = 1;
+  idsUnderNewRules.names.clear();
+  ReplayFile longName = Sample();
+  longName.names[1] = std::string(ReplayFile::kMaxPath + 1, 'B');
+  ReplayFile emptyName = Sample();
+  emptyName.names[0].clear();
+  // Magic, format, rules, step, day, aspect, generator, the settings' and the names' counts.
+  const size_t eventCountAt = 8 + 2 + 2 + 4 + 4 + 4 + 16 + 4 + 4;
   claim[eventCountAt + 3] = 0x40;
   const Case cases[] = {
       {"garbage", std::vector<uint8_t>(100, 0xAB), "not a replay"},
@@ -149,6 +191,10 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheirReason) {
       {"too few checkpoints", Signed(sparse.Encode()), "too few checkpoints"},
       {"unbeatable score", Signed(unbeatable.Encode()), "out of reach"},
       {"a score ahead of its frames", Signed(pointAhead.Encode()), "out of reach"},
+      {"a click on a button it does not name", Signed(unnamed.Encode()), "does not name"},
+      {"clicks by id under rules that click by name", Signed(idsUnderNewRules.Encode()), "keeps no button names"},
+      {"a button name too long", Signed(longName.Encode()), "button name 1 is damaged"},
+      {"an empty button name", Signed(emptyName.Encode()), "button name 0 is damaged"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "game/core/GameManager.h"
@@ -72,6 +75,10 @@ TEST_F(ReplayRecorderTest, APlaybackEndsWithTheRecordedScoreAndState) {
   EXPECT_GT(f.events.size(), 4u) << "the start control and some touches";
   EXPECT_EQ(f.settings.size(), 1u);
   EXPECT_EQ(f.step, kFrame);
+  // The start control's click is kept by its path, not its id.
+  ASSERT_EQ(f.events[0].kind, ReplayEvent::Kind::Click);
+  ASSERT_LT(f.events[0].target, f.names.size());
+  EXPECT_EQ(f.names[f.events[0].target], engine::ObjectPath(refs.playButton->Object()));
   const auto before = store.Snapshot();
   const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
   EXPECT_TRUE(r.ok) << r.error;
@@ -108,6 +115,162 @@ TEST_F(ReplayRecorderTest, ARecordingUnderOtherRulesIsRefused) {
   const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("other rules"), std::string::npos) << r.error;
+}
+
+// A click whose path finds no live button in this build is a failure that
+// names the frame and the path, in the playback's result and in
+// `replay status`, never a run that quietly goes another way.
+TEST_F(ReplayRecorderTest, AClickThatFindsNoButtonStopsThePlaybackThereAndSaysWhy) {
+  const ReplayFile recorded = Record(16, 2);
+  ASSERT_FALSE(recorded.names.empty());
+  const uint32_t clickFrame = recorded.events[0].frame;
+  const std::string play = recorded.names[recorded.events[0].target];
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {"Canvas/NoSuchButton", "finds no object"},
+      {play.substr(0, play.rfind('/')), "finds an object that is not a button"},  // its panel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReplayFile f = recorded;
+    f.names[f.events[0].target] = c.path;
+    const std::string says = "at frame " + std::to_string(clickFrame) + " its click on " + c.path + " " + c.why;
+    const PlaybackResult r = PlayBack(f, *config, nullptr, "", &clock);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
+    EXPECT_EQ(r.frames, clickFrame) << "it stops at the click";
+
+    world.Reset();
+    ReplayRecorder::PlayNext(f);
+    BuildScene(world, *config);
+    engine::Console console(world, 60);
+    ASSERT_TRUE(RegisterReplayCommands(console));
+    for (uint32_t i = 0; i < clickFrame; ++i) world.Tick(kFrame);
+    std::ostringstream out;
+    ASSERT_EQ(console.Execute("replay status", out), "");
+    const engine::Json status = engine::Json::parse(out.str())["replay"];
+    EXPECT_TRUE(status["playing"].get<bool>());
+    EXPECT_NE(status["failure"].get<std::string>().find(says), std::string::npos) << status;
+  }
+}
+
+// A click whose button is there but cannot be clicked (hidden) does not stop
+// the playback by itself: a playback runs on guest services, where a button
+// only the player's services show (the online boards' tabs) is hidden, and
+// such a click changed nothing of the run. One that mattered parts at the
+// next checkpoint, and the failure names it.
+TEST_F(ReplayRecorderTest, AClickOnAHiddenButtonGoesOnAndIsNamedIfTheRunParts) {
+  const ReplayFile recorded = Record(17, 3);
+  const uint32_t clickFrame = recorded.events[0].frame;
+  std::string resume;  // hidden outside a pause
+  for (const auto& o : world.Objects())
+    if (o->Name() == "ResumeButton") resume = engine::ObjectPath(*o);
+  ASSERT_FALSE(resume.empty());
+
+  ReplayFile harmless = recorded;
+  harmless.names.push_back(resume);
+  harmless.events.insert(harmless.events.begin(),
+                         {clickFrame - 5, ReplayEvent::Kind::Click, uint32_t(harmless.names.size() - 1)});
+  engine::Log::Clear();
+  const PlaybackResult ok = PlayBack(harmless, *config, nullptr, "", &clock);
+  EXPECT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.frames, recorded.endFrame);
+  const std::string said = "at frame " + std::to_string(clickFrame - 5) + " its click on " + resume +
+                           " finds a button that is not live";
+  const auto& lines = engine::Log::All();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const engine::LogLine& l) { return l.text.find(said) != std::string::npos; }));
+
+  ReplayFile harmful = recorded;
+  harmful.names[harmful.events[0].target] = resume;  // the start control's click lost: no run
+  const PlaybackResult parted = PlayBack(harmful, *config, nullptr, "", &clock);
+  EXPECT_FALSE(parted.ok);
+  EXPECT_GT(parted.frames, clickFrame);
+  EXPECT_NE(parted.error.find("parts from the recording at frame " + std::to_string(parted.frames) + "; at frame " +
+                              std::to_string(clickFrame) + " its click on " + resume +
+                              " finds a button that is not live"),
+            std::string::npos)
+      << parted.error;
+}
+
+// The proof of the point: a session kept in the test data, with a click on
+// the close button the ad network makes at run time, plays back the same
+// when objects are added to the scene before the run and during it, which
+// moves that button's object id.
+TEST_F(ReplayRecorderTest, AStoredSessionStillClicksTheAdsCloseButtonWhenObjectsAreAdded) {
+  const std::string dir = std::string(SKYFOLD_TEST_DATA) + "/replays/";
+  std::ifstream in(dir + "continue.replay", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const std::optional<ReplayFile> file = ReplayFile::Decode(bytes, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_NE(std::find_if(file->names.begin(), file->names.end(),
+                         [](const std::string& n) { return n.ends_with("/AdCloseButton"); }),
+            file->names.end())
+      << "the session closes an advertisement";
+  std::ifstream json(dir + "continue.json");
+  const engine::Json expected = engine::Json::parse(json);
+
+  // Notes the close button's id; with `added`, objects come first.
+  auto playBack = [&](bool added, uint32_t& closeId) {
+    closeId = 0;
+    return PlayBack(*file, *config, nullptr, "", &clock, [&](engine::World& w) {
+      if (added && w.time.frameCount == 0) {
+        engine::GameObject& extra = w.CreateObject("Unrelated");
+        w.CreateObject("UnrelatedChild", &extra);
+      }
+      if (added && w.time.frameCount == 600) w.CreateObject("LateComer");
+      if (const engine::GameObject* close = w.Find("AdCloseButton"); close && !closeId) closeId = close->Id();
+    });
+  };
+  uint32_t plainId = 0, movedId = 0;
+  const PlaybackResult plain = playBack(false, plainId);
+  const PlaybackResult moved = playBack(true, movedId);
+  ASSERT_NE(plainId, 0u) << "the advertisement was shown";
+  EXPECT_NE(movedId, plainId) << "the added objects moved its id";
+  for (const PlaybackResult* r : {&plain, &moved}) {
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_EQ(r->score, expected["score"].get<int32_t>());
+    EXPECT_EQ(r->frames, expected["frames"].get<uint32_t>());
+  }
+}
+
+// Sessions stored by the build before (rules 2, clicks by object id) still
+// read, and are refused by their rules, by name: a playback says so, and a
+// best run kept by that build is not offered, so this build's next run
+// replaces it.
+TEST_F(ReplayRecorderTest, ASessionOfTheRulesBeforeIsReadAndRefusedByItsRules) {
+  std::ifstream in(std::string(SKYFOLD_TEST_DATA) + "/old-replays/continue-rules2.replay", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const std::optional<ReplayFile> old = ReplayFile::Decode(bytes, error);
+  ASSERT_TRUE(old) << error;
+  ASSERT_EQ(old->rules, 2);
+  const PlaybackResult r = PlayBack(*old, *config, nullptr, "", &clock);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("other rules (2; this build has 3)"), std::string::npos) << r.error;
+  EXPECT_EQ(r.frames, 0u);
+
+  OverlayFileStore files(nullptr);
+  world.services.files = &files;
+  world.services.dataFolder = "data";
+  const std::string path = "data/" + std::string(ReplayRecorder::kBestRunFile);
+  ASSERT_TRUE(files.WriteAtomic(path, bytes));
+  world.services.settings = &store;
+  refs = BuildScene(world, *config);
+  world.Tick(kFrame);
+  ReplayRecorder* rec = ReplayRecorder::instance;
+  ASSERT_TRUE(rec && rec->Recording);
+  EXPECT_EQ(rec->BestRunScore, -1);
+  ASSERT_TRUE(rec->WatchButton);
+  EXPECT_FALSE(rec->WatchButton->interactable);
+  const auto& lines = engine::Log::All();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+    return l.text.find("kept best run was recorded by a build with other rules (2)") != std::string::npos;
+  }));
+  EXPECT_EQ(files.Read(path, ReplayFile::kMaxBytes), bytes) << "left as it is until a run replaces it";
 }
 
 TEST_F(ReplayRecorderTest, TheAppsPausesBetweenFramesArePlayedBackToo) {
