@@ -98,7 +98,8 @@ int EraseSettings(const std::string& folder) {
   engine::Log::SetEcho(true);
   const std::string path = folder + "/settings.db";
   {
-    std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(path);
+    std::unique_ptr<platform::SqliteSettingsStore> store =
+        platform::SqliteSettingsStore::Open(path);
     if (!store->Persistent()) {
       std::fprintf(stderr, "skyfold: the settings store %s cannot be opened; nothing was erased\n",
                    path.c_str());
@@ -108,12 +109,12 @@ int EraseSettings(const std::string& folder) {
     engine::Console console(world, 60);
     world.services.settings = store.get();
     world.services.dataFolder = folder;
-    world.services.files = &engine::OsFileStore::Shared();
+    world.services.files = &platform::OsFileStore::Shared();
     game::BuildEraserScene(world);
     console.RunFrames(3);
     console.Finish();
   }
-  if (!engine::SqliteSettingsStore::Open(path)->Snapshot().empty()) {
+  if (!platform::SqliteSettingsStore::Open(path)->Snapshot().empty()) {
     std::fprintf(stderr, "skyfold: the settings store %s could not be erased\n", path.c_str());
     return kExitError;
   }
@@ -123,8 +124,8 @@ int EraseSettings(const std::string& folder) {
 // Plays a recorded session back and prints its score: a replay is a
 // regression test. The player's settings and records are not touched.
 int Replay(const Options& options) {
-  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-  if (!folder) return engine::kDataFolderExitCode;
+  const std::optional<std::string> folder = platform::ResolveDataFolderOrReport(options.data);
+  if (!folder) return platform::kDataFolderExitCode;
   std::string error;
   std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
   if (!config) {
@@ -133,14 +134,14 @@ int Replay(const Options& options) {
   }
   engine::Log::SetEcho(true);
   std::optional<game::ReplayFile> file =
-      game::ReadReplay(engine::OsFileStore::Shared(), *options.replay, error);
+      game::ReadReplay(platform::OsFileStore::Shared(), *options.replay, error);
   if (!file) {
     std::fprintf(stderr, "skyfold: %s\n", error.c_str());
     return kExitError;
   }
-  engine::SystemClock clock;
+  platform::SystemClock clock;
   const game::PlaybackResult result =
-      game::PlayBack(std::move(*file), *config, &engine::OsFileStore::Shared(), *folder, &clock);
+      game::PlayBack(std::move(*file), *config, &platform::OsFileStore::Shared(), *folder, &clock);
   if (!result.ok) {
     std::fprintf(stderr, "skyfold: replay %s: %s\n", options.replay->c_str(), result.error.c_str());
     return kExitMismatch;
@@ -156,23 +157,23 @@ int RunHeadless(const Options& options) {
   game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   if (options.mode == Options::Mode::Replay) return Replay(options);
   if (options.mode == Options::Mode::EraseSettings) {
-    const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-    if (!folder) return engine::kDataFolderExitCode;
+    const std::optional<std::string> folder = platform::ResolveDataFolderOrReport(options.data);
+    if (!folder) return platform::kDataFolderExitCode;
     return EraseSettings(*folder);
   }
   // Declared before the runner, so they outlive its world (the settings
   // store, the devices): components may still play sounds while it is torn down.
   Startup startup;
   if (const int status = Start(options, startup)) return status;
-  engine::SystemClock systemClock;
+  platform::SystemClock systemClock;
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
   Online online;
 
-  std::unique_ptr<engine::JournaledSettingsStore> journal;
+  std::unique_ptr<platform::JournaledSettingsStore> journal;
   if (options.journal) {
-    journal = engine::JournaledSettingsStore::Open(*startup.store, *options.journal);
+    journal = platform::JournaledSettingsStore::Open(*startup.store, *options.journal);
     if (!journal) {
       std::fprintf(stderr, "skyfold: cannot write the flush journal %s\n", options.journal->c_str());
       return kExitError;

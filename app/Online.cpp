@@ -24,11 +24,11 @@ void StartOnline(const Options& options, const Startup& startup, const engine::C
   out.client = std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
       .server = game::ChooseScoreServer(startup.config.raw, startup.store.get(),
                                         launch ? &*launch : nullptr),
-      .files = &engine::OsFileStore::Shared(),
+      .files = &platform::OsFileStore::Shared(),
       .folder = startup.folder,
       .clock = clock,
       .transport = &out.http,
-      .randomBytes = &engine::SystemRandomBytes,
+      .randomBytes = &platform::SystemRandomBytes,
   });
   if (!out.client->Server().empty())
     engine::Log::Line("scoreboard: runs go to " + out.client->Server());

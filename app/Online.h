@@ -16,7 +16,7 @@ namespace app {
 
 struct Online {
   // Declare before the world; the transport outlives the client.
-  engine::CurlHttp http;
+  platform::CurlHttp http;
   std::unique_ptr<game::ScoreClient> client;
 };
 

@@ -86,7 +86,8 @@ Runner::Runner(const Devices& devices, const game::Config& config, int fps)
       ads_(game::AdNetworkSettings(config)),
       audioTap_(devices.audio),
       hapticsTap_(devices.haptics),
-      gameServices_(engine::FileGameServices::Open(devices.dataFolder + "/services.txt", &clock_)),
+      gameServices_(
+          platform::FileGameServices::Open(devices.dataFolder + "/services.txt", &clock_)),
       servicesTap_(gameServices_.get()),
       linksTap_(devices.links),
       online_(devices.online ? devices.online(&clock_) : nullptr),
@@ -101,7 +102,7 @@ Runner::Runner(const Devices& devices, const game::Config& config, int fps)
   services.gameServices = &servicesTap_;
   services.ads = &ads_;
   services.dataFolder = devices.dataFolder;
-  services.files = &engine::OsFileStore::Shared();
+  services.files = &platform::OsFileStore::Shared();
   services.online = online_.get();
   services.prompt = devices.prompt;
   // A device that joins late hears the volumes the mixer already has.

@@ -167,7 +167,7 @@ class Runner {
   game::LocalAdNetwork ads_;
   engine::AudioTap audioTap_;
   engine::HapticsTap hapticsTap_;
-  std::unique_ptr<engine::FileGameServices> gameServices_;
+  std::unique_ptr<platform::FileGameServices> gameServices_;
   engine::GameServicesTap servicesTap_;
   engine::LinksTap linksTap_;
   std::unique_ptr<game::ScoreClient> online_;

@@ -58,14 +58,14 @@ double Seconds(Clock::time_point t) {
 // the window; vertical sync and a target frame rate pace the loop.
 class WindowApp final : public engine::AppControl {
  public:
-  explicit WindowApp(engine::Window& window) : window_(window) {}
+  explicit WindowApp(platform::Window& window) : window_(window) {}
   void Quit() override { window_.RequestQuit(); }
   void SetTargetFrameRate(int fps) override { targetFps = fps; }
   void SetVSync(int count) override { window_.SetVsync(count > 0); }
   int targetFps = -1;  // 0 or less: the display's rate
 
  private:
-  engine::Window& window_;
+  platform::Window& window_;
 };
 
 // The window's part of each frame: SDL's events, the drawable size, the GL
@@ -77,9 +77,9 @@ class WindowFrontEnd final : public FrontEnd {
     double window = 0, renderer = 0, scene = 0;  // seconds after the process start
   };
 
-  WindowFrontEnd(engine::Window& window, WindowApp& app, engine::DesktopServices& services,
+  WindowFrontEnd(platform::Window& window, WindowApp& app, platform::DesktopServices& services,
                  render::GlRenderer& renderer, render::ResolutionGovernor& governor,
-                 std::function<void(bool)> applyLevel, engine::SdlTextPrompt& prompt,
+                 std::function<void(bool)> applyLevel, platform::SdlTextPrompt& prompt,
                  engine::World& world, engine::Console& console)
       : window_(window),
         app_(app),
@@ -96,7 +96,7 @@ class WindowFrontEnd final : public FrontEnd {
     window_.SetEventHook([this, &prompt, &world](const SDL_Event& e) {
       // While a name is typed the keyboard is the prompt's, not the game's.
       if (prompt.Apply(e)) return;
-      const engine::InputSignals s = overlay_.Apply(e, inputMap_, world.GetInput());
+      const platform::InputSignals s = overlay_.Apply(e, inputMap_, world.GetInput());
       signals_.quit |= s.quit;
       signals_.pause |= s.pause;
       signals_.resume |= s.resume;
@@ -161,16 +161,16 @@ class WindowFrontEnd final : public FrontEnd {
   StartTimes startTimes;
 
  private:
-  engine::Window& window_;
+  platform::Window& window_;
   WindowApp& app_;
-  engine::DesktopServices& services_;
+  platform::DesktopServices& services_;
   render::GlRenderer& renderer_;
   render::ResolutionGovernor& governor_;
   std::function<void(bool)> applyLevel_;
   engine::Console& console_;
-  engine::SdlInputMap inputMap_;
-  engine::ConsoleOverlay overlay_;
-  engine::InputSignals signals_;
+  platform::SdlInputMap inputMap_;
+  platform::ConsoleOverlay overlay_;
+  platform::InputSignals signals_;
   const int refresh_;
   int pace_ = 1;
   FrameSize draw_;
@@ -178,8 +178,8 @@ class WindowFrontEnd final : public FrontEnd {
 
 // Opens the window: 0, or the status to end with (kNoWindow where the window
 // was only the default).
-int OpenWindow(const Options& options, engine::Window& window) {
-  engine::WindowOptions wo;
+int OpenWindow(const Options& options, platform::Window& window) {
+  platform::WindowOptions wo;
   if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es") wo.preferEs = true;
   std::string noWindow;
   if (!window.Create(wo)) {
@@ -221,11 +221,11 @@ int RunWindow(const Options& options) {
   Startup startup;
   if (const int status = Start(options, startup)) return status;
 
-  engine::Window window;
+  platform::Window window;
   if (const int status = OpenWindow(options, window)) return status;
   const double windowAt = Seconds(Clock::now());
   render::GlRenderer renderer;
-  if (!renderer.Init(window.IsEs(), &engine::Window::GetProcAddress)) {
+  if (!renderer.Init(window.IsEs(), &platform::Window::GetProcAddress)) {
     std::fprintf(stderr, "skyfold: the renderer could not start on this GL context\n");
     return kExitError;
   }
@@ -250,12 +250,12 @@ int RunWindow(const Options& options) {
 
   // Declared before the runner, so they outlive its world: components may
   // still play sounds while it is torn down.
-  engine::DesktopServices services;
+  platform::DesktopServices services;
   // The game's own pages (privacy policy, licences) open as local files.
   services.links.SetPagesFolder(std::string(SKYFOLD_ASSETS) + "/pages");
   WindowApp app(window);
   Online online;
-  engine::SdlTextPrompt prompt;
+  platform::SdlTextPrompt prompt;
 
   Runner runner({.settings = startup.store.get(),
                  .clock = &services.clock,

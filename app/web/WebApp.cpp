@@ -86,6 +86,7 @@ EM_JS(void, skyfold_js_page_events, (), {
 namespace app {
 
 using namespace engine;
+using namespace platform;
 
 namespace {
 
@@ -170,27 +171,27 @@ bool WebApp::Start() {
   BrowserStorage::RequestPersistence();
   s.config = config;
   s.runner = std::make_unique<Runner>(
-      Devices{
-          .settings = s.store.get(),
-          .clock = &s.systemClock,
-          .audio = &s.audio,
-          .haptics = &s.haptics,
-          .links = &s.links,
-          .app = this,
-          .prompt = &s.prompt,
-          .dataFolder = BrowserStorage::kFolder,
-          // The shared boards: the configuration's server unless the player's setting names another.
-          .online =
-              [&s](const engine::Clock* clock) {
-                return std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
-                    .server = game::ChooseScoreServer(s.config->raw, s.store.get(), nullptr),
-                    .files = &engine::OsFileStore::Shared(),
-                    .folder = BrowserStorage::kFolder,
-                    .clock = clock,
-                    .transport = &s.http,
-                    .randomBytes = &engine::SystemRandomBytes,
-                });
-              }},
+      Devices{.settings = s.store.get(),
+              .clock = &s.systemClock,
+              .audio = &s.audio,
+              .haptics = &s.haptics,
+              .links = &s.links,
+              .app = this,
+              .prompt = &s.prompt,
+              .dataFolder = BrowserStorage::kFolder,
+              // The shared boards: the configuration's server unless the player's setting names
+              // another.
+              .online =
+                  [&s](const engine::Clock* clock) {
+                    return std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
+                        .server = game::ChooseScoreServer(s.config->raw, s.store.get(), nullptr),
+                        .files = &platform::OsFileStore::Shared(),
+                        .folder = BrowserStorage::kFolder,
+                        .clock = clock,
+                        .transport = &s.http,
+                        .randomBytes = &platform::SystemRandomBytes,
+                    });
+                  }},
       *s.config, 60);
   render::AddStatsCommand(s.runner->GetConsole(), s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;

@@ -1,10 +1,10 @@
 #include "platform/desktop/DesktopServices.h"
 
-namespace engine {
+namespace platform {
 
 void DesktopServices::Pump() {
   audio.Pump();
   links.Reap();
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/desktop/SdlHaptics.h"
 #include "platform/desktop/SystemLinks.h"
 
-namespace engine {
+namespace platform {
 
 struct DesktopServices {
   OpenAlAudioDevice audio;
@@ -22,4 +22,4 @@ struct DesktopServices {
   void Pump();
 };
 
-}  // namespace engine
+}  // namespace platform

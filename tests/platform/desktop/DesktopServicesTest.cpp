@@ -15,7 +15,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "support/TestFolder.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // The window lends the desktop's devices to the runner, which puts each
@@ -28,7 +28,7 @@ TEST(DesktopServicesTest, TheRunnerPutsEveryDesktopServiceBehindItsTap) {
   std::filesystem::create_directories(folder);
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [&](ChildReport& r) {
     DesktopServices services;
-    MemorySettingsStore store;
+    engine::MemorySettingsStore store;
     {
       app::Runner runner({.settings = &store,
                           .clock = &services.clock,
@@ -37,7 +37,7 @@ TEST(DesktopServicesTest, TheRunnerPutsEveryDesktopServiceBehindItsTap) {
                           .links = &services.links,
                           .dataFolder = folder.string()},
                          *config, 60);
-      World& world = runner.GetWorld();
+      engine::World& world = runner.GetWorld();
       world.Mixer().SetFloat("SFXVolume", -6.0206f);
       r.Check(world.services.links == &runner.Opened(), "links, behind their tap");
       // Refused before any opener starts, and not listed.
@@ -45,10 +45,10 @@ TEST(DesktopServicesTest, TheRunnerPutsEveryDesktopServiceBehindItsTap) {
               "the links tap keeps no refused address");
       r.Check(world.services.clock == &runner.Shift(), "clock, the one the console shifts");
 
-      auto& sfx = world.CreateObject("SFXSource").AddComponent<AudioSource>();
-      sfx.clip = MakeClip("Blip", 44100, std::vector<float>(4410, 0.2f));
+      auto& sfx = world.CreateObject("SFXSource").AddComponent<engine::AudioSource>();
+      sfx.clip = engine::MakeClip("Blip", 44100, std::vector<float>(4410, 0.2f));
       sfx.Play();
-      std::vector<AudioTap::Entry> heard;
+      std::vector<engine::AudioTap::Entry> heard;
       runner.Sounds().Take(heard);
       r.Check(heard.size() == 1 && heard[0].source == "SFXSource" && heard[0].clip == "Blip",
               "the sound tap hears the play");
@@ -74,4 +74,4 @@ TEST(DesktopServicesTest, TheRunnerPutsEveryDesktopServiceBehindItsTap) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
