@@ -188,11 +188,7 @@ int RunHeadless(const Options& options) {
        .haptics = &haptics,
        .links = &links,
        .dataFolder = startup.folder,
-       .online =
-           [&](const engine::Clock* clock) {
-             StartOnline(options, startup, clock, online);
-             return std::move(online.client);
-           },
+       .online = OnlineFactory(options, startup, online),
        // Nobody hears the sounds here; their samples are still made, as in
        // the window, once the first frame is over.
        .afterConsoleFrame =

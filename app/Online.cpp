@@ -34,4 +34,12 @@ void StartOnline(const Options& options, const Startup& startup, const engine::C
     engine::Log::Line("scoreboard: runs go to " + out.client->Server());
 }
 
+std::function<std::unique_ptr<game::ScoreClient>(const engine::Clock* clock)> OnlineFactory(
+    const Options& options, const Startup& startup, Online& out) {
+  return [&options, &startup, &out](const engine::Clock* clock) {
+    StartOnline(options, startup, clock, out);
+    return std::move(out.client);
+  };
+}
+
 }  // namespace app

@@ -265,11 +265,7 @@ int RunWindow(const Options& options) {
                  .app = &app,
                  .prompt = &prompt,
                  .dataFolder = startup.folder,
-                 .online =
-                     [&](const engine::Clock* clock) {
-                       StartOnline(options, startup, clock, online);
-                       return std::move(online.client);
-                     }},
+                 .online = OnlineFactory(options, startup, online)},
                 startup.config, window.RefreshRate());
   engine::World& world = runner.GetWorld();
   runner.Start();
