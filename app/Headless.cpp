@@ -11,30 +11,23 @@
 #include <vector>
 
 #include "app/Online.h"
+#include "app/Runner.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
-#include "engine/AudioTap.h"
 #include "engine/Console.h"
-#include "engine/GameServicesTap.h"
-#include "engine/HapticsTap.h"
 #include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/RecordingDevices.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/art/Sounds.h"
-#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
 #include "game/menus/MenuCommands.h"
 #include "game/replay/ReplayPlayback.h"
-#include "game/replay/SessionHost.h"
 #include "game/scene/EraserScene.h"
-#include "game/scene/GameCommands.h"
 #include "game/scene/RunStatus.h"
 #include "game/scene/Scene.h"
-#include "game/services/LocalAdNetwork.h"
 #include "platform/common/DataFolder.h"
-#include "platform/common/FileGameServices.h"
 #include "platform/common/JournaledSettingsStore.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/common/SqliteSettingsStore.h"
@@ -53,16 +46,6 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) {
   interrupted = 1;
 }
-
-// The game's own quit (the back key in the menu) ends the run like `quit`.
-class ConsoleQuit final : public engine::AppControl {
- public:
-  explicit ConsoleQuit(engine::Console& console) : console_(console) {}
-  void Quit() override { console_.RequestQuit(); }
-
- private:
-  engine::Console& console_;
-};
 
 void PrintLine(const engine::Json& line) {
   std::cout << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n'
@@ -115,7 +98,8 @@ int EraseSettings(const std::string& folder) {
   engine::Log::SetEcho(true);
   const std::string path = folder + "/settings.db";
   {
-    std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(path);
+    std::unique_ptr<platform::SqliteSettingsStore> store =
+        platform::SqliteSettingsStore::Open(path);
     if (!store->Persistent()) {
       std::fprintf(stderr, "skyfold: the settings store %s cannot be opened; nothing was erased\n",
                    path.c_str());
@@ -125,12 +109,12 @@ int EraseSettings(const std::string& folder) {
     engine::Console console(world, 60);
     world.services.settings = store.get();
     world.services.dataFolder = folder;
-    world.services.files = &engine::OsFileStore::Shared();
+    world.services.files = &platform::OsFileStore::Shared();
     game::BuildEraserScene(world);
     console.RunFrames(3);
     console.Finish();
   }
-  if (!engine::SqliteSettingsStore::Open(path)->Snapshot().empty()) {
+  if (!platform::SqliteSettingsStore::Open(path)->Snapshot().empty()) {
     std::fprintf(stderr, "skyfold: the settings store %s could not be erased\n", path.c_str());
     return kExitError;
   }
@@ -140,8 +124,8 @@ int EraseSettings(const std::string& folder) {
 // Plays a recorded session back and prints its score: a replay is a
 // regression test. The player's settings and records are not touched.
 int Replay(const Options& options) {
-  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-  if (!folder) return engine::kDataFolderExitCode;
+  const std::optional<std::string> folder = platform::ResolveDataFolderOrReport(options.data);
+  if (!folder) return platform::kDataFolderExitCode;
   std::string error;
   std::optional<game::Config> config = game::LoadConfig(game::DefaultConfigPath(), error);
   if (!config) {
@@ -150,14 +134,14 @@ int Replay(const Options& options) {
   }
   engine::Log::SetEcho(true);
   std::optional<game::ReplayFile> file =
-      game::ReadReplay(engine::OsFileStore::Shared(), *options.replay, error);
+      game::ReadReplay(platform::OsFileStore::Shared(), *options.replay, error);
   if (!file) {
     std::fprintf(stderr, "skyfold: %s\n", error.c_str());
     return kExitError;
   }
-  engine::SystemClock clock;
+  platform::SystemClock clock;
   const game::PlaybackResult result =
-      game::PlayBack(std::move(*file), *config, &engine::OsFileStore::Shared(), *folder, &clock);
+      game::PlayBack(std::move(*file), *config, &platform::OsFileStore::Shared(), *folder, &clock);
   if (!result.ok) {
     std::fprintf(stderr, "skyfold: replay %s: %s\n", options.replay->c_str(), result.error.c_str());
     return kExitMismatch;
@@ -169,76 +153,58 @@ int Replay(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
-  // Nobody hears the sounds here; their samples are still made, as in the
-  // window, but only once the first frame is over (see the after-frame hook).
+  // The sounds' samples are made on call until the first frame is over.
   game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnCall);
   if (options.mode == Options::Mode::Replay) return Replay(options);
   if (options.mode == Options::Mode::EraseSettings) {
-    const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-    if (!folder) return engine::kDataFolderExitCode;
+    const std::optional<std::string> folder = platform::ResolveDataFolderOrReport(options.data);
+    if (!folder) return platform::kDataFolderExitCode;
     return EraseSettings(*folder);
   }
-  // Declared before the world, so it outlives it (the settings store), as do
-  // the devices below: components may still play sounds while the world is torn down.
+  // Declared before the runner, so they outlive its world (the settings
+  // store, the devices): components may still play sounds while it is torn down.
   Startup startup;
   if (const int status = Start(options, startup)) return status;
-  engine::SystemClock systemClock;
-  engine::ClockShift clock(&systemClock);  // the console's `clock` moves it
-  game::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
+  platform::SystemClock systemClock;
   engine::RecordingHaptics haptics;
   engine::RecordingLinks links;
   engine::RecordingAudioDevice audio;
-  // Always in front of the devices, so the console lists what was heard.
-  engine::AudioTap audioTap(&audio);
-  engine::HapticsTap hapticsTap(&haptics);
-  const auto gameServices = engine::FileGameServices::Open(startup.folder + "/services.txt", &clock);
-  engine::GameServicesTap servicesTap(gameServices.get());
-  engine::LinksTap linksTap(&links);
   Online online;
-  StartOnline(options, startup, &clock, online);
 
-  std::unique_ptr<engine::JournaledSettingsStore> journal;
+  std::unique_ptr<platform::JournaledSettingsStore> journal;
   if (options.journal) {
-    journal = engine::JournaledSettingsStore::Open(*startup.store, *options.journal);
+    journal = platform::JournaledSettingsStore::Open(*startup.store, *options.journal);
     if (!journal) {
       std::fprintf(stderr, "skyfold: cannot write the flush journal %s\n", options.journal->c_str());
       return kExitError;
     }
   }
 
-  engine::World world;
-  engine::Console console(world, options.fps);
-  ConsoleQuit quit(console);
-  world.services.settings = journal ? static_cast<engine::SettingsStore*>(journal.get())
-                                    : startup.store.get();
-  world.services.clock = &clock;
-  world.services.links = &linksTap;
-  world.services.haptics = &hapticsTap;
-  world.services.app = &quit;
-  world.services.audio = &audioTap;
-  world.services.gameServices = &servicesTap;
-  world.services.ads = &ads;
-  world.services.dataFolder = startup.folder;
-  world.services.files = &engine::OsFileStore::Shared();
-  world.services.online = online.client.get();
-  ads.Attach(world);
-
-  game::RegisterGameCommands(
-      console, {audioTap, hapticsTap, &servicesTap, &ads, &clock, &linksTap, online.client.get()});
+  Runner runner(
+      {.settings = journal ? static_cast<engine::SettingsStore*>(journal.get())
+                           : startup.store.get(),
+       .clock = &systemClock,
+       .audio = &audio,
+       .haptics = &haptics,
+       .links = &links,
+       .dataFolder = startup.folder,
+       .online = OnlineFactory(options, startup, online),
+       // Nobody hears the sounds here; their samples are still made, as in
+       // the window, once the first frame is over.
+       .afterConsoleFrame =
+           [soundsStarted = false]() mutable {
+             if (!soundsStarted) game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
+             soundsStarted = true;
+           }},
+      startup.config, options.fps);
+  engine::Console& console = runner.GetConsole();
 #if SKYFOLD_HAS_WINDOW
   AddOffscreenRenderCommands(console);  // screenshot (off screen) and stats
 #endif
-  // The daily tower and "Watch best run" move the world to another session.
-  game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
-  sessions.BuildFirst();
-  console.SetAfterFrame([&sessions, soundsStarted = false]() mutable {
-    if (!soundsStarted) game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
-    soundsStarted = true;
-    sessions.Update();
-  });
+  runner.Start();
 
   if (options.mode == Options::Mode::Attract)
-    return Attract(console, options, audio, haptics, links, linksTap);
+    return Attract(console, options, audio, haptics, links, runner.Opened());
   std::istream& in = options.script ? static_cast<std::istream&>(startup.script) : std::cin;
   return console.Run(in, std::cout, std::cerr);
 }

@@ -26,7 +26,7 @@ void AddOffscreenRenderCommands(engine::Console& console) {
   // commands, freed with the console.
   struct Offscreen {
     std::string failure;
-    engine::Window window;
+    platform::Window window;
     render::GlRenderer renderer;
     int width = 0, height = 0;
     ~Offscreen() {
@@ -39,7 +39,7 @@ void AddOffscreenRenderCommands(engine::Console& console) {
       window.Destroy();
       // Never a window on somebody's desktop: SDL's offscreen driver needs no display.
       if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-      engine::WindowOptions o;
+      platform::WindowOptions o;
       o.hidden = true;
       o.vsync = false;
       o.width = w;
@@ -50,7 +50,7 @@ void AddOffscreenRenderCommands(engine::Console& console) {
         failure = std::string("no GL context for off-screen drawing (") + SDL_GetError() + ")";
         return false;
       }
-      if (!renderer.Init(window.IsEs(), &engine::Window::GetProcAddress)) {
+      if (!renderer.Init(window.IsEs(), &platform::Window::GetProcAddress)) {
         failure = "the renderer could not start on the off-screen context";
         return false;
       }

@@ -24,14 +24,22 @@ void StartOnline(const Options& options, const Startup& startup, const engine::C
   out.client = std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
       .server = game::ChooseScoreServer(startup.config.raw, startup.store.get(),
                                         launch ? &*launch : nullptr),
-      .files = &engine::OsFileStore::Shared(),
+      .files = &platform::OsFileStore::Shared(),
       .folder = startup.folder,
       .clock = clock,
       .transport = &out.http,
-      .randomBytes = &engine::SystemRandomBytes,
+      .randomBytes = &platform::SystemRandomBytes,
   });
   if (!out.client->Server().empty())
     engine::Log::Line("scoreboard: runs go to " + out.client->Server());
+}
+
+std::function<std::unique_ptr<game::ScoreClient>(const engine::Clock* clock)> OnlineFactory(
+    const Options& options, const Startup& startup, Online& out) {
+  return [&options, &startup, &out](const engine::Clock* clock) {
+    StartOnline(options, startup, clock, out);
+    return std::move(out.client);
+  };
 }
 
 }  // namespace app

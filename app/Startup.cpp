@@ -18,8 +18,8 @@ constexpr int kExitError = 2;
 }  // namespace
 
 int Start(const Options& options, Startup& out) {
-  const std::optional<std::string> folder = engine::ResolveDataFolderOrReport(options.data);
-  if (!folder) return engine::kDataFolderExitCode;
+  const std::optional<std::string> folder = platform::ResolveDataFolderOrReport(options.data);
+  if (!folder) return platform::kDataFolderExitCode;
   out.folder = *folder;
 
   if (options.script) {
@@ -68,7 +68,7 @@ int Start(const Options& options, Startup& out) {
   const size_t logged = engine::Log::All().size();
   engine::Log::SetEcho(false);
   const std::string path = out.folder + "/settings.db";
-  out.store = engine::SqliteSettingsStore::Open(path);
+  out.store = platform::SqliteSettingsStore::Open(path);
   engine::Log::SetEcho(true);
   const std::vector<engine::LogLine>& lines = engine::Log::All();
   if (!out.store->Persistent()) {

@@ -21,7 +21,7 @@ struct Startup {
   game::Config config;
   // Declare the Startup before the world, so the store outlives it:
   // components may still write settings while the world is torn down.
-  std::unique_ptr<engine::SqliteSettingsStore> store;
+  std::unique_ptr<platform::SqliteSettingsStore> store;
 };
 
 // Fills out; 0 when the game can start, else the exit status (the reason is

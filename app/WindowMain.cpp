@@ -1,9 +1,8 @@
-// The window client's frame loop. One frame: events (SdlInputMap turns them
-// into game input and signals), layout size, World::Tick with the real frame
-// time, the desktop services' pump, Draw, swap. With
-// vsync the swap paces the loop; without (Xvfb, some drivers) the loop sleeps
-// to the display's rate. A --script runs console lines between frames; its
-// `wait` and `frames` let real frames pass instead of simulated ones.
+// The window's front end: SDL2's window and events, the GL renderer, the
+// desktop's devices. The runner (app/Runner.h) owns the game and the frame's
+// order; this file opens the window, starts the renderer and does the
+// window's part of each frame. With vsync the swap paces the loop; without
+// (Xvfb, some drivers) the loop sleeps to the display's rate.
 #include "app/WindowMain.h"
 
 #include <SDL.h>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,23 +19,16 @@
 #include <vector>
 
 #include "app/Online.h"
+#include "app/Runner.h"
 #include "app/Startup.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
-#include "engine/GameServicesTap.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
-#include "engine/Services.h"
 #include "engine/World.h"
 #include "game/art/Sounds.h"
-#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
-#include "game/scene/GameCommands.h"
-#include "game/replay/SessionHost.h"
 #include "game/scene/Scene.h"
-#include "game/services/LocalAdNetwork.h"
-#include "platform/common/FileGameServices.h"
-#include "platform/common/OsFileStore.h"
 #include "platform/desktop/ConsoleOverlay.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SdlInputMap.h"
@@ -56,8 +49,6 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr int kExitError = 2;
-// A frame catches up at most this many steps (the world's own 0.1 s clamp).
-constexpr int kMaxStepsPerFrame = 6;
 
 double Seconds(Clock::time_point t) {
   return std::chrono::duration<double>(t - kProcessStart).count();
@@ -67,73 +58,145 @@ double Seconds(Clock::time_point t) {
 // the window; vertical sync and a target frame rate pace the loop.
 class WindowApp final : public engine::AppControl {
  public:
-  explicit WindowApp(engine::Window& window) : window_(window) {}
+  explicit WindowApp(platform::Window& window) : window_(window) {}
   void Quit() override { window_.RequestQuit(); }
   void SetTargetFrameRate(int fps) override { targetFps = fps; }
   void SetVSync(int count) override { window_.SetVsync(count > 0); }
   int targetFps = -1;  // 0 or less: the display's rate
 
  private:
-  engine::Window& window_;
+  platform::Window& window_;
 };
 
-// A console script played against real frames. Lines are read and checked
-// by the console itself, so a script means the same here as headless; only
-// `wait` and `frames` let real time or real frames pass.
-class WindowScript {
+// The window's part of each frame: SDL's events, the drawable size, the GL
+// renderer and the swap, the frame stats and the resolution governor, and
+// the sleep where vertical sync does not pace the loop.
+class WindowFrontEnd final : public FrontEnd {
  public:
-  WindowScript(std::istream& in, engine::Console& console) : in_(in), console_(console) {}
+  struct StartTimes {
+    double window = 0, renderer = 0, scene = 0;  // seconds after the process start
+  };
 
-  // Runs lines until one asks for frames to pass; false once the script is
-  // over (its end, quit, or an error, which is printed and sets the status).
-  bool Advance(double frameSeconds) {
-    if (framesLeft_ > 0) {
-      --framesLeft_;
-      return true;
-    }
-    if (secondsLeft_ > 0) {
-      secondsLeft_ -= frameSeconds;
-      if (secondsLeft_ > 1e-9) return true;
-      secondsLeft_ = 0;
-    }
-    std::string raw;
-    std::string_view line;
-    std::string error;
-    while (!console_.QuitRequested() &&
-           engine::Console::NextLine(in_, raw, line, lineNo_, error)) {
-      engine::Console::TimeRequest time;
-      error = console_.ReadTimeRequest(line, time);
-      if (error.empty()) {
-        using Kind = engine::Console::TimeRequest::Kind;
-        if (time.kind == Kind::Frames && time.frames > 0) {
-          framesLeft_ = time.frames - 1;
-          return true;
-        }
-        if (time.kind == Kind::Seconds && time.seconds > 0) {
-          secondsLeft_ = time.seconds;
-          return true;
-        }
-        if (time.kind != Kind::None) continue;  // no time at all passes
-        error = console_.Execute(line, std::cout);
-      }
-      if (!error.empty()) break;
-    }
-    if (!error.empty()) {
-      engine::Console::ReportError(std::cout, std::cerr, lineNo_, error);
-      status_ = kExitError;
-    }
-    return false;
+  WindowFrontEnd(platform::Window& window, WindowApp& app, platform::DesktopServices& services,
+                 render::GlRenderer& renderer, render::ResolutionGovernor& governor,
+                 std::function<void(bool)> applyLevel, platform::SdlTextPrompt& prompt,
+                 engine::World& world, engine::Console& console)
+      : window_(window),
+        app_(app),
+        services_(services),
+        renderer_(renderer),
+        governor_(governor),
+        applyLevel_(std::move(applyLevel)),
+        console_(console),
+        overlay_(world, console),
+        refresh_(std::max(window.RefreshRate(), 1)) {
+    // Raw events become game input; what the loop must do comes back as
+    // signals. The backquote console sees them first and keeps its own keys
+    // from the game.
+    window_.SetEventHook([this, &prompt, &world](const SDL_Event& e) {
+      // While a name is typed the keyboard is the prompt's, not the game's.
+      if (prompt.Apply(e)) return;
+      const platform::InputSignals s = overlay_.Apply(e, inputMap_, world.GetInput());
+      signals_.quit |= s.quit;
+      signals_.pause |= s.pause;
+      signals_.resume |= s.resume;
+      signals_.toggleFullscreen |= s.toggleFullscreen;
+      signals_.resized |= s.resized;
+    });
   }
-  int Status() const { return status_; }
+
+  bool PollInput(engine::World& world) override {
+    signals_ = {};
+    if (!window_.PollEvents() || signals_.quit || console_.QuitRequested()) return false;
+    if (signals_.toggleFullscreen) window_.ToggleFullscreen();
+    if (signals_.pause) world.AppPause(true);
+    if (signals_.resume) world.AppPause(false);
+    return true;
+  }
+  double Now() override { return Seconds(Clock::now()); }
+  double Step() override {
+    pace_ = app_.targetFps > 0 ? std::min(app_.targetFps, 1000) : refresh_;
+    return 1.0 / pace_;
+  }
+  FrameSize Sizes() override {
+    window_.DrawableSize(draw_.width, draw_.height);
+    int winW = 0, winH = 0;
+    window_.WindowSize(winW, winH);
+    if (draw_.width > 0 && draw_.height > 0)
+      inputMap_.SetSizes(draw_.width, draw_.height, winW, winH);
+    return draw_;
+  }
+  void Pump() override { services_.Pump(); }
+  void Present(const engine::World& world, FrameSize size) override {
+    renderer_.Draw(world, size.width, size.height);
+    window_.Swap();
+  }
+  void Measured(const FrameTiming& t) override {
+    const double frameMs = (t.end - t.start) * 1000;
+    stats.Record(frameMs, t.end);
+    if (governor_.Observe(frameMs)) {
+      applyLevel_(false);
+      engine::Log::Line(governor_.Describe());
+    }
+    if (t.number == 1) {
+      game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
+      auto ms = [](double s) { return std::to_string(int(s * 1000 + 0.5)); };
+      engine::Log::Line("window: first frame drawn " + ms(t.end) + " ms after start (window " +
+                        ms(startTimes.window) + ", renderer " + ms(startTimes.renderer) + ", scene " +
+                        ms(startTimes.scene) + ")");
+    }
+  }
+  // Without vsync (Xvfb, or the game turned it off), or below the display's
+  // rate, the loop sleeps out the rest of the frame.
+  void Pace(const FrameTiming& t) override {
+    if (!window_.HasVsync() || pace_ < refresh_)
+      std::this_thread::sleep_until(
+          kProcessStart +
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t.start + t.step)));
+  }
+
+  FrameSize DrawSize() const { return draw_; }
+
+  render::FrameStats stats;
+  StartTimes startTimes;
 
  private:
-  std::istream& in_;
+  platform::Window& window_;
+  WindowApp& app_;
+  platform::DesktopServices& services_;
+  render::GlRenderer& renderer_;
+  render::ResolutionGovernor& governor_;
+  std::function<void(bool)> applyLevel_;
   engine::Console& console_;
-  int64_t lineNo_ = 0;
-  int64_t framesLeft_ = 0;
-  double secondsLeft_ = 0;
-  int status_ = engine::Console::kExitOk;
+  platform::SdlInputMap inputMap_;
+  platform::ConsoleOverlay overlay_;
+  platform::InputSignals signals_;
+  const int refresh_;
+  int pace_ = 1;
+  FrameSize draw_;
 };
+
+// Opens the window: 0, or the status to end with (kNoWindow where the window
+// was only the default).
+int OpenWindow(const Options& options, platform::Window& window) {
+  platform::WindowOptions wo;
+  if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es") wo.preferEs = true;
+  std::string noWindow;
+  if (!window.Create(wo)) {
+    noWindow = SDL_GetError();
+  } else if (!std::getenv("SDL_VIDEODRIVER") && window.VideoDriver() == "offscreen") {
+    // With no display SDL falls back to drawing off screen: a window nobody
+    // could see. Only someone who picked that driver gets it.
+    window.Destroy();
+    noWindow = "no display";
+  }
+  if (noWindow.empty()) return 0;
+  // Asked for by name, a window that cannot open is an error; as the mere
+  // default it gives way to the attract mode.
+  if (options.mode != Options::Mode::Window) return kNoWindow;
+  std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", noWindow.c_str());
+  return kExitError;
+}
 
 }  // namespace
 
@@ -158,28 +221,11 @@ int RunWindow(const Options& options) {
   Startup startup;
   if (const int status = Start(options, startup)) return status;
 
-  engine::Window window;
-  engine::WindowOptions wo;
-  if (const char* es = std::getenv("SKYFOLD_GL"); es && std::string(es) == "es") wo.preferEs = true;
-  std::string noWindow;
-  if (!window.Create(wo)) {
-    noWindow = SDL_GetError();
-  } else if (!std::getenv("SDL_VIDEODRIVER") && window.VideoDriver() == "offscreen") {
-    // With no display SDL falls back to drawing off screen: a window nobody
-    // could see. Only someone who picked that driver gets it.
-    window.Destroy();
-    noWindow = "no display";
-  }
-  if (!noWindow.empty()) {
-    // Asked for by name, a window that cannot open is an error; as the mere
-    // default it gives way to the attract mode.
-    if (options.mode != Options::Mode::Window) return kNoWindow;
-    std::fprintf(stderr, "skyfold: cannot open a window (%s)\n", noWindow.c_str());
-    return kExitError;
-  }
+  platform::Window window;
+  if (const int status = OpenWindow(options, window)) return status;
   const double windowAt = Seconds(Clock::now());
   render::GlRenderer renderer;
-  if (!renderer.Init(window.IsEs(), &engine::Window::GetProcAddress)) {
+  if (!renderer.Init(window.IsEs(), &platform::Window::GetProcAddress)) {
     std::fprintf(stderr, "skyfold: the renderer could not start on this GL context\n");
     return kExitError;
   }
@@ -202,140 +248,44 @@ int RunWindow(const Options& options) {
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
   engine::Log::Line(governor.Describe());
 
-  // Declared before the world, so they outlive it: components may still play
-  // sounds while the world is torn down.
-  engine::DesktopServices services;
+  // Declared before the runner, so they outlive its world: components may
+  // still play sounds while it is torn down.
+  platform::DesktopServices services;
   // The game's own pages (privacy policy, licences) open as local files.
   services.links.SetPagesFolder(std::string(SKYFOLD_ASSETS) + "/pages");
-  game::LocalAdNetwork ads(game::AdNetworkSettings(startup.config));
-  engine::ClockShift clock(&services.clock);  // the console's `clock` moves it
   WindowApp app(window);
-  const auto gameServices =
-      engine::FileGameServices::Open(startup.folder + "/services.txt", &services.clock);
-  engine::GameServicesTap servicesTap(gameServices.get());
   Online online;
-  StartOnline(options, startup, &clock, online);
-  engine::SdlTextPrompt prompt;
+  platform::SdlTextPrompt prompt;
 
-  engine::World world;
-  engine::Console console(world, window.RefreshRate());
-  engine::InstallDesktopServices(world, services);
-  world.services.settings = startup.store.get();
-  world.services.app = &app;
-  world.services.gameServices = &servicesTap;
-  world.services.dataFolder = startup.folder;
-  world.services.files = &engine::OsFileStore::Shared();
-  world.services.ads = &ads;
-  world.services.online = online.client.get();
-  world.services.prompt = &prompt;
-  ads.Attach(world);
-  world.services.clock = &clock;
-  game::RegisterGameCommands(console, {services.sounds, services.pulses, &servicesTap, &ads, &clock,
-                                     &services.opened, online.client.get()});
-  // The daily tower and "Watch best run" move the world to another session.
-  game::SessionHost sessions(world, startup.config, [&ads](engine::World& w) { ads.Attach(w); });
-  sessions.BuildFirst();
-  console.SetAfterFrame([&sessions] { sessions.Update(); });
+  Runner runner({.settings = startup.store.get(),
+                 .clock = &services.clock,
+                 .audio = &services.audio,
+                 .haptics = &services.haptics,
+                 .links = &services.links,
+                 .app = &app,
+                 .prompt = &prompt,
+                 .dataFolder = startup.folder,
+                 .online = OnlineFactory(options, startup, online)},
+                startup.config, window.RefreshRate());
+  engine::World& world = runner.GetWorld();
+  runner.Start();
 
   const double sceneAt = Seconds(Clock::now());
   renderer.SetFont(std::move(font));
   if (!fontError.empty()) engine::Log::Error(fontError + " (text is left out)");
-  render::FrameStats stats;
-  int drawW = 0, drawH = 0;
+  WindowFrontEnd front(window, app, services, renderer, governor, apply, prompt, world,
+                       runner.GetConsole());
+  front.startTimes = {windowAt, rendererAt, sceneAt};
+  engine::Console& console = runner.GetConsole();
   console.AddCommand("screenshot", [&](const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 1 || args[0].empty()) return std::string("usage: screenshot FILE");
-    return render::Screenshot(renderer, world, drawW, drawH, args[0], out);
+    const FrameSize size = front.DrawSize();
+    return render::Screenshot(renderer, world, size.width, size.height, args[0], out);
   });
-  render::AddStatsCommand(console, stats, renderer);
-  // Raw events become game input; what the loop must do comes back as signals.
-  // The backquote console sees them first and keeps its own keys from the game.
-  engine::SdlInputMap inputMap;
-  engine::ConsoleOverlay overlay(world, console);
-  engine::InputSignals signals;
-  window.SetEventHook([&](const SDL_Event& e) {
-    // While a name is typed the keyboard is the prompt's, not the game's.
-    if (prompt.Apply(e)) return;
-    const engine::InputSignals s = overlay.Apply(e, inputMap, world.GetInput());
-    signals.quit |= s.quit;
-    signals.pause |= s.pause;
-    signals.resume |= s.resume;
-    signals.toggleFullscreen |= s.toggleFullscreen;
-    signals.resized |= s.resized;
-  });
+  render::AddStatsCommand(console, front.stats, renderer);
 
-  std::unique_ptr<WindowScript> script;
-  if (options.script) script = std::make_unique<WindowScript>(startup.script, console);
-
-  const int refresh = std::max(window.RefreshRate(), 1);
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  double stepDebt = 0;
-  int status = engine::Console::kExitOk;
-  while (true) {
-    signals = {};
-    if (!window.PollEvents() || signals.quit || console.QuitRequested()) break;
-    if (signals.toggleFullscreen) window.ToggleFullscreen();
-    if (signals.pause) world.AppPause(true);
-    if (signals.resume) world.AppPause(false);
-    const Clock::time_point start = Clock::now();
-    const int pace = app.targetFps > 0 ? std::min(app.targetFps, 1000) : refresh;
-    const double period = 1.0 / pace;
-    const float dt =
-        first ? float(period) : float(std::chrono::duration<double>(start - last).count());
-    last = start;
-    window.DrawableSize(drawW, drawH);
-    int winW = 0, winH = 0;
-    window.WindowSize(winW, winH);
-    // A minimised window has no size; the layout keeps the last real one.
-    if (drawW > 0 && drawH > 0) {
-      inputMap.SetSizes(drawW, drawH, winW, winH);
-      world.GetInput().SetScreenSize(engine::Vec2(float(drawW), float(drawH)));
-    }
-    auto applyAspect = [&] { world.SetCameraAspect(float(drawW) / float(std::max(drawH, 1))); };
-    applyAspect();
-    if (script && !script->Advance(dt)) {
-      status = script->Status();
-      break;
-    }
-    // Fixed steps of the display's period, however long the frame really
-    // took, so a session replays exactly: the accumulator rounds to the
-    // nearest step, so the small jitter of a steady display ticks once a frame.
-    stepDebt += dt;
-    int steps = int(std::floor(stepDebt / period + 0.5));
-    stepDebt -= steps * period;
-    if (steps > kMaxStepsPerFrame) {
-      steps = kMaxStepsPerFrame;
-      stepDebt = 0;  // after a stall, carry on from now instead of racing
-    }
-    for (int i = 0; i < steps; ++i) {
-      world.Tick(float(period));
-      if (sessions.Update()) applyAspect();  // a new session's cameras
-    }
-    services.Pump();
-    renderer.Draw(world, drawW, drawH);
-    window.Swap();
-    const Clock::time_point done = Clock::now();
-    const double frameMs = std::chrono::duration<double, std::milli>(done - start).count();
-    stats.Record(frameMs, Seconds(done));
-    if (governor.Observe(frameMs)) {
-      apply(false);
-      engine::Log::Line(governor.Describe());
-    }
-    if (first) {
-      game::SoundFactory::Shared().SetMode(game::SoundSynthesis::OnThread);
-      auto ms = [](double t) { return std::to_string(int(t * 1000 + 0.5)); };
-      engine::Log::Line("window: first frame drawn " + ms(Seconds(done)) +
-                        " ms after start (window " + ms(windowAt) + ", renderer " + ms(rendererAt) +
-                        ", scene " + ms(sceneAt) + ")");
-      first = false;
-    }
-    // Without vsync (Xvfb, or the game turned it off), or below the display's
-    // rate, the loop sleeps out the rest of the frame.
-    if (!window.HasVsync() || pace < refresh)
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(period)));
-  }
-  console.Finish();
+  if (options.script) runner.PlayScript(startup.script);
+  const int status = runner.Run(front);
   renderer.Shutdown();
   return status;
 }

@@ -25,7 +25,7 @@ std::unique_ptr<game::ScoreClient> IdleClient(engine::HttpTransport& http, const
 }
 
 void BM_ScoreClientPumpIdle(benchmark::State& state) {
-  engine::CurlHttp http;
+  platform::CurlHttp http;
   engine::FixedClock clock;
   auto client = IdleClient(http, clock);
   for (auto _ : state) client->Pump();
@@ -35,7 +35,7 @@ BENCHMARK(BM_ScoreClientPumpIdle);
 void MenuFrame(benchmark::State& state, bool online) {
   engine::Log::SetEcho(false);
   engine::Random::Seed(5);
-  engine::CurlHttp http;
+  platform::CurlHttp http;
   engine::FixedClock clock;
   auto client = IdleClient(http, clock);
   engine::MemorySettingsStore store;

@@ -83,7 +83,7 @@ Verdict CheckReplay(std::span<const uint8_t> bytes, int32_t claimedScore, int32_
   const int32_t finalScore = file->finalScore;
   const uint32_t endFrame = file->endFrame;
   NoFiles files;
-  engine::SystemClock clock;
+  platform::SystemClock clock;
   const game::PlaybackResult result = game::PlayBack(std::move(*file), config, &files, "", &clock);
   engine::Log::Clear();  // a verifier lives long; the playback's lines are of no use
   if (!result.ok) {

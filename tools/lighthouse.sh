@@ -50,7 +50,7 @@ trap cleanup EXIT
 
 if [[ $# -ge 1 ]]; then
   [[ -f $1/index.html ]] || die "$1 holds no index.html"
-  setsid python3 "$ROOT/platform/web/serve.py" --port 0 "$1" >"$TMP/serve.log" 2>&1 &
+  setsid python3 "$ROOT/app/web/serve.py" --port 0 "$1" >"$TMP/serve.log" 2>&1 &
 else
   setsid "$ROOT/run" web >"$TMP/serve.log" 2>&1 &
 fi

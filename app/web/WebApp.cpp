@@ -12,12 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/AudioTap.h"
-#include "engine/Console.h"
-#include "engine/GameServicesTap.h"
 #include "engine/GameObject.h"
-#include "engine/HapticsTap.h"
-#include "engine/LinksTap.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -25,15 +20,10 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/art/Sounds.h"
-#include "game/config/AdsConfig.h"
 #include "game/config/Config.h"
-#include "game/scene/GameCommands.h"
-#include "game/replay/SessionHost.h"
 #include "game/config/OnlineConfig.h"
-#include "game/services/LocalAdNetwork.h"
 #include "game/services/ScoreClient.h"
 #include "game/scene/Scene.h"
-#include "platform/common/FileGameServices.h"
 #include "platform/common/SystemRandom.h"
 #include "platform/web/FetchHttp.h"
 #include "platform/web/WebPrompt.h"
@@ -96,6 +86,7 @@ EM_JS(void, skyfold_js_page_events, (), {
 namespace app {
 
 using namespace engine;
+using namespace platform;
 
 namespace {
 
@@ -121,31 +112,20 @@ void* GetGlProc(const char* name) {
 }  // namespace
 
 struct WebApp::State {
-  // Declared before the world, so they outlive it: components may still
-  // write settings or play sounds while the world is torn down.
+  // Declared before the runner, so they outlive its world: components may
+  // still write settings or play sounds while the world is torn down.
   std::unique_ptr<FileSettingsStore> store;
   SystemClock systemClock;
-  ClockShift clock{&systemClock};  // the console's `clock` moves it
   WebHaptics haptics;
   WebLinks links;
   WebAudioDevice audio;
-  AudioTap audioTap{&audio};
-  HapticsTap hapticsTap{&haptics};
-  std::unique_ptr<FileGameServices> gameServices;
-  GameServicesTap servicesTap;
-  std::unique_ptr<game::LocalAdNetwork> ads;  // made with the configuration
-  LinksTap linksTap{&links};
   FetchHttp http;
   WebPrompt prompt;
-  std::unique_ptr<game::ScoreClient> online;  // made with the configuration
-  World world;
-  Console console{world, 60};
+  std::optional<game::Config> config;
+  std::unique_ptr<Runner> runner;  // made with the configuration
   render::GlRenderer renderer;
   render::FrameStats stats;
   render::ResolutionGovernor governor;
-  std::optional<game::Config> config;
-  std::unique_ptr<game::SessionHost> sessions;
-  double stepDebt = 0;  // seconds not yet simulated
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool contextLost = false;
@@ -154,9 +134,7 @@ struct WebApp::State {
   double cssWidth = 1;
   double cssHeight = 1;
   double canvasScale = 1;  // the canvas's pixels per CSS pixel, over the device's ratio
-  double lastFrameMs = 0;
   double fontMs = 0;
-  int64_t framesDrawn = 0;
   size_t logPrinted = 0;
   bool hidden = false;
   bool left = false;
@@ -191,50 +169,39 @@ bool WebApp::Start() {
   s.store = FileSettingsStore::Open(std::string(BrowserStorage::kFolder) + "/settings.txt");
   s.store->SetOnWritten([] { BrowserStorage::RequestSync(); });
   BrowserStorage::RequestPersistence();
-  s.gameServices =
-      FileGameServices::Open(std::string(BrowserStorage::kFolder) + "/services.txt", &s.clock);
-  s.servicesTap = GameServicesTap(s.gameServices.get());
-
-  Services& services = s.world.services;
-  services.settings = s.store.get();
-  services.clock = &s.clock;
-  services.links = &s.linksTap;
-  services.haptics = &s.hapticsTap;
-  services.app = this;
-  services.audio = &s.audioTap;
-  services.gameServices = &s.servicesTap;
-  s.ads = std::make_unique<game::LocalAdNetwork>(game::AdNetworkSettings(*config));
-  services.ads = s.ads.get();
-  s.ads->Attach(s.world);
-  services.dataFolder = BrowserStorage::kFolder;
-  services.files = &engine::OsFileStore::Shared();
-  // The shared boards: the configuration's server unless the player's setting names another.
-  s.online = std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
-      .server = game::ChooseScoreServer(config->raw, s.store.get(), nullptr),
-      .files = &engine::OsFileStore::Shared(),
-      .folder = BrowserStorage::kFolder,
-      .clock = &s.clock,
-      .transport = &s.http,
-      .randomBytes = &engine::SystemRandomBytes,
-  });
-  services.online = s.online.get();
-  services.prompt = &s.prompt;
-  game::RegisterGameCommands(s.console, {s.audioTap, s.hapticsTap, &s.servicesTap, s.ads.get(),
-                                        &s.clock, &s.linksTap, s.online.get()});
-  render::AddStatsCommand(s.console, s.stats, s.renderer, [&s](Json& stats) {
+  s.config = config;
+  s.runner = std::make_unique<Runner>(
+      Devices{.settings = s.store.get(),
+              .clock = &s.systemClock,
+              .audio = &s.audio,
+              .haptics = &s.haptics,
+              .links = &s.links,
+              .app = this,
+              .prompt = &s.prompt,
+              .dataFolder = BrowserStorage::kFolder,
+              // The shared boards: the configuration's server unless the player's setting names
+              // another.
+              .online =
+                  [&s](const engine::Clock* clock) {
+                    return std::make_unique<game::ScoreClient>(game::ScoreClient::Setup{
+                        .server = game::ChooseScoreServer(s.config->raw, s.store.get(), nullptr),
+                        .files = &platform::OsFileStore::Shared(),
+                        .folder = BrowserStorage::kFolder,
+                        .clock = clock,
+                        .transport = &s.http,
+                        .randomBytes = &platform::SystemRandomBytes,
+                    });
+                  }},
+      *s.config, 60);
+  render::AddStatsCommand(s.runner->GetConsole(), s.stats, s.renderer, [&s](Json& stats) {
     stats["width"] = s.widthPx;
     stats["height"] = s.heightPx;
   });
 
   FollowCanvasSize();
-  // The daily tower and "Watch best run" move the world to another session.
-  s.config = config;
-  s.sessions = std::make_unique<game::SessionHost>(
-      s.world, *s.config, [&s](World& w) { s.ads->Attach(w); });
-  s.sessions->BuildFirst();
-  s.console.SetAfterFrame([&s] { s.sessions->Update(); });
+  s.runner->Start();
   InstallEvents();
-  s.lastFrameMs = emscripten_get_now();
+  s.runner->RestartClock(Now());
   Log::Line("web: " + s.renderer.Describe() + "; started in " +
             std::to_string(std::lround(emscripten_get_now() - startMs)) + " ms (font " +
             std::to_string(std::lround(s.fontMs)) + " ms)");
@@ -319,7 +286,7 @@ void WebApp::InstallEvents() {
   skyfold_js_page_events();
 }
 
-void WebApp::FollowCanvasSize() {
+FrameSize WebApp::MeasureCanvas() {
   State& s = *s_;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -333,47 +300,63 @@ void WebApp::FollowCanvasSize() {
     s.heightPx = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
-  s.world.GetInput().SetScreenSize(Vec2(float(w), float(h)));
-  s.world.SetCameraAspect(float(w) / float(h));
+  return {w, h};
+}
+
+void WebApp::FollowCanvasSize() {
+  const FrameSize size = MeasureCanvas();
+  if (s_->runner) s_->runner->ApplySize(size);
 }
 
 void WebApp::Frame() {
-  State& s = *s_;
-  const double start = emscripten_get_now();
-  const float dt = float(std::max(0.0, start - s.lastFrameMs) / 1000.0);
-  s.lastFrameMs = start;
+  s_->runner->Frame(*this);
+}
 
-  FollowCanvasSize();
-  // Fixed steps of 1/60 s, however long the frame took, so a session replays
-  // exactly; rounding to the nearest step keeps a steady display at one a frame.
-  constexpr double kStep = 1.0 / 60;
-  s.stepDebt += dt;
-  int steps = int(std::floor(s.stepDebt / kStep + 0.5));
-  s.stepDebt -= steps * kStep;
-  if (steps > 6) {
-    steps = 6;  // after a stall (a hidden tab), carry on from now
-    s.stepDebt = 0;
-  }
-  for (int i = 0; i < steps; ++i) {
-    s.world.Tick(float(kStep));
-    if (s.sessions->Update()) FollowCanvasSize();
-  }
-  s.audio.Pump();
-  if (!s.contextLost) s.renderer.Draw(s.world, s.widthPx, s.heightPx);
+// Input comes in through the event handlers between frames, and a tab has
+// no quit of its own: every frame runs.
+bool WebApp::PollInput(World&) {
+  return true;
+}
+
+double WebApp::Now() {
+  return emscripten_get_now() / 1000.0;
+}
+
+// Fixed steps of 1/60 s, however long the frame took, so a session replays exactly.
+double WebApp::Step() {
+  return 1.0 / 60;
+}
+
+FrameSize WebApp::Sizes() {
+  return MeasureCanvas();
+}
+
+void WebApp::Pump() {
+  s_->audio.Pump();
+}
+
+void WebApp::Present(const World& world, FrameSize size) {
+  State& s = *s_;
+  if (!s.contextLost) s.renderer.Draw(world, size.width, size.height);
   PrintNewLogLines();
   BrowserStorage::EndFrame();
+}
 
-  const double end = emscripten_get_now();
-  s.stats.Record(end - start, end / 1000.0);
-  if (++s.framesDrawn == 1) skyfold_js_first_frame();
+void WebApp::Measured(const FrameTiming& t) {
+  State& s = *s_;
+  s.stats.Record((t.end - t.start) * 1000.0, t.end);
+  if (t.number == 1) skyfold_js_first_frame();
   game::SoundFactory::Shared().RunOne();
   // The drawing itself runs on the GPU after this returns: only the time
   // between frames tells what the device sustains.
-  if (!s.hidden && s.governor.Observe(dt * 1000.0)) {
+  if (!s.hidden && s.governor.Observe(t.dt * 1000.0)) {
     ApplyScaling();
     Log::Line(s.governor.Describe());
   }
 }
+
+// The page's animation frames pace the loop.
+void WebApp::Pace(const FrameTiming&) {}
 
 void WebApp::PrintNewLogLines() {
   const std::vector<LogLine>& all = Log::All();
@@ -398,14 +381,14 @@ void WebApp::PageVisible(bool visible) {
   State& s = *s_;
   if (visible == !s.hidden) return;
   s.hidden = !visible;
-  s.world.AppPause(!visible);
+  s.runner->GetWorld().AppPause(!visible);
   if (!visible) {
     SaveNow();
     s.audio.Suspend();
   } else {
     s.audio.Resume();
     // The frames missed while hidden are not one long frame.
-    s.lastFrameMs = emscripten_get_now();
+    s.runner->RestartClock(Now());
   }
   PrintNewLogLines();
 }
@@ -414,14 +397,14 @@ void WebApp::PageLeft() {
   State& s = *s_;
   if (s.left) return;
   s.left = true;
-  s.world.AppQuit();
+  s.runner->GetWorld().AppQuit();
   SaveNow();
   PrintNewLogLines();
 }
 
 void WebApp::PageReturned() {
   s_->left = false;
-  s_->lastFrameMs = emscripten_get_now();
+  s_->runner->RestartClock(Now());
 }
 
 void WebApp::Gesture() {
@@ -437,7 +420,7 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   State& s = *app->s_;
   if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return EM_TRUE;  // no scrolling, no zoom
   const double sx = s.widthPx / s.cssWidth, sy = s.heightPx / s.cssHeight;
-  Input& in = s.world.GetInput();
+  Input& in = s.runner->GetWorld().GetInput();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -459,7 +442,7 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   if (e->button != 0) return EM_FALSE;
   const double sx = s.widthPx / s.cssWidth, sy = s.heightPx / s.cssHeight;
   const Vec2 at(float(double(e->clientX) * sx), float(s.heightPx - double(e->clientY) * sy));
-  Input& in = s.world.GetInput();
+  Input& in = s.runner->GetWorld().GetInput();
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     in.QueuePointerDown(kMousePointer, at);
     app->Gesture();
@@ -471,7 +454,7 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 
 EM_BOOL WebApp::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto* app = static_cast<WebApp*>(self);
-  Input& in = app->s_->world.GetInput();
+  Input& in = app->s_->runner->GetWorld().GetInput();
   const bool space = std::strcmp(e->code, "Space") == 0;
   const bool escape = std::strcmp(e->code, "Escape") == 0;
   if (!space && !escape) return EM_FALSE;  // every other key stays the browser's
@@ -515,7 +498,7 @@ EM_BOOL WebApp::OnContextRestored(int, const void*, void* self) {
 
 std::string WebApp::Command(std::string_view line) {
   std::ostringstream out;
-  const std::string error = s_->console.Execute(line, out);
+  const std::string error = s_->runner->GetConsole().Execute(line, out);
   Json result = {{"out", Json::array()}, {"error", error}};
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) {
@@ -529,7 +512,7 @@ std::string WebApp::Command(std::string_view line) {
 
 std::string WebApp::RectOf(std::string_view name) {
   const State& s = *s_;
-  const GameObject* o = s.world.Find(name);
+  const GameObject* o = s.runner->GetWorld().Find(name);
   const UIElement* e = o ? o->GetComponent<UIElement>() : nullptr;
   if (!e) return "null";
   const Rect r = e->ScreenRect();
@@ -553,7 +536,7 @@ std::string WebApp::Graphics() const {
 }
 
 int64_t WebApp::FramesDrawn() const {
-  return s_->framesDrawn;
+  return s_->runner ? s_->runner->FramesDrawn() : 0;
 }
 
 }  // namespace app

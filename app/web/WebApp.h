@@ -2,9 +2,10 @@
 // The game in a browser tab: the same world, scene and World::Tick as every
 // other platform, driven by the page's animation frames.
 //
-// One frame: the canvas follows the window's size and pixel ratio, input
-// queued by the HTML5 event handlers becomes game input, World::Tick runs with
-// the real frame time, the renderer draws into the WebGL2 canvas, new log
+// The runner (app/Runner.h) owns the game and the frame's order; each
+// animation frame is one of its frames. The browser's part: the canvas follows
+// the window's size and pixel ratio, input queued by the HTML5 event handlers
+// is the game's input, the renderer draws into the WebGL2 canvas, new log
 // lines go to the browser console, and one copy of the persistent folder to
 // IndexedDB starts if anything was flushed during the frame.
 //
@@ -21,11 +22,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/Runner.h"
 #include "engine/Services.h"
 
 namespace app {
 
-class WebApp final : public engine::AppControl {
+class WebApp final : public engine::AppControl, public FrontEnd {
  public:
   WebApp();
   ~WebApp() override;
@@ -37,6 +39,16 @@ class WebApp final : public engine::AppControl {
   bool Start();
   // One animation frame.
   void Frame();
+
+  // The browser's part of the runner's frame.
+  bool PollInput(engine::World& world) override;
+  double Now() override;
+  double Step() override;
+  FrameSize Sizes() override;
+  void Pump() override;
+  void Present(const engine::World& world, FrameSize size) override;
+  void Measured(const FrameTiming& timing) override;
+  void Pace(const FrameTiming& timing) override;
 
   // A browser tab cannot close itself: the quit saves as quitting does and
   // the game carries on.
@@ -68,6 +80,9 @@ class WebApp final : public engine::AppControl {
   void InstallEvents();
   // A gesture the browser counts as the player's: sound may start now.
   void Gesture();
+  // Sizes the canvas to the page's CSS size and the pixel ratio.
+  FrameSize MeasureCanvas();
+  // Measures the canvas and gives the world the size at once.
   void FollowCanvasSize();
   // Picks the drawing scale and samples for this GPU, and applies them.
   void StartScaling();

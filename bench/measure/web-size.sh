@@ -16,7 +16,7 @@ BUDGET_KB=400
 say() { printf 'web-size: %s\n' "$*" >&2; }
 
 mkdir -p "$OUT"
-"$ROOT/platform/web/build.sh" "$OUT" >"$OUT/size-build.log" 2>&1 ||
+"$ROOT/app/web/build.sh" "$OUT" >"$OUT/size-build.log" 2>&1 ||
   { tail -n 20 "$OUT/size-build.log" >&2; say "the web build failed"; exit 1; }
 
 # The worker keeps the same files the page starts with, plus its manifest and

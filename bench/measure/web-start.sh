@@ -25,7 +25,7 @@ command -v node >/dev/null || { say "no node (tools/setup.sh web installs it)"; 
 [[ $LOADS =~ ^[1-9][0-9]*$ ]] || { say "SKYFOLD_WEB_START_LOADS must be a whole number above 0"; exit 1; }
 
 mkdir -p "$OUT"
-"$ROOT/platform/web/build.sh" "$OUT" >"$OUT/start-build.log" 2>&1 ||
+"$ROOT/app/web/build.sh" "$OUT" >"$OUT/start-build.log" 2>&1 ||
   { tail -n 20 "$OUT/start-build.log" >&2; say "the web build failed"; exit 1; }
 
 TMP=$(mktemp -d)
@@ -35,7 +35,7 @@ cleanup() {
   rm -rf "$TMP"
 }
 trap cleanup EXIT
-python3 "$ROOT/platform/web/serve.py" --port 0 "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" &
+python3 "$ROOT/app/web/serve.py" --port 0 "$OUT" >"$TMP/server.out" 2>"$TMP/server.log" &
 SERVER=$!
 for _ in $(seq 100); do
   [[ -s $TMP/server.out ]] && break

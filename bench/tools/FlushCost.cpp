@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   const std::string path = std::string(argv[1]) + "/settings.db";
   std::vector<double> micros(static_cast<size_t>(flushes), 0.0);
   {
-    auto store = engine::SqliteSettingsStore::Open(path);
+    auto store = platform::SqliteSettingsStore::Open(path);
     if (!store->Persistent()) {
       std::fprintf(stderr, "skyfold_flush_cost: no settings store could be made at %s\n", path.c_str());
       return 1;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   }
   bool persisted = false;
   {
-    auto again = engine::SqliteSettingsStore::Open(path);
+    auto again = platform::SqliteSettingsStore::Open(path);
     persisted = again->GetInt("Crystals", -1) == int(flushes - 1);
   }
   std::vector<double> sorted = micros;

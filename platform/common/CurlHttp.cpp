@@ -7,7 +7,7 @@
 
 #include <curl/curl.h>
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -68,7 +68,7 @@ CurlHttp::~CurlHttp() {
   if (worker_.joinable()) worker_.join();
 }
 
-void CurlHttp::Start(uint32_t id, HttpRequest request) {
+void CurlHttp::Start(uint32_t id, engine::HttpRequest request) {
   {
     std::lock_guard lock(mutex_);
     pending_.emplace_back(id, std::move(request));
@@ -76,7 +76,7 @@ void CurlHttp::Start(uint32_t id, HttpRequest request) {
   wake_.notify_one();
 }
 
-bool CurlHttp::Poll(uint32_t& id, HttpResponse& response) {
+bool CurlHttp::Poll(uint32_t& id, engine::HttpResponse& response) {
   std::lock_guard lock(mutex_);
   if (done_.empty()) return false;
   id = done_.front().first;
@@ -87,7 +87,7 @@ bool CurlHttp::Poll(uint32_t& id, HttpResponse& response) {
 
 void CurlHttp::Run() {
   while (true) {
-    std::pair<uint32_t, HttpRequest> job;
+    std::pair<uint32_t, engine::HttpRequest> job;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
@@ -95,15 +95,15 @@ void CurlHttp::Run() {
       job = std::move(pending_.front());
       pending_.pop_front();
     }
-    HttpResponse response = Perform(job.second);
+    engine::HttpResponse response = Perform(job.second);
     std::lock_guard lock(mutex_);
     if (stop_) return;
     done_.emplace_back(job.first, std::move(response));
   }
 }
 
-HttpResponse CurlHttp::Perform(const HttpRequest& request) {
-  HttpResponse out;
+engine::HttpResponse CurlHttp::Perform(const engine::HttpRequest& request) {
+  engine::HttpResponse out;
   CURL* curl = curl_easy_init();
   if (!curl) {
     out.error = "the HTTP library could not start";
@@ -155,4 +155,4 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace platform

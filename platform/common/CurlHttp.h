@@ -15,9 +15,9 @@
 
 #include "engine/Http.h"
 
-namespace engine {
+namespace platform {
 
-class CurlHttp final : public HttpTransport {
+class CurlHttp final : public engine::HttpTransport {
  public:
   static constexpr size_t kMaxBody = size_t(1) << 20;  // an answer larger than this is cut off
   static constexpr long kConnectTimeoutMs = 5000;
@@ -28,20 +28,20 @@ class CurlHttp final : public HttpTransport {
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
 
-  void Start(uint32_t id, HttpRequest request) override;
-  bool Poll(uint32_t& id, HttpResponse& response) override;
+  void Start(uint32_t id, engine::HttpRequest request) override;
+  bool Poll(uint32_t& id, engine::HttpResponse& response) override;
 
  private:
   void Run();
-  HttpResponse Perform(const HttpRequest& request);
+  engine::HttpResponse Perform(const engine::HttpRequest& request);
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<uint32_t, HttpRequest>> pending_;
-  std::vector<std::pair<uint32_t, HttpResponse>> done_;
+  std::deque<std::pair<uint32_t, engine::HttpRequest>> pending_;
+  std::vector<std::pair<uint32_t, engine::HttpResponse>> done_;
   bool stop_ = false;
   std::atomic<bool> abort_{false};  // read by the transfer's progress callback
   std::thread worker_;
 };
 
-}  // namespace engine
+}  // namespace platform

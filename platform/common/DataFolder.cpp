@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ std::optional<std::string> ResolveDataFolderOrReport(const std::optional<std::st
   return std::nullopt;
 }
 
-}  // namespace engine
+}  // namespace platform

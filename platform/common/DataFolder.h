@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace engine {
+namespace platform {
 
 // The app's exit status when no usable data folder can be found.
 constexpr int kDataFolderExitCode = 2;
@@ -33,4 +33,4 @@ DataFolderResult ResolveDataFolder(const std::optional<std::string>& dataArg);
 // which case the app exits with kDataFolderExitCode.
 std::optional<std::string> ResolveDataFolderOrReport(const std::optional<std::string>& dataArg);
 
-}  // namespace engine
+}  // namespace platform

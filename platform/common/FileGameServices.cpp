@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "platform/common/Files.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 constexpr std::string_view kMagic = "skyfold-services 1\n";
@@ -37,7 +37,8 @@ size_t Split(std::string_view line, std::array<std::string_view, 4>& out) {
 
 }  // namespace
 
-std::unique_ptr<FileGameServices> FileGameServices::Open(std::string path, const Clock* clock) {
+std::unique_ptr<FileGameServices> FileGameServices::Open(std::string path,
+                                                         const engine::Clock* clock) {
   std::unique_ptr<FileGameServices> client(new FileGameServices(std::move(path), clock));
   client->Load();
   return client;
@@ -48,7 +49,7 @@ void FileGameServices::Load() {
   std::string why;
   if (std::optional<std::vector<uint8_t>> bytes = ReadFileLimited(path_, kMaxFileSize)) {
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (std::optional<GameServicesRecords> records = Parse(text, why)) {
+    if (std::optional<engine::GameServicesRecords> records = Parse(text, why)) {
       records_ = std::move(*records);
       return;
     }
@@ -59,32 +60,33 @@ void FileGameServices::Load() {
   }
   const std::string broken = BrokenName(path_);
   if (std::rename(path_.c_str(), broken.c_str()) != 0) {
-    Log::Error("game services store " + path_ + " is damaged (" + why +
-               ") and could not be moved aside (" + std::strerror(errno) + "); starting empty");
+    engine::Log::Error("game services store " + path_ + " is damaged (" + why +
+                       ") and could not be moved aside (" + std::strerror(errno) +
+                       "); starting empty");
     return;
   }
-  Log::Error("game services store " + path_ + " is damaged (" + why + "); kept it as " + broken +
-             " and started with no records");
+  engine::Log::Error("game services store " + path_ + " is damaged (" + why + "); kept it as " +
+                     broken + " and started with no records");
 }
 
-std::string FileGameServices::Serialize(const GameServicesRecords& records) {
+std::string FileGameServices::Serialize(const engine::GameServicesRecords& records) {
   std::string out(kMagic);
-  for (const AchievementRecord& a : records.Unlocked())
+  for (const engine::AchievementRecord& a : records.Unlocked())
     out += "achievement " + a.id + ' ' + std::to_string(a.unlockedMs) + '\n';
-  for (const GameServicesRecords::Board& b : records.Boards())
-    for (const ScoreRecord& s : b.scores)
+  for (const engine::GameServicesRecords::Board& b : records.Boards())
+    for (const engine::ScoreRecord& s : b.scores)
       out += "score " + b.id + ' ' + std::to_string(s.score) + ' ' + std::to_string(s.atMs) + '\n';
   return out;
 }
 
-std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text,
-                                                           std::string& why) {
+std::optional<engine::GameServicesRecords> FileGameServices::Parse(std::string_view text,
+                                                                   std::string& why) {
   if (text.substr(0, kMagic.size()) != kMagic) {
     why = "it does not start with \"skyfold-services 1\"";
     return std::nullopt;
   }
   text.remove_prefix(kMagic.size());
-  GameServicesRecords records;
+  engine::GameServicesRecords records;
   // The writer puts the achievements first, then each leaderboard's scores
   // together; anything else is not a file it wrote.
   bool scoresBegun = false;
@@ -104,13 +106,13 @@ std::optional<GameServicesRecords> FileGameServices::Parse(std::string_view text
     int64_t a = 0, b = 0;
     if (n == 3 && f[0] == "achievement") {
       if (scoresBegun) return bad("an achievement after the scores");
-      if (!GameServicesLimits::ValidId(f[1])) return bad("malformed achievement id");
+      if (!engine::GameServicesLimits::ValidId(f[1])) return bad("malformed achievement id");
       if (!ParseWhole(f[2], a)) return bad("malformed time");
       if (!records.ApplyProgress(f[1], 100.0, a)) return bad("achievement repeated or too many");
     } else if (n == 4 && f[0] == "score") {
-      if (!GameServicesLimits::ValidId(f[1])) return bad("malformed leaderboard id");
+      if (!engine::GameServicesLimits::ValidId(f[1])) return bad("malformed leaderboard id");
       if (!ParseWhole(f[2], a) || !ParseWhole(f[3], b)) return bad("malformed score or time");
-      const std::vector<ScoreRecord> before = records.Scores(f[1]);
+      const std::vector<engine::ScoreRecord> before = records.Scores(f[1]);
       if (f[1] != board && !before.empty()) return bad("a leaderboard's scores apart");
       scoresBegun = true;
       board = f[1];
@@ -135,16 +137,16 @@ bool FileGameServices::Authenticate() {
 }
 
 void FileGameServices::ReportScore(std::string_view leaderboard, int64_t score) {
-  if (!GameServicesLimits::ValidId(leaderboard)) {
-    Log::Error("game services: refused a score for a malformed leaderboard id");
+  if (!engine::GameServicesLimits::ValidId(leaderboard)) {
+    engine::Log::Error("game services: refused a score for a malformed leaderboard id");
     return;
   }
   if (records_.ApplyScore(leaderboard, score, Now())) Write();
 }
 
 void FileGameServices::ReportProgress(std::string_view achievement, double progress) {
-  if (!GameServicesLimits::ValidId(achievement)) {
-    Log::Error("game services: refused progress for a malformed achievement id");
+  if (!engine::GameServicesLimits::ValidId(achievement)) {
+    engine::Log::Error("game services: refused progress for a malformed achievement id");
     return;
   }
   if (records_.ApplyProgress(achievement, progress, Now())) Write();
@@ -156,4 +158,4 @@ void FileGameServices::Write() {
   AtomicWriteFile(path_, std::string_view(Serialize(records_)));
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -23,23 +23,23 @@
 #include "engine/MemoryGameServices.h"
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
 
-class FileGameServices final : public GameServices {
+class FileGameServices final : public engine::GameServices {
  public:
   static constexpr size_t kMaxFileSize = size_t(1) << 20;
 
   // Opens the records at path (a missing file is none yet). clock stamps new
   // records and must outlive the client; null stamps 0.
-  static std::unique_ptr<FileGameServices> Open(std::string path, const Clock* clock);
+  static std::unique_ptr<FileGameServices> Open(std::string path, const engine::Clock* clock);
 
   void Activate(bool debugLog) override;
   bool Authenticate() override;
   bool SignedIn() const override { return signedIn_; }
   void ReportScore(std::string_view leaderboard, int64_t score) override;
   void ReportProgress(std::string_view achievement, double progress) override;
-  std::vector<AchievementRecord> Unlocked() const override { return records_.Unlocked(); }
-  std::vector<ScoreRecord> Scores(std::string_view leaderboard) const override {
+  std::vector<engine::AchievementRecord> Unlocked() const override { return records_.Unlocked(); }
+  std::vector<engine::ScoreRecord> Scores(std::string_view leaderboard) const override {
     return records_.Scores(leaderboard);
   }
 
@@ -47,20 +47,21 @@ class FileGameServices final : public GameServices {
 
   // The file's text for a set of records, and back; Parse gives nullopt (with
   // why set) for anything that is not exactly such a text.
-  static std::string Serialize(const GameServicesRecords& records);
-  static std::optional<GameServicesRecords> Parse(std::string_view text, std::string& why);
+  static std::string Serialize(const engine::GameServicesRecords& records);
+  static std::optional<engine::GameServicesRecords> Parse(std::string_view text, std::string& why);
 
  private:
-  FileGameServices(std::string path, const Clock* clock) : path_(std::move(path)), clock_(clock) {}
+  FileGameServices(std::string path, const engine::Clock* clock)
+      : path_(std::move(path)), clock_(clock) {}
   void Load();
   void Write();
   int64_t Now() const { return clock_ ? clock_->NowLocalMs() : 0; }
 
   std::string path_;
-  const Clock* clock_;
-  GameServicesRecords records_;
+  const engine::Clock* clock_;
+  engine::GameServicesRecords records_;
   bool signedIn_ = false;
   bool debugLog_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "platform/common/Files.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 constexpr std::string_view kMagic = "skyfold-settings 1\n";
@@ -80,7 +80,7 @@ size_t Digits(size_t n) {
 
 }  // namespace
 
-size_t FileSettingsStore::EntryBytes(std::string_view key, const SettingValue& value) {
+size_t FileSettingsStore::EntryBytes(std::string_view key, const engine::SettingValue& value) {
   // As Serialize writes it: "k <length> <key> <value>\n".
   size_t n = 2 + Digits(key.size()) + 1 + key.size() + 1 + 1;
   if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -125,12 +125,13 @@ void FileSettingsStore::Load() {
 
   const std::string broken = BrokenName(path_);
   if (std::rename(path_.c_str(), broken.c_str()) != 0) {
-    Log::Error("settings store " + path_ + " is damaged (" + why +
-               ") and could not be moved aside (" + std::strerror(errno) + "); starting empty");
+    engine::Log::Error("settings store " + path_ + " is damaged (" + why +
+                       ") and could not be moved aside (" + std::strerror(errno) +
+                       "); starting empty");
     return;
   }
-  Log::Error("settings store " + path_ + " is damaged (" + why + "); kept it as " + broken +
-             " and started an empty store");
+  engine::Log::Error("settings store " + path_ + " is damaged (" + why + "); kept it as " + broken +
+                     " and started an empty store");
 }
 
 void FileSettingsStore::Serialize(const Values& values, std::string& out) {
@@ -188,7 +189,7 @@ std::optional<FileSettingsStore::Values> FileSettingsStore::Parse(std::string_vi
       return bad("malformed key");
     if (values.find(key) != values.end()) return bad("the key appears twice");
 
-    SettingValue value;
+    engine::SettingValue value;
     if (kind == 'i') {
       int32_t i = 0;
       if (!ParseWhole(in.Field(), i, 10)) return bad("not a 32-bit int");
@@ -238,7 +239,7 @@ std::string FileSettingsStore::GetString(std::string_view key, std::string_view 
   return v ? *v : std::string(def);
 }
 
-void FileSettingsStore::Set(std::string_view key, SettingValue value) {
+void FileSettingsStore::Set(std::string_view key, engine::SettingValue value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second.index() == value.index() && it->second == value &&
       !std::holds_alternative<float>(value))
@@ -247,9 +248,9 @@ void FileSettingsStore::Set(std::string_view key, SettingValue value) {
   // the write that would make it too large is refused and the store stays as it is.
   const size_t bytes = bytes_ - (it == values_.end() ? 0 : EntryBytes(key, it->second)) + EntryBytes(key, value);
   if (bytes > kMaxFileSize) {
-    Log::Error("settings store " + path_ + ": " + std::string(key).substr(0, 64) +
-               " is not stored: the store would be larger than its reader takes (" +
-               std::to_string(kMaxFileSize) + " bytes)");
+    engine::Log::Error("settings store " + path_ + ": " + std::string(key).substr(0, 64) +
+                       " is not stored: the store would be larger than its reader takes (" +
+                       std::to_string(kMaxFileSize) + " bytes)");
     return;
   }
   bytes_ = bytes;
@@ -293,4 +294,4 @@ void FileSettingsStore::Save() {
   if (onWritten_) onWritten_();
 }
 
-}  // namespace engine
+}  // namespace platform

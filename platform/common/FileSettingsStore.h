@@ -26,9 +26,9 @@
 
 #include "engine/SettingsStore.h"
 
-namespace engine {
+namespace platform {
 
-class FileSettingsStore final : public SettingsStore {
+class FileSettingsStore final : public engine::SettingsStore {
  public:
   // A store file larger than this is not ours and is not read into memory;
   // a write that would make the store's file larger is refused (an error
@@ -55,7 +55,7 @@ class FileSettingsStore final : public SettingsStore {
   // Writes the file when anything changed since the last good write; a failed
   // write logs an error and is tried again by the next Save.
   void Save() override;
-  std::map<std::string, SettingValue> Snapshot() const override {
+  std::map<std::string, engine::SettingValue> Snapshot() const override {
     return {values_.begin(), values_.end()};
   }
 
@@ -66,17 +66,17 @@ class FileSettingsStore final : public SettingsStore {
 
   // The file's text for a set of values, and back; Parse gives nullopt (with
   // why set) for anything that is not exactly such a text.
-  using Values = std::map<std::string, SettingValue, std::less<>>;
+  using Values = std::map<std::string, engine::SettingValue, std::less<>>;
   static void Serialize(const Values& values, std::string& out);
   static std::optional<Values> Parse(std::string_view text, std::string& why);
 
  private:
   explicit FileSettingsStore(std::string path) : path_(std::move(path)) {}
   void Load();
-  void Set(std::string_view key, SettingValue value);
+  void Set(std::string_view key, engine::SettingValue value);
 
   // The length of the entry's line in the file.
-  static size_t EntryBytes(std::string_view key, const SettingValue& value);
+  static size_t EntryBytes(std::string_view key, const engine::SettingValue& value);
 
   std::string path_;
   Values values_;
@@ -86,4 +86,4 @@ class FileSettingsStore final : public SettingsStore {
   std::function<void()> onWritten_;
 };
 
-}  // namespace engine
+}  // namespace platform

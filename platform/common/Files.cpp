@@ -12,7 +12,7 @@
 
 #include "engine/Log.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -36,7 +36,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 }
 
 bool Fail(const std::string& path, const char* step) {
-  Log::Error("could not write " + path + ": " + step + ": " + std::strerror(errno));
+  engine::Log::Error("could not write " + path + ": " + step + ": " + std::strerror(errno));
   return false;
 }
 
@@ -88,7 +88,7 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::string& path, siz
   // O_NONBLOCK: opening a FIFO planted under a save file's name must not hang the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT) Log::Error("could not open " + path + ": " + std::strerror(errno));
+    if (errno != ENOENT) engine::Log::Error("could not open " + path + ": " + std::strerror(errno));
     return std::nullopt;
   }
   struct Closer {
@@ -98,16 +98,16 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::string& path, siz
 
   struct stat st;
   if (::fstat(fd, &st) != 0) {
-    Log::Error("could not read " + path + ": " + std::strerror(errno));
+    engine::Log::Error("could not read " + path + ": " + std::strerror(errno));
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
-    Log::Error("could not read " + path + ": not a regular file");
+    engine::Log::Error("could not read " + path + ": not a regular file");
     return std::nullopt;
   }
   if (uint64_t(st.st_size) > maxBytes) {
-    Log::Error("refused to read " + path + ": " + std::to_string(st.st_size) +
-               " bytes, more than the limit of " + std::to_string(maxBytes));
+    engine::Log::Error("refused to read " + path + ": " + std::to_string(st.st_size) +
+                       " bytes, more than the limit of " + std::to_string(maxBytes));
     return std::nullopt;
   }
 
@@ -123,15 +123,15 @@ std::optional<std::vector<uint8_t>> ReadFileLimited(const std::string& path, siz
     ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("could not read " + path + ": " + std::strerror(errno));
+      engine::Log::Error("could not read " + path + ": " + std::strerror(errno));
       return std::nullopt;
     }
     if (n == 0) break;
     used += size_t(n);
   }
   if (used > maxBytes) {
-    Log::Error("refused to read " + path + ": it grew past the limit of " +
-               std::to_string(maxBytes) + " bytes");
+    engine::Log::Error("refused to read " + path + ": it grew past the limit of " +
+                       std::to_string(maxBytes) + " bytes");
     return std::nullopt;
   }
   bytes.resize(used);
@@ -155,4 +155,4 @@ std::string BrokenName(const std::string& path) {
   return name;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 // Writes bytes to "<path>.tmp-XXXXXX" beside the target, syncs it, renames it
 // over path and syncs the folder, so a crash at any moment leaves either the
@@ -32,4 +32,4 @@ bool PathExists(const std::string& path);
 // with "-2", "-3"... if that is taken.
 std::string BrokenName(const std::string& path);
 
-}  // namespace engine
+}  // namespace platform

@@ -9,13 +9,13 @@
 
 #include "engine/Log.h"
 
-namespace engine {
+namespace platform {
 
-std::unique_ptr<JournaledSettingsStore> JournaledSettingsStore::Open(SettingsStore& inner,
+std::unique_ptr<JournaledSettingsStore> JournaledSettingsStore::Open(engine::SettingsStore& inner,
                                                                      const std::string& journal) {
   const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("cannot open the flush journal " + journal + ": " + std::strerror(errno));
+    engine::Log::Error("cannot open the flush journal " + journal + ": " + std::strerror(errno));
     return nullptr;
   }
   return std::unique_ptr<JournaledSettingsStore>(new JournaledSettingsStore(inner, fd));
@@ -26,7 +26,7 @@ JournaledSettingsStore::~JournaledSettingsStore() {
 }
 
 std::string JournaledSettingsStore::SnapshotJson(
-    const std::map<std::string, SettingValue>& values) {
+    const std::map<std::string, engine::SettingValue>& values) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : values) {
     if (const auto* i = std::get_if<int32_t>(&value))
@@ -56,4 +56,4 @@ void JournaledSettingsStore::Save() {
   Append("flushed " + std::to_string(n) + "\n");
 }
 
-}  // namespace engine
+}  // namespace platform

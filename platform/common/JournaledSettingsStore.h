@@ -11,12 +11,12 @@
 
 #include "engine/SettingsStore.h"
 
-namespace engine {
+namespace platform {
 
-class JournaledSettingsStore final : public SettingsStore {
+class JournaledSettingsStore final : public engine::SettingsStore {
  public:
   // Null (after an error line) when the journal cannot be opened.
-  static std::unique_ptr<JournaledSettingsStore> Open(SettingsStore& inner,
+  static std::unique_ptr<JournaledSettingsStore> Open(engine::SettingsStore& inner,
                                                       const std::string& journal);
   ~JournaledSettingsStore() override;
 
@@ -38,18 +38,20 @@ class JournaledSettingsStore final : public SettingsStore {
   void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
   void DeleteAll() override { inner_.DeleteAll(); }
   void Save() override;
-  std::map<std::string, SettingValue> Snapshot() const override { return inner_.Snapshot(); }
+  std::map<std::string, engine::SettingValue> Snapshot() const override {
+    return inner_.Snapshot();
+  }
 
   // The store as the journal shows it: {"KEY": {"int": 3}, "KEY2": {"float": 0.5}, ...}.
-  static std::string SnapshotJson(const std::map<std::string, SettingValue>& values);
+  static std::string SnapshotJson(const std::map<std::string, engine::SettingValue>& values);
 
  private:
-  JournaledSettingsStore(SettingsStore& inner, int fd) : inner_(inner), fd_(fd) {}
+  JournaledSettingsStore(engine::SettingsStore& inner, int fd) : inner_(inner), fd_(fd) {}
   void Append(const std::string& line);
 
-  SettingsStore& inner_;
+  engine::SettingsStore& inner_;
   int fd_;
   long long flushes_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform

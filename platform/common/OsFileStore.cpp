@@ -2,7 +2,7 @@
 
 #include "platform/common/Files.h"
 
-namespace engine {
+namespace platform {
 
 bool OsFileStore::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes) {
   return AtomicWriteFile(path, bytes);
@@ -17,4 +17,4 @@ OsFileStore& OsFileStore::Shared() {
   return store;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -4,9 +4,9 @@
 
 #include "engine/FileStore.h"
 
-namespace engine {
+namespace platform {
 
-class OsFileStore final : public FileStore {
+class OsFileStore final : public engine::FileStore {
  public:
   bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes) override;
   std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes) override;
@@ -15,4 +15,4 @@ class OsFileStore final : public FileStore {
   static OsFileStore& Shared();
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace engine {
+namespace platform {
 namespace {
 
 // Blocks of 32 bytes to 8 KiB in powers of two, each behind a header that
@@ -154,4 +154,4 @@ bool ConfigureSqliteMemory() {
   return configured;
 }
 
-}  // namespace engine
+}  // namespace platform

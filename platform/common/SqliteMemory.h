@@ -7,10 +7,10 @@
 // no heap); only what does not fit (the page cache's first bulk block at open,
 // anything over 8 KiB, an exhausted arena) goes to the allocator SQLite had.
 
-namespace engine {
+namespace platform {
 
 // Installs the arena once per process, before SQLite's first use; false when
 // SQLite was already in use (then it keeps its own allocator).
 bool ConfigureSqliteMemory();
 
-}  // namespace engine
+}  // namespace platform

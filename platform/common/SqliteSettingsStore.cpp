@@ -13,7 +13,7 @@
 #include "platform/common/Files.h"
 #include "platform/common/SqliteMemory.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // Stored in the kind column; part of the file format, never renumber.
@@ -167,19 +167,19 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
     std::string broken;
     std::string moveWhy;
     if (!MoveAside(path, broken, moveWhy)) {
-      Log::Error("settings store " + path + " is damaged (" + why +
-                 ") and could not be moved aside (" + moveWhy +
-                 "); settings are kept in memory only");
+      engine::Log::Error("settings store " + path + " is damaged (" + why +
+                         ") and could not be moved aside (" + moveWhy +
+                         "); settings are kept in memory only");
       return store;
     }
-    Log::Error("settings store " + path + " is damaged (" + why + "); kept it as " + broken +
-               " and started an empty store");
+    engine::Log::Error("settings store " + path + " is damaged (" + why + "); kept it as " +
+                       broken + " and started an empty store");
     status = store->TryOpen(why);
   }
   if (status != OpenStatus::kOk) {
     store->Close();
-    Log::Error("settings store " + path + " cannot be opened (" + why +
-               "); settings are kept in memory only");
+    engine::Log::Error("settings store " + path + " cannot be opened (" + why +
+                       "); settings are kept in memory only");
     return store;
   }
   store->StartCheckpointer();
@@ -293,8 +293,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& why) {
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return failure(rc);
   if (skipped > 0) {
-    Log::Error("settings store " + path_ + ": skipped " + std::to_string(skipped) +
-               " unreadable entries");
+    engine::Log::Error("settings store " + path_ + ": skipped " + std::to_string(skipped) +
+                       " unreadable entries");
   }
 
   struct Cached {
@@ -405,9 +405,9 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
   return std::string(def);
 }
 
-SettingValue& SqliteSettingsStore::Slot(std::string_view key) {
+engine::SettingValue& SqliteSettingsStore::Slot(std::string_view key) {
   auto it = values_.find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), SettingValue()).first;
+  if (it == values_.end()) it = values_.emplace(std::string(key), engine::SettingValue()).first;
   dirty_.Add(key);
   return it->second;
 }
@@ -421,7 +421,7 @@ void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-  SettingValue& slot = Slot(key);
+  engine::SettingValue& slot = Slot(key);
   if (auto* s = std::get_if<std::string>(&slot)) {
     s->assign(value);  // reuses the old text's buffer
   } else {
@@ -450,12 +450,13 @@ void SqliteSettingsStore::Save() {
     // The writes stay dirty, so the next flush tries them again.
     if (busy) {
       if (!saveBusy_)
-        Log::Line("settings store " + path_ +
-                  " is in use by another program; changes are kept for the next save");
+        engine::Log::Line("settings store " + path_ +
+                          " is in use by another program; changes are kept for the next save");
       saveBusy_ = true;
       return;
     }
-    if (!saveFailing_) Log::Error("settings store " + path_ + " could not be saved: " + why);
+    if (!saveFailing_)
+      engine::Log::Error("settings store " + path_ + " could not be saved: " + why);
     saveFailing_ = true;
     return;
   }
@@ -492,7 +493,7 @@ bool SqliteSettingsStore::WriteDirty(std::string& why, bool& busy) {
       continue;
     }
     sqlite3_bind_text64(upsert_, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8);
-    const SettingValue& value = it->second;
+    const engine::SettingValue& value = it->second;
     if (auto* i = std::get_if<int32_t>(&value)) {
       sqlite3_bind_int(upsert_, 2, kKindInt);
       sqlite3_bind_int(upsert_, 3, *i);
@@ -526,8 +527,8 @@ void SqliteSettingsStore::DirtyKeys::Add(std::string_view key) {
   ++count_;
 }
 
-std::map<std::string, SettingValue> SqliteSettingsStore::Snapshot() const {
+std::map<std::string, engine::SettingValue> SqliteSettingsStore::Snapshot() const {
   return {values_.begin(), values_.end()};
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -23,9 +23,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace engine {
+namespace platform {
 
-class SqliteSettingsStore final : public SettingsStore {
+class SqliteSettingsStore final : public engine::SettingsStore {
  public:
   // Opens (or creates) the store at path. Never fails: a damaged file is moved
   // aside to "<path>.broken-YYYYMMDD-HHMMSS" and replaced by an empty store; a
@@ -51,7 +51,7 @@ class SqliteSettingsStore final : public SettingsStore {
   // frame must not stall): the writes are kept for the next Save, with one
   // log line while the lock lasts.
   void Save() override;
-  std::map<std::string, SettingValue> Snapshot() const override;
+  std::map<std::string, engine::SettingValue> Snapshot() const override;
 
   // False when the store fell back to memory and nothing will outlive the process.
   bool Persistent() const { return db_ != nullptr; }
@@ -71,7 +71,7 @@ class SqliteSettingsStore final : public SettingsStore {
   // busy: the write lock is held elsewhere (nothing was written).
   bool WriteDirty(std::string& why, bool& busy);
   // The value slot for key, created if missing, with the key marked dirty.
-  SettingValue& Slot(std::string_view key);
+  engine::SettingValue& Slot(std::string_view key);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -82,7 +82,7 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
 
-  std::map<std::string, SettingValue, std::less<>> values_;
+  std::map<std::string, engine::SettingValue, std::less<>> values_;
   // Keys changed since the last successful Save; a key missing from values_ is
   // a deletion.
   // Kept as a list whose texts are reused (a flush clears only the count), so
@@ -116,4 +116,4 @@ class SqliteSettingsStore final : public SettingsStore {
   bool saveBusy_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

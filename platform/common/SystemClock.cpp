@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace engine {
+namespace platform {
 
 int64_t SystemClock::LocalOffsetSeconds(int64_t utcSeconds) {
   const time_t t = time_t(utcSeconds);
@@ -26,4 +26,4 @@ int64_t SystemClock::NowLocalMs() const {
   return utcMs + LocalOffsetSeconds(utcSeconds) * 1000;
 }
 
-}  // namespace engine
+}  // namespace platform

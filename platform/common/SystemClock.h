@@ -6,9 +6,9 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
 
-class SystemClock final : public Clock {
+class SystemClock final : public engine::Clock {
  public:
   // Milliseconds since the Unix epoch plus the local time zone's offset from
   // UTC at this moment (daylight saving included).
@@ -19,4 +19,4 @@ class SystemClock final : public Clock {
   static int64_t LocalOffsetSeconds(int64_t utcSeconds);
 };
 
-}  // namespace engine
+}  // namespace platform

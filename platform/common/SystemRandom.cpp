@@ -2,7 +2,7 @@
 
 #include <random>
 
-namespace engine {
+namespace platform {
 
 void SystemRandomBytes(std::span<uint8_t> bytes) {
   // random_device reads the kernel's source (getrandom or /dev/urandom) here.
@@ -13,4 +13,4 @@ void SystemRandomBytes(std::span<uint8_t> bytes) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-namespace engine {
+namespace platform {
 
 void SystemRandomBytes(std::span<uint8_t> bytes);
 
-}  // namespace engine
+}  // namespace platform

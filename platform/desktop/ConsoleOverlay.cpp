@@ -10,7 +10,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // A row longer than this would wrap into the next one; it is cut instead.
@@ -36,14 +36,15 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-Text& AddRow(World& world, GameObject& panel, const char* name, int row, int rows) {
-  GameObject& o = world.CreateObject(name, &panel);
-  Text& t = o.AddComponent<Text>();
+engine::Text& AddRow(engine::World& world, engine::GameObject& panel, const char* name, int row,
+                     int rows) {
+  engine::GameObject& o = world.CreateObject(name, &panel);
+  engine::Text& t = o.AddComponent<engine::Text>();
   // Rows from the top of the panel down, with a margin at the sides.
-  t.anchorMin = Vec2(0, 1 - float(row + 1) / float(rows));
-  t.anchorMax = Vec2(1, 1 - float(row) / float(rows));
-  t.sizeDelta = Vec2(-48, 0);
-  t.align = Text::Align::Left;
+  t.anchorMin = engine::Vec2(0, 1 - float(row + 1) / float(rows));
+  t.anchorMax = engine::Vec2(1, 1 - float(row) / float(rows));
+  t.sizeDelta = engine::Vec2(-48, 0);
+  t.align = engine::Text::Align::Left;
   t.fontSize = 32;
   t.richText = false;  // JSON and typed text show as written
   t.raycastTarget = false;
@@ -52,18 +53,19 @@ Text& AddRow(World& world, GameObject& panel, const char* name, int row, int row
 
 }  // namespace
 
-ConsoleOverlay::ConsoleOverlay(World& world, Console& console) : world_(world), console_(console) {
+ConsoleOverlay::ConsoleOverlay(engine::World& world, engine::Console& console)
+    : world_(world), console_(console) {
   root_ = &world.CreateObject("ConsoleOverlay");
   root_->SetActive(false);
-  Canvas& canvas = root_->AddComponent<Canvas>();
+  engine::Canvas& canvas = root_->AddComponent<engine::Canvas>();
   canvas.sortOrder = kSortOrder;
 
-  GameObject& panel = world.CreateObject("ConsolePanel", root_);
-  Image& back = panel.AddComponent<Image>();
-  back.anchorMin = Vec2(0, 2.0f / 3.0f);
-  back.anchorMax = Vec2(1, 1);
-  back.sizeDelta = Vec2(0);
-  back.color = Color(0.04f, 0.05f, 0.09f, 0.8f);
+  engine::GameObject& panel = world.CreateObject("ConsolePanel", root_);
+  engine::Image& back = panel.AddComponent<engine::Image>();
+  back.anchorMin = engine::Vec2(0, 2.0f / 3.0f);
+  back.anchorMax = engine::Vec2(1, 1);
+  back.sizeDelta = engine::Vec2(0);
+  back.color = engine::Color(0.04f, 0.05f, 0.09f, 0.8f);
   back.raycastTarget = true;  // pointers on the panel stop there
 
   const int rows = int(kShownLines) + 1;
@@ -73,7 +75,7 @@ ConsoleOverlay::ConsoleOverlay(World& world, Console& console) : world_(world), 
   for (size_t i = 0; i < kShownLines; ++i)
     rows_[i] = &AddRow(world, panel, kRowNames[i], int(i), rows);
   prompt_ = &AddRow(world, panel, "ConsolePrompt", rows - 1, rows);
-  prompt_->color = Color(1, 0.85f, 0.35f, 1);
+  prompt_->color = engine::Color(1, 0.85f, 0.35f, 1);
   lines_.reserve(kShownLines + 1);
   Refresh();
   SetTextInput(false);
@@ -83,7 +85,7 @@ ConsoleOverlay::~ConsoleOverlay() {
   if (open_) SetTextInput(false);
 }
 
-InputSignals ConsoleOverlay::Apply(const SDL_Event& event, SdlInputMap& map, Input& input) {
+InputSignals ConsoleOverlay::Apply(const SDL_Event& event, SdlInputMap& map, engine::Input& input) {
   if (Handle(event)) return {};
   const InputSignals signals = map.Apply(event, input);
   if (signals.toggleConsole) Open();
@@ -224,4 +226,4 @@ void ConsoleOverlay::Refresh() {
   prompt_->SetText(shown_);
 }
 
-}  // namespace engine
+}  // namespace platform

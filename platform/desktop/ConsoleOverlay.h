@@ -25,6 +25,10 @@ class GameObject;
 class Text;
 class World;
 
+}  // namespace engine
+
+namespace platform {
+
 class ConsoleOverlay {
  public:
   static constexpr size_t kShownLines = 6;      // output lines kept and shown
@@ -33,14 +37,14 @@ class ConsoleOverlay {
 
   // Builds the overlay's canvas in world, switched off. Text input is off
   // until the overlay opens.
-  ConsoleOverlay(World& world, Console& console);
+  ConsoleOverlay(engine::World& world, engine::Console& console);
   ~ConsoleOverlay();
   ConsoleOverlay(const ConsoleOverlay&) = delete;
   ConsoleOverlay& operator=(const ConsoleOverlay&) = delete;
 
   // The window's event hook: the overlay takes what is its own, the rest goes
   // through map onto the game's input; the toggle signal opens it.
-  InputSignals Apply(const SDL_Event& event, SdlInputMap& map, Input& input);
+  InputSignals Apply(const SDL_Event& event, SdlInputMap& map, engine::Input& input);
   // True when the event was the overlay's (it never reaches the game).
   bool Handle(const SDL_Event& event);
 
@@ -52,7 +56,7 @@ class ConsoleOverlay {
   // Oldest first: the lines run ("> " and the line), what they printed and
   // their errors ("error: ...").
   const std::vector<std::string>& Lines() const { return lines_; }
-  GameObject& Root() const { return *root_; }
+  engine::GameObject& Root() const { return *root_; }
 
  private:
   void Type(std::string_view text);
@@ -61,15 +65,15 @@ class ConsoleOverlay {
   void AddOutput(std::string_view line);
   void Refresh();
 
-  World& world_;
-  Console& console_;
-  GameObject* root_ = nullptr;
-  std::array<Text*, kShownLines> rows_{};
-  Text* prompt_ = nullptr;
+  engine::World& world_;
+  engine::Console& console_;
+  engine::GameObject* root_ = nullptr;
+  std::array<engine::Text*, kShownLines> rows_{};
+  engine::Text* prompt_ = nullptr;
   bool open_ = false;
   std::string buffer_;
   std::vector<std::string> lines_;
   std::string shown_;  // scratch for a row's text
 };
 
-}  // namespace engine
+}  // namespace platform

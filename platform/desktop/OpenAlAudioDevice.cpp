@@ -14,7 +14,7 @@
 
 #include "engine/Log.h"
 
-namespace engine {
+namespace platform {
 
 namespace {
 constexpr const char* kSilentLine = "no sound device: the game runs silent";
@@ -100,7 +100,7 @@ OpenAlAudioDevice::OpenAlAudioDevice() {
   if (!context_) {
     if (device_) alcCloseDevice(device_);
     device_ = nullptr;
-    Log::Line(kSilentLine);
+    engine::Log::Line(kSilentLine);
     return;
   }
   if (const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
@@ -135,10 +135,10 @@ void OpenAlAudioDevice::MakeCurrent() const {
   if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
-unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
+unsigned OpenAlAudioDevice::Buffer(const engine::AudioClip& clip) {
   if (clip.id == 0) {
     // Without an id two clips could share a buffer; clips come from MakeClip.
-    Log::Error("audio: clip \"" + clip.name + "\" has no id and is not played");
+    engine::Log::Error("audio: clip \"" + clip.name + "\" has no id and is not played");
     return 0;
   }
   for (const auto& [id, buffer] : buffers_)
@@ -148,7 +148,7 @@ unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
   unsigned buffer = 0;
   if (clip.samples.empty() || clip.sampleRate <= 0 ||
       clip.samples.size() > size_t(INT_MAX) / sizeof(int16_t)) {
-    Log::Error("audio: clip \"" + clip.name + "\" has no playable samples");
+    engine::Log::Error("audio: clip \"" + clip.name + "\" has no playable samples");
   } else {
     scratch_.resize(clip.samples.size());
     std::transform(clip.samples.begin(), clip.samples.end(), scratch_.begin(), ToPcm16);
@@ -164,19 +164,19 @@ unsigned OpenAlAudioDevice::Buffer(const AudioClip& clip) {
         alDeleteBuffers(1, &id);
       }
     }
-    if (!buffer) Log::Error("audio: clip \"" + clip.name + "\" could not be uploaded");
+    if (!buffer) engine::Log::Error("audio: clip \"" + clip.name + "\" could not be uploaded");
   }
   buffers_.emplace_back(clip.id, buffer);
   return buffer;
 }
 
-void OpenAlAudioDevice::Preload(const AudioClip& clip) {
+void OpenAlAudioDevice::Preload(const engine::AudioClip& clip) {
   if (!context_ || !clip.Ready()) return;  // a pending clip is uploaded at its first play
   MakeCurrent();
   Buffer(clip);
 }
 
-OpenAlAudioDevice::Voice* OpenAlAudioDevice::FindClipVoice(const AudioSource& source) {
+OpenAlAudioDevice::Voice* OpenAlAudioDevice::FindClipVoice(const engine::AudioSource& source) {
   for (Voice& v : voices_)
     if (v.state != VoiceState::Free && v.owner == &source && !v.oneShot) return &v;
   return nullptr;
@@ -204,7 +204,7 @@ OpenAlAudioDevice::Voice* OpenAlAudioDevice::TakeVoice() {
   }
   if (!reportedFull_) {
     reportedFull_ = true;
-    Log::Error("audio: every voice is held by a playing clip; further sounds are dropped");
+    engine::Log::Error("audio: every voice is held by a playing clip; further sounds are dropped");
   }
   return nullptr;
 }
@@ -228,8 +228,8 @@ void OpenAlAudioDevice::ApplyGain(Voice& v) {
   alSourcef(v.al, AL_GAIN, gain);
 }
 
-void OpenAlAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot,
-                             float volume) {
+void OpenAlAudioDevice::Play(engine::AudioSource& source, const engine::AudioClip& clip,
+                             bool oneShot, float volume) {
   if (!context_) return;
   Unwait(source);
   if (!clip.Ready()) {
@@ -265,13 +265,13 @@ void OpenAlAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool on
   }
 }
 
-void OpenAlAudioDevice::Unwait(const AudioSource& source) {
+void OpenAlAudioDevice::Unwait(const engine::AudioSource& source) {
   waiting_.erase(
       std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.first == &source; }),
       waiting_.end());
 }
 
-void OpenAlAudioDevice::Stop(AudioSource& source) {
+void OpenAlAudioDevice::Stop(engine::AudioSource& source) {
   if (!context_) return;
   Unwait(source);
   MakeCurrent();
@@ -279,11 +279,11 @@ void OpenAlAudioDevice::Stop(AudioSource& source) {
     if (v.state != VoiceState::Free && v.owner == &source) Release(v);
 }
 
-void OpenAlAudioDevice::Forget(AudioSource& source) {
+void OpenAlAudioDevice::Forget(engine::AudioSource& source) {
   Stop(source);
 }
 
-void OpenAlAudioDevice::Pause(AudioSource& source, bool paused) {
+void OpenAlAudioDevice::Pause(engine::AudioSource& source, bool paused) {
   if (!context_) return;
   MakeCurrent();
   for (Voice& v : voices_) {
@@ -302,7 +302,7 @@ void OpenAlAudioDevice::Pause(AudioSource& source, bool paused) {
   }
 }
 
-void OpenAlAudioDevice::MixerChanged(const AudioMixer& mixer) {
+void OpenAlAudioDevice::MixerChanged(const engine::AudioMixer& mixer) {
   mixer_ = mixer;  // same names each time, so this reuses the copy's storage
   if (!context_) return;
   MakeCurrent();
@@ -332,7 +332,7 @@ int OpenAlAudioDevice::BusyVoices() const {
                            [](const Voice& v) { return v.state != VoiceState::Free; }));
 }
 
-float OpenAlAudioDevice::ClipGain(const AudioSource& source) const {
+float OpenAlAudioDevice::ClipGain(const engine::AudioSource& source) const {
   for (const Voice& v : voices_)
     if (v.state != VoiceState::Free && v.owner == &source && !v.oneShot) {
       MakeCurrent();
@@ -343,4 +343,4 @@ float OpenAlAudioDevice::ClipGain(const AudioSource& source) const {
   return -1;
 }
 
-}  // namespace engine
+}  // namespace platform

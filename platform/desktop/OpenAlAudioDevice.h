@@ -20,9 +20,9 @@
 
 #include "engine/Audio.h"
 
-namespace engine {
+namespace platform {
 
-class OpenAlAudioDevice final : public AudioDevice {
+class OpenAlAudioDevice final : public engine::AudioDevice {
  public:
   static constexpr int kVoices = 32;
 
@@ -32,18 +32,19 @@ class OpenAlAudioDevice final : public AudioDevice {
   OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
   OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
-  void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
-  void Stop(AudioSource& source) override;
-  void Pause(AudioSource& source, bool paused) override;
-  void MixerChanged(const AudioMixer& mixer) override;
-  void Forget(AudioSource& source) override;
+  void Play(engine::AudioSource& source, const engine::AudioClip& clip, bool oneShot,
+            float volume) override;
+  void Stop(engine::AudioSource& source) override;
+  void Pause(engine::AudioSource& source, bool paused) override;
+  void MixerChanged(const engine::AudioMixer& mixer) override;
+  void Forget(engine::AudioSource& source) override;
 
   // Once a frame: hands the voices of finished sounds back to the pool and
   // starts the loops whose clips have become ready.
   void Pump();
   // Uploads a clip ahead of its first play, so that play does not allocate
   // (a clip not yet Ready is left for its first play).
-  void Preload(const AudioClip& clip);
+  void Preload(const engine::AudioClip& clip);
 
   // A real device is open (false: everything is silently ignored).
   bool Audible() const { return context_ != nullptr; }
@@ -52,7 +53,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   // Voices sounding or held by a paused or looping source right now.
   int BusyVoices() const;
   // Gain the voice of source's clip plays at now (-1: it has none).
-  float ClipGain(const AudioSource& source) const;
+  float ClipGain(const engine::AudioSource& source) const;
 
  private:
   enum class VoiceState : uint8_t { Free, Playing, Held };
@@ -60,21 +61,21 @@ class OpenAlAudioDevice final : public AudioDevice {
     unsigned al = 0;
     VoiceState state = VoiceState::Free;
     bool oneShot = false;
-    AudioSource* owner = nullptr;
+    engine::AudioSource* owner = nullptr;
     float volume = 1;
     uint64_t started = 0;  // order of starting, to steal the oldest one-shot
   };
 
   void MakeCurrent() const;
   void CloseAll();
-  unsigned Buffer(const AudioClip& clip);
-  Voice* FindClipVoice(const AudioSource& source);
+  unsigned Buffer(const engine::AudioClip& clip);
+  Voice* FindClipVoice(const engine::AudioSource& source);
   Voice* TakeVoice();
   void Release(Voice& v);
   void Start(Voice& v);
   void ApplyGain(Voice& v);
   bool Finished(const Voice& v) const;
-  void Unwait(const AudioSource& source);
+  void Unwait(const engine::AudioSource& source);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
@@ -83,10 +84,10 @@ class OpenAlAudioDevice final : public AudioDevice {
   std::vector<std::pair<uint32_t, unsigned>> buffers_;  // clip id -> AL buffer
   std::vector<int16_t> scratch_;                        // conversion space for uploads
   // Loops asked to play before their clip was ready, with their volume.
-  std::vector<std::pair<AudioSource*, float>> waiting_;
-  AudioMixer mixer_;                                    // the volumes last reported
+  std::vector<std::pair<engine::AudioSource*, float>> waiting_;
+  engine::AudioMixer mixer_;  // the volumes last reported
   uint64_t starts_ = 0;
   bool reportedFull_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform {
 
 namespace {
 constexpr float kStrength = 0.75f;
@@ -57,4 +57,4 @@ void SdlHaptics::Vibrate(int milliseconds) {
   pulses_.push_back(milliseconds);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -12,9 +12,9 @@
 struct _SDL_Haptic;
 struct _SDL_GameController;
 
-namespace engine {
+namespace platform {
 
-class SdlHaptics final : public Haptics {
+class SdlHaptics final : public engine::Haptics {
  public:
   static constexpr size_t kKeptPulses = 256;
   static constexpr int kLongestMs = 2000;
@@ -41,4 +41,4 @@ class SdlHaptics final : public Haptics {
   std::vector<int> pulses_;
 };
 
-}  // namespace engine
+}  // namespace platform

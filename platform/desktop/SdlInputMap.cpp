@@ -2,7 +2,7 @@
 
 #include <SDL_mouse.h>
 
-namespace engine {
+namespace platform {
 
 void SdlInputMap::SetSizes(int drawableWidth, int drawableHeight, int windowWidth,
                            int windowHeight) {
@@ -14,12 +14,12 @@ void SdlInputMap::SetSizes(int drawableWidth, int drawableHeight, int windowWidt
   scaleY_ = windowHeight > 0 ? drawableH_ / float(windowHeight) : 1.0f;
 }
 
-Vec2 SdlInputMap::FromWindow(int x, int y) const {
-  return Vec2(float(x) * scaleX_, drawableH_ - float(y) * scaleY_);
+engine::Vec2 SdlInputMap::FromWindow(int x, int y) const {
+  return engine::Vec2(float(x) * scaleX_, drawableH_ - float(y) * scaleY_);
 }
 
-Vec2 SdlInputMap::FromNormalised(float x, float y) const {
-  return Vec2(x * drawableW_, drawableH_ - y * drawableH_);
+engine::Vec2 SdlInputMap::FromNormalised(float x, float y) const {
+  return engine::Vec2(x * drawableW_, drawableH_ - y * drawableH_);
 }
 
 int SdlInputMap::FingerDown(SDL_TouchID touch, SDL_FingerID finger) {
@@ -48,14 +48,14 @@ int SdlInputMap::FingerUp(SDL_TouchID touch, SDL_FingerID finger) {
 void SdlInputMap::LetGo(MappedInput& out) {
   // The ups for what is held now may never arrive, and a hold must not stick.
   // Off screen, so letting go never clicks the button under the pointer.
-  if (mouseDown_) out.Add({InputEvent::Kind::PointerUp, 0, Outside()});
+  if (mouseDown_) out.Add({engine::InputEvent::Kind::PointerUp, 0, Outside()});
   mouseDown_ = false;
   for (int i = 0; i < kMaxFingers; ++i) {
     Finger& f = fingers_[size_t(i)];
-    if (f.down) out.Add({InputEvent::Kind::PointerUp, i + 1, Outside()});
+    if (f.down) out.Add({engine::InputEvent::Kind::PointerUp, i + 1, Outside()});
     f.down = false;
   }
-  if (spaceDown_) out.Add({InputEvent::Kind::TouchRelease});
+  if (spaceDown_) out.Add({engine::InputEvent::Kind::TouchRelease});
   spaceDown_ = false;
 }
 
@@ -80,10 +80,10 @@ InputSignals SdlInputMap::Map(const SDL_Event& event, MappedInput& out) {
       if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
-        out.Add({InputEvent::Kind::PointerDown, 0, FromWindow(b.x, b.y)});
+        out.Add({engine::InputEvent::Kind::PointerDown, 0, FromWindow(b.x, b.y)});
       } else if (mouseDown_) {
         mouseDown_ = false;
-        out.Add({InputEvent::Kind::PointerUp, 0, FromWindow(b.x, b.y)});
+        out.Add({engine::InputEvent::Kind::PointerUp, 0, FromWindow(b.x, b.y)});
       }
       break;
     }
@@ -96,8 +96,8 @@ InputSignals SdlInputMap::Map(const SDL_Event& event, MappedInput& out) {
       const bool down = event.type == SDL_FINGERDOWN;
       const int id = down ? FingerDown(t.touchId, t.fingerId) : FingerUp(t.touchId, t.fingerId);
       if (id < 0) break;
-      out.Add({down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, id,
-               FromNormalised(t.x, t.y)});
+      out.Add({down ? engine::InputEvent::Kind::PointerDown : engine::InputEvent::Kind::PointerUp,
+               id, FromNormalised(t.x, t.y)});
       break;
     }
 
@@ -108,13 +108,13 @@ InputSignals SdlInputMap::Map(const SDL_Event& event, MappedInput& out) {
       const bool down = event.type == SDL_KEYDOWN;
       switch (k.keysym.scancode) {
         case SDL_SCANCODE_SPACE:
-          if (down && !spaceDown_) out.Add({InputEvent::Kind::TouchPress});
-          if (!down && spaceDown_) out.Add({InputEvent::Kind::TouchRelease});
+          if (down && !spaceDown_) out.Add({engine::InputEvent::Kind::TouchPress});
+          if (!down && spaceDown_) out.Add({engine::InputEvent::Kind::TouchRelease});
           spaceDown_ = down;
           break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
-          if (down) out.Add({InputEvent::Kind::Back});
+          if (down) out.Add({engine::InputEvent::Kind::Back});
           break;
         case SDL_SCANCODE_F11:
           signals.toggleFullscreen = down;
@@ -162,8 +162,8 @@ InputSignals SdlInputMap::Map(const SDL_Event& event, MappedInput& out) {
   return signals;
 }
 
-InputSignals SdlInputMap::Apply(const SDL_Event& event, Input& input) {
-  const Vec2 size(drawableW_, drawableH_);
+InputSignals SdlInputMap::Apply(const SDL_Event& event, engine::Input& input) {
+  const engine::Vec2 size(drawableW_, drawableH_);
   if (input.ScreenSize() != size) input.SetScreenSize(size);
   MappedInput mapped;
   const InputSignals signals = Map(event, mapped);
@@ -171,4 +171,4 @@ InputSignals SdlInputMap::Apply(const SDL_Event& event, Input& input) {
   return signals;
 }
 
-}  // namespace engine
+}  // namespace platform

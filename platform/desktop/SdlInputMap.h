@@ -16,7 +16,7 @@
 
 #include "engine/Input.h"
 
-namespace engine {
+namespace platform {
 
 // What the window loop acts on; several may come from one event.
 struct InputSignals {
@@ -31,9 +31,9 @@ struct InputSignals {
 // The game input one SDL event makes, in order.
 struct MappedInput {
   static constexpr size_t kMax = 16;
-  std::array<InputEvent, kMax> events{};
+  std::array<engine::InputEvent, kMax> events{};
   size_t count = 0;
-  void Add(const InputEvent& e) {
+  void Add(const engine::InputEvent& e) {
     if (count < kMax) events[count++] = e;
   }
 };
@@ -50,10 +50,10 @@ class SdlInputMap {
   InputSignals Map(const SDL_Event& event, MappedInput& out);
   // Map, with the input queued straight onto the game's input (and its
   // screen size kept equal to the drawable).
-  InputSignals Apply(const SDL_Event& event, Input& input);
+  InputSignals Apply(const SDL_Event& event, engine::Input& input);
 
   // The position queued for a pointer let go when the window loses focus.
-  static Vec2 Outside() { return Vec2(-1, -1); }
+  static engine::Vec2 Outside() { return engine::Vec2(-1, -1); }
 
  private:
   struct Finger {
@@ -61,8 +61,8 @@ class SdlInputMap {
     SDL_TouchID touch = 0;
     SDL_FingerID finger = 0;
   };
-  Vec2 FromWindow(int x, int y) const;
-  Vec2 FromNormalised(float x, float y) const;
+  engine::Vec2 FromWindow(int x, int y) const;
+  engine::Vec2 FromNormalised(float x, float y) const;
   int FingerDown(SDL_TouchID touch, SDL_FingerID finger);
   int FingerUp(SDL_TouchID touch, SDL_FingerID finger);
   void LetGo(MappedInput& out);
@@ -76,4 +76,4 @@ class SdlInputMap {
   std::array<Finger, kMaxFingers> fingers_{};
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/desktop/SdlTextPrompt.h"
 
-namespace engine {
+namespace platform {
 
 void SdlTextPrompt::Ask(std::string_view title, std::string_view current, size_t maxLength) {
   (void)title;  // the game shows its own
@@ -72,4 +72,4 @@ bool SdlTextPrompt::Poll(std::string& answer, bool& answered) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -11,9 +11,9 @@
 
 #include "engine/TextPrompt.h"
 
-namespace engine {
+namespace platform {
 
-class SdlTextPrompt final : public TextPrompt {
+class SdlTextPrompt final : public engine::TextPrompt {
  public:
   void Ask(std::string_view title, std::string_view current, size_t maxLength) override;
   bool Asking() const override { return asking_; }
@@ -35,4 +35,4 @@ class SdlTextPrompt final : public TextPrompt {
   std::string typed_;
 };
 
-}  // namespace engine
+}  // namespace platform

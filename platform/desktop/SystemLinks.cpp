@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace engine {
+namespace platform {
 
 namespace {
 // An address goes into the log readable and on one line, whatever it holds.
@@ -45,7 +45,7 @@ SystemLinks::SystemLinks(std::string opener, std::string pagesFolder)
 }
 
 std::string SystemLinks::PageAddress(std::string_view page) const {
-  if (pagesFolder_.empty() || !IsShippedPage(page)) return {};
+  if (pagesFolder_.empty() || !engine::IsShippedPage(page)) return {};
   std::error_code error;
   const std::filesystem::path file =
       std::filesystem::absolute(std::filesystem::path(pagesFolder_) /
@@ -80,17 +80,18 @@ void SystemLinks::Reap() {
 bool SystemLinks::Open(std::string_view url) {
   Reap();
   std::string address;
-  if (IsShippedPage(url)) {
+  if (engine::IsShippedPage(url)) {
     address = PageAddress(url);
     if (address.empty()) {
-      Log::Error("the game's page " + Printable(url) + " is not in " + Printable(pagesFolder_));
+      engine::Log::Error("the game's page " + Printable(url) + " is not in " +
+                         Printable(pagesFolder_));
       return false;
     }
-  } else if (IsWebAddress(url)) {
+  } else if (engine::IsWebAddress(url)) {
     address = url;
   } else {
-    Log::Error("refused to open a link that is neither http, https nor a shipped page: " +
-               Printable(url));
+    engine::Log::Error("refused to open a link that is neither http, https nor a shipped page: " +
+                       Printable(url));
     return false;
   }
   std::string program = opener_;
@@ -119,11 +120,11 @@ bool SystemLinks::Open(std::string_view url) {
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
   if (err != 0) {
-    Log::Error("could not start " + opener_ + " to open a link: " + std::strerror(err));
+    engine::Log::Error("could not start " + opener_ + " to open a link: " + std::strerror(err));
     return false;
   }
   children_.push_back(pid);
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -15,9 +15,9 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
 
-class SystemLinks final : public Links {
+class SystemLinks final : public engine::Links {
  public:
   // opener: the program to start, looked up on PATH unless it has a slash.
   // pagesFolder: where the shipped pages are (empty: none open).
@@ -45,4 +45,4 @@ class SystemLinks final : public Links {
   std::vector<pid_t> children_;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -15,7 +15,7 @@
 #include <vector>
 #endif
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -104,7 +104,7 @@ bool Window::Create(const WindowOptions& o) {
   const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   if (skipWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (started != 0) {
-    Log::Error(std::string("window: no video driver: ") + SDL_GetError());
+    engine::Log::Error(std::string("window: no video driver: ") + SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
@@ -123,7 +123,7 @@ bool Window::Create(const WindowOptions& o) {
     if (o.samples > 0 && attempt(es, 0)) break;
   }
   if (!window_) {
-    Log::Error("window: no OpenGL context:" + why);
+    engine::Log::Error("window: no OpenGL context:" + why);
     Destroy();
     return false;
   }
@@ -212,4 +212,4 @@ void* Window::GetProcAddress(const char* name) {
   return SDL_GL_GetProcAddress(name);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -15,7 +15,7 @@
 union SDL_Event;
 struct SDL_Window;
 
-namespace engine {
+namespace platform {
 
 struct WindowOptions {
   std::string title = "Skyfold";
@@ -93,4 +93,4 @@ class Window {
   EventHook hook_;
 };
 
-}  // namespace engine
+}  // namespace platform

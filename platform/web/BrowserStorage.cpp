@@ -18,7 +18,7 @@ EM_JS(void, skyfold_js_request_persistence, (), {
   }
 });
 
-namespace engine {
+namespace platform {
 
 void BrowserStorage::RequestSync() {
   skyfold_js_request_sync();
@@ -36,4 +36,4 @@ void BrowserStorage::RequestPersistence() {
   skyfold_js_request_persistence();
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -6,7 +6,7 @@
 // renamed or removed in the folder asks by itself (pre.js watches the file
 // system), so the save files need no flush of their own.
 
-namespace engine {
+namespace platform {
 
 class BrowserStorage {
  public:
@@ -23,4 +23,4 @@ class BrowserStorage {
   static void RequestPersistence();
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -5,7 +5,7 @@
 // The answer is copied out at once; the page frees its buffers after the call.
 extern "C" EMSCRIPTEN_KEEPALIVE void skyfold_http_done(uint32_t id, int status, const char* body,
                                                        int retryAfter, const char* error) {
-  engine::FetchHttp* current = engine::FetchHttp::current;
+  platform::FetchHttp* current = platform::FetchHttp::current;
   if (!current) return;
   engine::HttpResponse r;
   r.status = status;
@@ -48,7 +48,7 @@ EM_JS(void, skyfold_js_fetch, (uint32_t id, const char* method, const char* url,
           function(err) { done(0, '', -1, String((err && err.message) || err)); });
 });
 
-namespace engine {
+namespace platform {
 
 FetchHttp* FetchHttp::current = nullptr;
 
@@ -60,15 +60,15 @@ FetchHttp::~FetchHttp() {
   if (current == this) current = nullptr;
 }
 
-void FetchHttp::Start(uint32_t id, HttpRequest request) {
+void FetchHttp::Start(uint32_t id, engine::HttpRequest request) {
   skyfold_js_fetch(id, request.method.c_str(), request.url.c_str(), request.body.c_str());
 }
 
-void FetchHttp::Finished(uint32_t id, HttpResponse response) {
+void FetchHttp::Finished(uint32_t id, engine::HttpResponse response) {
   done_.emplace_back(id, std::move(response));
 }
 
-bool FetchHttp::Poll(uint32_t& id, HttpResponse& response) {
+bool FetchHttp::Poll(uint32_t& id, engine::HttpResponse& response) {
   if (done_.empty()) return false;
   id = done_.front().first;
   response = std::move(done_.front().second);
@@ -76,4 +76,4 @@ bool FetchHttp::Poll(uint32_t& id, HttpResponse& response) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -10,21 +10,21 @@
 
 #include "engine/Http.h"
 
-namespace engine {
+namespace platform {
 
-class FetchHttp final : public HttpTransport {
+class FetchHttp final : public engine::HttpTransport {
  public:
   FetchHttp();
   ~FetchHttp() override;
-  void Start(uint32_t id, HttpRequest request) override;
-  bool Poll(uint32_t& id, HttpResponse& response) override;
+  void Start(uint32_t id, engine::HttpRequest request) override;
+  bool Poll(uint32_t& id, engine::HttpResponse& response) override;
 
   // From the browser's callback.
-  void Finished(uint32_t id, HttpResponse response);
+  void Finished(uint32_t id, engine::HttpResponse response);
   static FetchHttp* current;  // the page has one
 
  private:
-  std::vector<std::pair<uint32_t, HttpResponse>> done_;
+  std::vector<std::pair<uint32_t, engine::HttpResponse>> done_;
 };
 
-}  // namespace engine
+}  // namespace platform

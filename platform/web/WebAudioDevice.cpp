@@ -18,7 +18,7 @@ EM_JS(void, skyfold_js_audio_suspend, (), {
   if (ctx && ctx.state == 'running') ctx.suspend().catch(function(){});
 });
 
-namespace engine {
+namespace platform {
 
 WebAudioDevice::WebAudioDevice() = default;
 WebAudioDevice::~WebAudioDevice() = default;
@@ -30,7 +30,7 @@ bool WebAudioDevice::Start() {
   Resume();
   if (mixer_) device_->MixerChanged(*mixer_);
   // The music and any other loop that began before the first touch.
-  std::vector<std::pair<AudioSource*, float>> waiting;
+  std::vector<std::pair<engine::AudioSource*, float>> waiting;
   waiting.swap(waiting_);
   for (auto& [source, volume] : waiting)
     if (source->clip && source->loop && source->IsPlaying())
@@ -50,13 +50,14 @@ void WebAudioDevice::Pump() {
   if (device_) device_->Pump();
 }
 
-void WebAudioDevice::Unwait(const AudioSource& source) {
+void WebAudioDevice::Unwait(const engine::AudioSource& source) {
   waiting_.erase(
       std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.first == &source; }),
       waiting_.end());
 }
 
-void WebAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
+void WebAudioDevice::Play(engine::AudioSource& source, const engine::AudioClip& clip, bool oneShot,
+                          float volume) {
   if (device_) {
     device_->Play(source, clip, oneShot, volume);
     return;
@@ -66,23 +67,23 @@ void WebAudioDevice::Play(AudioSource& source, const AudioClip& clip, bool oneSh
   if (source.loop) waiting_.emplace_back(&source, volume);
 }
 
-void WebAudioDevice::Stop(AudioSource& source) {
+void WebAudioDevice::Stop(engine::AudioSource& source) {
   Unwait(source);
   if (device_) device_->Stop(source);
 }
 
-void WebAudioDevice::Pause(AudioSource& source, bool paused) {
+void WebAudioDevice::Pause(engine::AudioSource& source, bool paused) {
   if (device_) device_->Pause(source, paused);
 }
 
-void WebAudioDevice::MixerChanged(const AudioMixer& mixer) {
+void WebAudioDevice::MixerChanged(const engine::AudioMixer& mixer) {
   mixer_ = &mixer;
   if (device_) device_->MixerChanged(mixer);
 }
 
-void WebAudioDevice::Forget(AudioSource& source) {
+void WebAudioDevice::Forget(engine::AudioSource& source) {
   Unwait(source);
   if (device_) device_->Forget(source);
 }
 
-}  // namespace engine
+}  // namespace platform

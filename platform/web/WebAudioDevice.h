@@ -13,11 +13,11 @@
 
 #include "engine/Audio.h"
 
-namespace engine {
+namespace platform {
 
 class OpenAlAudioDevice;
 
-class WebAudioDevice final : public AudioDevice {
+class WebAudioDevice final : public engine::AudioDevice {
  public:
   WebAudioDevice();
   ~WebAudioDevice() override;
@@ -35,19 +35,20 @@ class WebAudioDevice final : public AudioDevice {
   // Once a frame: voices of finished sounds go back to the pool.
   void Pump();
 
-  void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
-  void Stop(AudioSource& source) override;
-  void Pause(AudioSource& source, bool paused) override;
-  void MixerChanged(const AudioMixer& mixer) override;
-  void Forget(AudioSource& source) override;
+  void Play(engine::AudioSource& source, const engine::AudioClip& clip, bool oneShot,
+            float volume) override;
+  void Stop(engine::AudioSource& source) override;
+  void Pause(engine::AudioSource& source, bool paused) override;
+  void MixerChanged(const engine::AudioMixer& mixer) override;
+  void Forget(engine::AudioSource& source) override;
 
  private:
-  void Unwait(const AudioSource& source);
+  void Unwait(const engine::AudioSource& source);
 
   std::unique_ptr<OpenAlAudioDevice> device_;
-  const AudioMixer* mixer_ = nullptr;
+  const engine::AudioMixer* mixer_ = nullptr;
   // Sources that asked to loop before the device opened, with their volume.
-  std::vector<std::pair<AudioSource*, float>> waiting_;
+  std::vector<std::pair<engine::AudioSource*, float>> waiting_;
 };
 
-}  // namespace engine
+}  // namespace platform

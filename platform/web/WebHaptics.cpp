@@ -14,11 +14,11 @@ EM_JS(void, skyfold_js_vibrate, (int ms), {
   }
 });
 
-namespace engine {
+namespace platform {
 
 void WebHaptics::Vibrate(int milliseconds) {
   if (milliseconds <= 0) return;
   skyfold_js_vibrate(milliseconds);
 }
 
-}  // namespace engine
+}  // namespace platform

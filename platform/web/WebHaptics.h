@@ -4,11 +4,11 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
 
-class WebHaptics final : public Haptics {
+class WebHaptics final : public engine::Haptics {
  public:
   void Vibrate(int milliseconds) override;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -9,13 +9,13 @@
 EM_JS(void, skyfold_js_open, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
 
-namespace engine {
+namespace platform {
 
 bool WebLinks::Open(std::string_view url) {
   // A shipped page is a file beside the page, so its name opens as it is.
-  if (!IsLinkAddress(url)) {
-    Log::Error("links: refused to open \"" + std::string(url) +
-               "\": only http and https addresses and the game's own pages open");
+  if (!engine::IsLinkAddress(url)) {
+    engine::Log::Error("links: refused to open \"" + std::string(url) +
+                       "\": only http and https addresses and the game's own pages open");
     return false;
   }
   const std::string text(url);
@@ -23,4 +23,4 @@ bool WebLinks::Open(std::string_view url) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform

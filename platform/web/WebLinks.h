@@ -7,11 +7,11 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
 
-class WebLinks final : public Links {
+class WebLinks final : public engine::Links {
  public:
   bool Open(std::string_view url) override;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -16,7 +16,7 @@ EM_JS(char*, skyfold_js_prompt, (const char* title, const char* current, int max
   return p;
 });
 
-namespace engine {
+namespace platform {
 
 void WebPrompt::Ask(std::string_view title, std::string_view current, size_t maxLength) {
   const std::string t(title), c(current);
@@ -35,4 +35,4 @@ bool WebPrompt::Poll(std::string& answer, bool& answered) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform

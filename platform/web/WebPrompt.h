@@ -6,9 +6,9 @@
 
 #include "engine/TextPrompt.h"
 
-namespace engine {
+namespace platform {
 
-class WebPrompt final : public TextPrompt {
+class WebPrompt final : public engine::TextPrompt {
  public:
   void Ask(std::string_view title, std::string_view current, size_t maxLength) override;
   bool Asking() const override { return false; }
@@ -22,4 +22,4 @@ class WebPrompt final : public TextPrompt {
   std::string answer_;
 };
 
-}  // namespace engine
+}  // namespace platform

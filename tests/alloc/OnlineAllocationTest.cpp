@@ -53,7 +53,7 @@ struct OnlineScene {
 };
 
 TEST(OnlineAllocation, TheMenuWithAServerSetAllocatesNothing) {
-  engine::CurlHttp http;
+  platform::CurlHttp http;
   OnlineScene s(http);
   s.Tick(600);
   const long before = alloc::Allocations();

@@ -58,7 +58,7 @@ class StoreAllocation : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    store_ = engine::SqliteSettingsStore::Open((folder_ / "settings.db").string());
+    store_ = platform::SqliteSettingsStore::Open((folder_ / "settings.db").string());
     ASSERT_TRUE(store_->Persistent());
   }
   void TearDown() override {
@@ -73,7 +73,7 @@ class StoreAllocation : public ::testing::Test {
   static Count Now() { return {alloc::Allocations(), gSqliteAllocations.load()}; }
 
   std::filesystem::path folder_;
-  std::unique_ptr<engine::SqliteSettingsStore> store_;
+  std::unique_ptr<platform::SqliteSettingsStore> store_;
 };
 
 TEST_F(StoreAllocation, TheMenuAllocatesNothing) {
@@ -103,7 +103,7 @@ TEST_F(StoreAllocation, BusyPlayFlushingAtEveryCrystalAllocatesNothing) {
   EXPECT_FALSE(g.refs.gameManager->Dead);
   // The crystals were flushed to the file all along: a second connection reads them.
   EXPECT_GT(store_->GetInt(game::SaveKeys::kCrystals), crystals + 50);
-  const auto reader = engine::SqliteSettingsStore::Open((folder_ / "settings.db").string());
+  const auto reader = platform::SqliteSettingsStore::Open((folder_ / "settings.db").string());
   EXPECT_EQ(reader->GetInt(game::SaveKeys::kCrystals), store_->GetInt(game::SaveKeys::kCrystals));
 }
 

@@ -31,7 +31,7 @@ command -v python3 >/dev/null || skip "no python3 for the local web server"
 # with nothing changed it is a no-op.
 if command -v emcmake >/dev/null; then
   mkdir -p "$OUT"
-  "$ROOT/platform/web/build.sh" "$OUT" >"$OUT/e2e-build.log" 2>&1 ||
+  "$ROOT/app/web/build.sh" "$OUT" >"$OUT/e2e-build.log" 2>&1 ||
     { tail -n 40 "$OUT/e2e-build.log"; fail "the web build failed"; }
 elif [[ ! -f $OUT/skyfold.wasm ]]; then
   skip "no emscripten to build the web bundle and no bundle in $OUT"
@@ -71,7 +71,7 @@ done
 cp -rp "$OUT/pages" "$SITE/"
 
 # The server `./run web` uses, on a free loopback port; it reports the port it got.
-python3 "$ROOT/platform/web/serve.py" --port 0 "$SITE" >"$TMP/server.out" 2>"$TMP/server.log" &
+python3 "$ROOT/app/web/serve.py" --port 0 "$SITE" >"$TMP/server.out" 2>"$TMP/server.log" &
 SERVER=$!
 for _ in $(seq 100); do
   [[ -s $TMP/server.out ]] && break

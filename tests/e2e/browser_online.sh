@@ -30,7 +30,7 @@ command -v python3 >/dev/null || skip "no python3 for the local web server"
 [[ -x $SCORES ]] || fail "no score server at $SCORES (it is built with the game)"
 if command -v emcmake >/dev/null; then
   mkdir -p "$OUT"
-  "$ROOT/platform/web/build.sh" "$OUT" >"$OUT/e2e-online-build.log" 2>&1 ||
+  "$ROOT/app/web/build.sh" "$OUT" >"$OUT/e2e-online-build.log" 2>&1 ||
     { tail -n 40 "$OUT/e2e-online-build.log"; fail "the web build failed"; }
 elif [[ ! -f $OUT/skyfold.wasm ]]; then
   skip "no emscripten to build the web bundle and no bundle in $OUT"
@@ -58,7 +58,7 @@ wait_for() {
   return 1
 }
 
-python3 "$ROOT/platform/web/serve.py" --port 0 "$OUT" >"$TMP/web.out" 2>"$TMP/web.err" &
+python3 "$ROOT/app/web/serve.py" --port 0 "$OUT" >"$TMP/web.out" 2>"$TMP/web.err" &
 PIDS+=($!)
 PAGE=$(wait_for "$TMP/web.out" 'http://127\.0\.0\.1:[0-9]*/') || fail "the page server did not start: $(cat "$TMP/web.err")"
 "$SCORES" --db "$TMP/board.db" --port 0 >"$TMP/scores.out" 2>"$TMP/scores.err" &

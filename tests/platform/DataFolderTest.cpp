@@ -6,7 +6,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/DataFolder.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ TEST(DataFolderTest, TheProcessEnvironmentIsUsedWithoutALookup) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -9,18 +9,18 @@
 #include "platform/common/Files.h"
 #include "support/TestDoubles.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 class FileGameServicesTest : public ::testing::Test {
  protected:
   TempDir dir;
-  FixedClock clock;
+  engine::FixedClock clock;
   std::string path = dir / "services.txt";
 
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
   }
   std::vector<std::string> Broken() const {
     std::vector<std::string> names;
@@ -49,7 +49,7 @@ TEST_F(FileGameServicesTest, RecordsSurviveAReopenWithTheirTimes) {
   EXPECT_EQ(scores[0].score, 300);
   EXPECT_EQ(scores[0].atMs, 1767225660000);
   EXPECT_FALSE(again->SignedIn()) << "sign-in is per launch";
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
   EXPECT_EQ(ReadTestFile(path),
             "skyfold-services 1\n"
             "achievement skyfold.achievement.critique 1767225600000\n"
@@ -60,7 +60,7 @@ TEST_F(FileGameServicesTest, RecordsSurviveAReopenWithTheirTimes) {
 TEST_F(FileGameServicesTest, AMissingFileIsAQuietEmptyStart) {
   auto client = FileGameServices::Open(path, &clock);
   EXPECT_TRUE(client->Unlocked().empty());
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
   EXPECT_FALSE(PathExists(path)) << "nothing is written before a report";
 }
 
@@ -76,7 +76,7 @@ TEST_P(DamagedServicesFile, IsMovedAsideWithOneErrorLineAndTheClientStartsEmpty)
   EXPECT_EQ(ReadTestFile(Broken()[0]), GetParam()) << "the damaged file is kept as it was";
   EXPECT_FALSE(PathExists(path));
   int errors = 0;
-  for (const LogLine& l : Log::All()) errors += l.error ? 1 : 0;
+  for (const engine::LogLine& l : engine::Log::All()) errors += l.error ? 1 : 0;
   EXPECT_EQ(errors, 1);
   // The next report starts a good file again.
   client->ReportProgress("a", 100);
@@ -105,7 +105,7 @@ TEST_F(FileGameServicesTest, AFileTooLargeToBeOursIsMovedAsideUnread) {
 }
 
 TEST_F(FileGameServicesTest, TheTextReadsBackToTheSameRecords) {
-  GameServicesRecords r;
+  engine::GameServicesRecords r;
   r.ApplyProgress("x", 100, -5);
   r.ApplyScore("b", -3, 7);
   r.ApplyScore("b", 9, 8);
@@ -116,4 +116,4 @@ TEST_F(FileGameServicesTest, TheTextReadsBackToTheSameRecords) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

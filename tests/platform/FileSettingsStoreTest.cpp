@@ -9,7 +9,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/FileSettingsStore.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,10 +39,10 @@ class FileSettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.Ok());
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
   }
-  void TearDown() override { Log::SetEcho(true); }
+  void TearDown() override { engine::Log::SetEcho(true); }
   std::string StorePath() const { return dir_ / "settings.txt"; }
 
   TempDir dir_;
@@ -82,7 +82,7 @@ TEST_F(FileSettingsStoreTest, ValuesReadBackExactlyAfterReopening) {
   EXPECT_EQ(store->GetString(""), "empty key");
   EXPECT_EQ(store->GetString("Big"), big);
   EXPECT_EQ(store->Snapshot().size(), 11u);
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
 }
 
 TEST_F(FileSettingsStoreTest, AKeyHoldsOneKindAndOtherKindsReadAsTheDefault) {
@@ -174,12 +174,12 @@ TEST_F(FileSettingsStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& f : FilesStartingWith(dir_, "settings.txt")) fs::remove(dir_ / f);
-    Log::Clear();
+    engine::Log::Clear();
     WriteTestFile(StorePath(), c.text);
 
     auto store = FileSettingsStore::Open(StorePath());
     EXPECT_TRUE(store->Snapshot().empty());
-    EXPECT_TRUE(Log::HasErrors());
+    EXPECT_TRUE(engine::Log::HasErrors());
     const auto broken = FilesStartingWith(dir_, "settings.txt.broken-");
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_EQ(ReadTestFile(dir_ / broken[0]), c.text) << "the damaged file is kept as found";
@@ -227,7 +227,7 @@ TEST_F(FileSettingsStoreTest, AWriteTheReaderCouldNotTakeBackIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(StorePath());
-    Log::Clear();
+    engine::Log::Clear();
     {
       auto store = FileSettingsStore::Open(StorePath());
       store->SetInt("Crystals", 4780);
@@ -235,15 +235,16 @@ TEST_F(FileSettingsStoreTest, AWriteTheReaderCouldNotTakeBackIsRefused) {
       store->Save();
       EXPECT_LE(fs::file_size(StorePath()), FileSettingsStore::kMaxFileSize);
       bool said = false;
-      for (const auto& line : Log::All()) said |= line.error && line.text.find("is not stored") != std::string::npos;
+      for (const auto& line : engine::Log::All())
+        said |= line.error && line.text.find("is not stored") != std::string::npos;
       EXPECT_TRUE(said);
       store->SetInt("Crystals", 4790);  // later writes still go through
     }
-    Log::Clear();
+    engine::Log::Clear();
     auto again = FileSettingsStore::Open(StorePath());
     EXPECT_EQ(again->GetInt("Crystals"), 4790);
     EXPECT_TRUE(FilesStartingWith(dir_, "settings.txt.broken-").empty()) << "the store was moved aside";
-    for (const auto& line : Log::All()) EXPECT_FALSE(line.error) << line.text;
+    for (const auto& line : engine::Log::All()) EXPECT_FALSE(line.error) << line.text;
   }
   // A big value that shrinks, or is deleted, makes room again.
   auto store = FileSettingsStore::Open(StorePath());
@@ -262,7 +263,7 @@ TEST_F(FileSettingsStoreTest, AnOversizedFileIsNotReadButMovedAside) {
   fs::resize_file(StorePath(), FileSettingsStore::kMaxFileSize + 1);
   auto store = FileSettingsStore::Open(StorePath());
   EXPECT_TRUE(store->Snapshot().empty());
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
   EXPECT_EQ(FilesStartingWith(dir_, "settings.txt.broken-").size(), 1u);
 }
 
@@ -275,7 +276,7 @@ TEST_F(FileSettingsStoreTest, AFailedWriteIsReportedAndRetriedByTheNextSave) {
   WriteTestFile(StorePath() + "/inside", "x");
   store->SetInt("A", 2);
   store->Save();
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
   EXPECT_EQ(written, 0);
   EXPECT_TRUE(FilesStartingWith(dir_, "settings.txt.tmp").empty()) << "no temporary file is left";
 
@@ -290,8 +291,8 @@ TEST_F(FileSettingsStoreTest, AStoreInAMissingFolderWorksInMemoryAndSaysSo) {
   store->SetInt("A", 3);
   store->Save();
   EXPECT_EQ(store->GetInt("A"), 3);
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/Files.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,10 +24,10 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.Ok());
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
   }
-  void TearDown() override { Log::SetEcho(true); }
+  void TearDown() override { engine::Log::SetEcho(true); }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
@@ -50,7 +50,7 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesWithNothingLeftBeside) {
   ASSERT_TRUE(AtomicWriteFile(path, std::string_view()));
   EXPECT_EQ(ReadTestFile(path), "");
   EXPECT_EQ(Names(), std::vector<std::string>{"ColorDictionary.bin"});
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
 }
 
 TEST_F(FilesTest, AtomicWriteKeepsTheFilesPermissions) {
@@ -76,9 +76,9 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    Log::Clear();
+    engine::Log::Clear();
     bool ok = AtomicWriteFile(path, std::vector<uint8_t>(1 << 20, 'n'));
-    _exit(!ok && Log::HasErrors() ? 0 : 1);
+    _exit(!ok && engine::Log::HasErrors() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -94,10 +94,11 @@ TEST_F(FilesTest, AWriteThatCannotStartFailsWithAnErrorLine) {
   WriteTestFile(dir_ / "folder/inside", "kept");
   const std::string targets[] = {dir_ / "missing/f.bin", dir_ / "folder"};
   for (const std::string& target : targets) {
-    Log::Clear();
+    engine::Log::Clear();
     EXPECT_FALSE(AtomicWriteFile(target, std::string_view("new"))) << target;
-    ASSERT_TRUE(Log::HasErrors()) << target;
-    EXPECT_NE(Log::All().back().text.find(target), std::string::npos) << Log::All().back().text;
+    ASSERT_TRUE(engine::Log::HasErrors()) << target;
+    EXPECT_NE(engine::Log::All().back().text.find(target), std::string::npos)
+        << engine::Log::All().back().text;
   }
   EXPECT_EQ(ReadTestFile(dir_ / "folder/inside"), "kept");
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
@@ -109,10 +110,10 @@ TEST_F(FilesTest, ReadRefusesFilesOverTheLimit) {
   auto read = ReadFileLimited(path, 5000);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, std::vector<uint8_t>(5000, 'z'));
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
 
   EXPECT_EQ(ReadFileLimited(path, 4999), std::nullopt);
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
   EXPECT_EQ(ReadFileLimited(path, 0), std::nullopt);
 }
 
@@ -125,18 +126,18 @@ TEST_F(FilesTest, ReadEmptyFileIsPresentAndEmpty) {
 
 TEST_F(FilesTest, ReadOfAMissingFileIsAbsentAndQuiet) {
   EXPECT_EQ(ReadFileLimited(dir_ / "TextureDictionary.bin", 1024), std::nullopt);
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
 }
 
 TEST_F(FilesTest, ReadOfSomethingThatIsNotAFileIsAbsentAndNeverBlocks) {
   fs::create_directory(dir_ / "folder");
   ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);  // no writer: a plain open would hang
   for (const char* name : {"folder", "fifo"}) {
-    Log::Clear();
+    engine::Log::Clear();
     EXPECT_EQ(ReadFileLimited(dir_ / name, 1024), std::nullopt) << name;
-    EXPECT_TRUE(Log::HasErrors()) << name;
+    EXPECT_TRUE(engine::Log::HasErrors()) << name;
   }
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -23,7 +23,7 @@ std::string ReadAll(const std::string& path) {
 TEST(JournaledSettingsStoreTest, EachFlushIsAnnouncedWithTheWholeStoreAndConfirmed) {
   TempDir dir;
   engine::MemorySettingsStore inner;
-  auto store = engine::JournaledSettingsStore::Open(inner, dir / "journal");
+  auto store = platform::JournaledSettingsStore::Open(inner, dir / "journal");
   ASSERT_TRUE(store);
   store->SetInt("Crystals", 7);
   store->SetFloat("maxValue", 0.5f);
@@ -46,7 +46,7 @@ TEST(JournaledSettingsStoreTest, AJournalThatCannotBeOpenedIsAnErrorNotAStore) {
   TempDir dir;
   engine::MemorySettingsStore inner;
   engine::Log::Clear();
-  EXPECT_FALSE(engine::JournaledSettingsStore::Open(inner, dir / "no-such-folder/journal"));
+  EXPECT_FALSE(platform::JournaledSettingsStore::Open(inner, dir / "no-such-folder/journal"));
   EXPECT_TRUE(engine::Log::HasErrors());
 }
 

@@ -18,7 +18,7 @@
 #include "platform/TempDir.h"
 #include "platform/common/SqliteSettingsStore.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,15 +67,15 @@ class SqliteSettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.Ok());
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
     path_ = dir_ / "settings.db";
   }
-  void TearDown() override { Log::SetEcho(true); }
+  void TearDown() override { engine::Log::SetEcho(true); }
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
-    for (const LogLine& line : Log::All())
+    for (const engine::LogLine& line : engine::Log::All())
       if (line.error) out.push_back(line.text);
     return out;
   }
@@ -176,7 +176,7 @@ TEST_F(SqliteSettingsStoreTest, OverwriteChangesKindAndOtherKindsReadAsDefault) 
   store->SetFloat("Key", 0.5f);
   EXPECT_EQ(store->GetString("Key", "none"), "none");
   EXPECT_EQ(store->GetFloat("Key"), 0.5f);
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"Key", 0.5f}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"Key", 0.5f}}));
 }
 
 TEST_F(SqliteSettingsStoreTest, MissingKeyReadsAsTheGivenDefault) {
@@ -227,7 +227,7 @@ TEST_F(SqliteSettingsStoreTest, SaveIsDurableWhenTheProcessIsKilledRightAfter) {
     store.release();
   });
   auto store = SqliteSettingsStore::Open(path_);
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"Stage", 4}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"Stage", 4}}));
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -245,18 +245,18 @@ TEST_F(SqliteSettingsStoreTest, HasKeyDeleteKeyAndDeleteAllSeeUnsavedWritesAndPe
   store->Save();
   store.reset();
   store = SqliteSettingsStore::Open(path_);
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"B", 2}, {"C", 3}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"B", 2}, {"C", 3}}));
 
   // Erase everything, then write again before the flush: only the new key is left.
   store->DeleteAll();
   EXPECT_FALSE(store->HasKey("B"));
   store->SetInt("C", 30);
   store->DeleteKey("B");
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"C", 30}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"C", 30}}));
   store->Save();
   store.reset();
   store = SqliteSettingsStore::Open(path_);
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"C", 30}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"C", 30}}));
 }
 
 TEST_F(SqliteSettingsStoreTest, ACleanCloseKeepsWritesThatWereNeverFlushed) {
@@ -296,7 +296,7 @@ TEST_P(SqliteSettingsStoreDamagedTest, IsMovedAsideLoggedAndReplacedByAnEmptySto
   store->SetInt("Crystals", 9);
   store->Save();
   store.reset();
-  Log::Clear();
+  engine::Log::Clear();
   store = SqliteSettingsStore::Open(path_);
   EXPECT_EQ(store->GetInt("Crystals"), 9);
   EXPECT_TRUE(Errors().empty());
@@ -424,9 +424,9 @@ TEST_F(SqliteSettingsStoreTest, TheWriteAheadLogOfADamagedFileGoesWithIt) {
   EXPECT_TRUE(store->Snapshot().empty());
   store->SetInt("New", 1);
   store.reset();
-  Log::Clear();
+  engine::Log::Clear();
   store = SqliteSettingsStore::Open(path_);
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"New", 1}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"New", 1}}));
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -453,7 +453,7 @@ TEST_F(SqliteSettingsStoreTest, ALockedStoreIsLeftAloneAndKeptInMemory) {
   sqlite3_close(other);
   store = SqliteSettingsStore::Open(path_);
   EXPECT_TRUE(store->Persistent());
-  EXPECT_EQ(store->Snapshot(), (std::map<std::string, SettingValue>{{"Crystals", 77}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{{"Crystals", 77}}));
 }
 
 TEST_F(SqliteSettingsStoreTest, ASwitchTurnedOffInAForeignTableStaysOff) {
@@ -509,7 +509,7 @@ TEST_F(SqliteSettingsStoreTest, AFlushIntoAStoreLockedElsewhereNeitherWaitsNorLo
   EXPECT_LT(longest, std::chrono::milliseconds(50))
       << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
   size_t said = 0;
-  for (const LogLine& line : Log::All())
+  for (const engine::LogLine& line : engine::Log::All())
     if (line.text.find("in use by another program") != std::string::npos) ++said;
   EXPECT_EQ(said, 1u);  // once, not at every flush
   EXPECT_TRUE(Errors().empty());
@@ -576,8 +576,8 @@ TEST_F(SqliteSettingsStoreTest, RowsItCannotReadAreSkippedWithAnErrorLine) {
   sqlite3_close(db);
 
   auto store = SqliteSettingsStore::Open(path_);
-  EXPECT_EQ(store->Snapshot(),
-            (std::map<std::string, SettingValue>{{"Good", 5}, {"Text", std::string("ok")}}));
+  EXPECT_EQ(store->Snapshot(), (std::map<std::string, engine::SettingValue>{
+                                   {"Good", 5}, {"Text", std::string("ok")}}));
   std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("3"), std::string::npos) << errors[0];
@@ -585,9 +585,9 @@ TEST_F(SqliteSettingsStoreTest, RowsItCannotReadAreSkippedWithAnErrorLine) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
 
-namespace engine {
+namespace platform {
 namespace {
 
 // The log is folded into the file off the main loop: thousands of flushes of
@@ -635,4 +635,4 @@ TEST_F(SqliteSettingsStoreTest, ManyFlushesKeepTheWriteAheadLogSmallAndEveryValu
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/common/SystemClock.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 int64_t UtcNowMs() {
@@ -64,4 +64,4 @@ TEST_F(SystemClockTest, FollowsDaylightSavingTime) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

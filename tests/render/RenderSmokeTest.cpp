@@ -74,8 +74,8 @@ class RenderSmokeTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // No display needed: the offscreen driver renders through EGL.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    window_ = new engine::Window();
-    engine::WindowOptions o;
+    window_ = new platform::Window();
+    platform::WindowOptions o;
     o.hidden = true;
     o.vsync = false;
     o.width = kW;
@@ -88,7 +88,7 @@ class RenderSmokeTest : public ::testing::Test {
       return;
     }
     renderer_ = new GlRenderer();
-    if (!renderer_->Init(window_->IsEs(), &engine::Window::GetProcAddress)) {
+    if (!renderer_->Init(window_->IsEs(), &platform::Window::GetProcAddress)) {
       skip_ = "renderer did not start";
       return;
     }
@@ -178,7 +178,7 @@ class RenderSmokeTest : public ::testing::Test {
         << what << " (" << p.r << ", " << p.g << ", " << p.b << ")";
   }
 
-  static inline engine::Window* window_ = nullptr;
+  static inline platform::Window* window_ = nullptr;
   static inline GlRenderer* renderer_ = nullptr;
   static inline std::string skip_;
   std::unique_ptr<engine::World> world_;

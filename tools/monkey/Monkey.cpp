@@ -72,7 +72,7 @@ std::unique_ptr<engine::World> Launch(Phone& phone, QuitFlag& quit) {
   world->services.audio = &phone.audio;
   world->services.gameServices = phone.services.get();
   world->services.ads = phone.ads.get();
-  world->services.files = &engine::OsFileStore::Shared();
+  world->services.files = &platform::OsFileStore::Shared();
   world->services.dataFolder = phone.folder;
   phone.ads->Attach(*world);
   game::BuildScene(*world, phone.config);

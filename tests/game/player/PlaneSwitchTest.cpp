@@ -49,7 +49,7 @@ class PlaneSwitchTest : public ::testing::Test {
     folder = std::filesystem::temp_directory_path() /
              ("skyfold-planeswitch-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    world.services.files = &engine::OsFileStore::Shared();
+    world.services.files = &platform::OsFileStore::Shared();
     world.services.dataFolder = folder.string();
     for (std::string_view file : {SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
       ASSERT_TRUE(SaveFiles::WriteDictList(*world.services.files, folder.string(), file, record));

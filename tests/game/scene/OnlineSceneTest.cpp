@@ -83,7 +83,7 @@ class OnlineSceneTest : public ::testing::Test {
   void Launch(const std::string& server, bool sessions = false) {
     client = std::make_unique<ScoreClient>(ScoreClient::Setup{
         .server = server,
-        .files = &engine::OsFileStore::Shared(),
+        .files = &platform::OsFileStore::Shared(),
         .folder = dir.Path().string(),
         .clock = &clock,
         .transport = &http,
@@ -95,7 +95,7 @@ class OnlineSceneTest : public ::testing::Test {
     world->services.gameServices = &tap;
     world->services.online = client.get();
     world->services.prompt = &prompt;
-    world->services.files = &engine::OsFileStore::Shared();
+    world->services.files = &platform::OsFileStore::Shared();
     world->services.dataFolder = dir.Path().string();
     console = std::make_unique<engine::Console>(*world, 60);
     ASSERT_TRUE(RegisterOnlineCommands(*console, *client));

@@ -129,7 +129,8 @@ TEST_P(ShopSceneLaunchTextureTest, OnlyAnOwnedStoredTextureFliesFromLaunchOn) {
   if (!c.bought.empty()) record.PlaneTextureDictionary[0] = c.bought;
   if (c.inUse >= 0) record.LastTextureDictionary[0] = c.inUse;
   for (std::string_view file : {SaveFiles::kTextureDictionary, SaveFiles::kLastTextureDictionary})
-    ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), file, record));
+    ASSERT_TRUE(
+        SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(), file, record));
   store.SetInt(SaveKeys::kLastTexture, 3);
   store.SetInt(SaveKeys::kLastColor, 1);
   Launch();

@@ -39,7 +39,7 @@ class ScoreClientTest : public ::testing::Test {
     http.answers.clear();
     client = std::make_unique<ScoreClient>(ScoreClient::Setup{
         .server = std::move(server),
-        .files = &engine::OsFileStore::Shared(),
+        .files = &platform::OsFileStore::Shared(),
         .folder = dir.Path().string(),
         .clock = &clock,
         .transport = &http,

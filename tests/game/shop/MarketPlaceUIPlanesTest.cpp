@@ -129,8 +129,10 @@ TEST_F(MarketPlaceUIPlanesTest, FewerThanFivePlanesAreNoConnoisseurs) {
 TEST_F(MarketPlaceUIPlanesTest, ChoosingAnOwnedPlaneRestoresItsLastColourAndTexture) {
   OwnPlanes({3});
   const DictList last{.LastColorDictionary = {{3, 2}}, .LastTextureDictionary = {{3, 4}}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastColorDictionary, last));
-  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastTextureDictionary, last));
+  ASSERT_TRUE(SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(),
+                                       SaveFiles::kLastColorDictionary, last));
+  ASSERT_TRUE(SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(),
+                                       SaveFiles::kLastTextureDictionary, last));
   Launch();
   SetBalance(0);
   OpenShop();

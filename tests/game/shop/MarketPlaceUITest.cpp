@@ -268,7 +268,7 @@ TEST_F(MarketPlaceUITest, WhatIsPaidForIsOnDiskBeforeTheChargeIsFlushed) {
   };
   std::vector<Flush> flushes;
   const auto has = [&](std::string_view file, bool colour, int index) {
-    const auto r = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), file);
+    const auto r = SaveFiles::ReadDictList(platform::OsFileStore::Shared(), folder.string(), file);
     if (!r) return false;
     const auto& map = colour ? r->PlaneColorDictionary : r->PlaneTextureDictionary;
     const auto it = map.find(0);
@@ -311,10 +311,10 @@ class FillingDisk final : public engine::FileStore {
   bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes) override {
     if (writesLeft <= 0) return false;
     --writesLeft;
-    return engine::OsFileStore::Shared().WriteAtomic(path, bytes);
+    return platform::OsFileStore::Shared().WriteAtomic(path, bytes);
   }
   std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes) override {
-    return engine::OsFileStore::Shared().Read(path, maxBytes);
+    return platform::OsFileStore::Shared().Read(path, maxBytes);
   }
 };
 
@@ -350,7 +350,7 @@ TEST_F(MarketPlaceUITest, APurchaseTheSaveFilesCannotKeepIsRefusedAndNothingChar
     bool said = false;
     for (const auto& line : engine::Log::All()) said |= line.error && line.text.find("could not be saved") != std::string::npos;
     EXPECT_TRUE(said);
-    const DictList disk0 = SaveFiles::LoadAll(engine::OsFileStore::Shared(), folder.string());
+    const DictList disk0 = SaveFiles::LoadAll(platform::OsFileStore::Shared(), folder.string());
     const auto& kept = c.colour ? disk0.PlaneColorDictionary : disk0.PlaneTextureDictionary;
     EXPECT_FALSE(kept.count(0) && std::count(kept.at(0).begin(), kept.at(0).end(), c.colour ? 2 : 3))
         << "not owned at the next start either";
@@ -371,7 +371,8 @@ TEST_F(MarketPlaceUITest, AfterADamagedColourFileThePurchaseKeepsWhatItsTwinHeld
     std::filesystem::create_directories(folder);
     const DictList owned{.PlaneColorDictionary = {{0, {1, 2}}}, .LastColorDictionary = {{0, 2}}};
     for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary})
-      ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), name, owned));
+      ASSERT_TRUE(
+          SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(), name, owned));
     const auto path = SaveFiles::PathOf(folder.string(), damaged);
     std::vector<uint8_t> bytes = FileBytes(damaged);
     bytes[bytes.size() - 2] ^= 0x40;
@@ -383,7 +384,8 @@ TEST_F(MarketPlaceUITest, AfterADamagedColourFileThePurchaseKeepsWhatItsTwinHeld
     Tap("ColorButton3");
     Tap("BuyButton");
     for (std::string_view name : {SaveFiles::kColorDictionary, SaveFiles::kLastColorDictionary}) {
-      const auto r = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
+      const auto r =
+          SaveFiles::ReadDictList(platform::OsFileStore::Shared(), folder.string(), name);
       ASSERT_TRUE(r) << name;
       EXPECT_EQ(r->PlaneColorDictionary.at(0), (std::vector<int>{1, 2, 3})) << name;
     }
@@ -484,9 +486,12 @@ TEST_F(MarketPlaceUITest, ADamagedIndexInTheSaveFilesIsSkippedNotTrusted) {
   bad.PlaneColorDictionary = {{0, {1, 99}}};
   bad.LastColorDictionary = {{0, 99}, {1, -4}};
   bad.LastTextureDictionary = {{0, 1000}};
-  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kColorDictionary, bad));
-  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastColorDictionary, bad));
-  ASSERT_TRUE(SaveFiles::WriteDictList(engine::OsFileStore::Shared(), folder.string(), SaveFiles::kLastTextureDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(),
+                                       SaveFiles::kColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(),
+                                       SaveFiles::kLastColorDictionary, bad));
+  ASSERT_TRUE(SaveFiles::WriteDictList(platform::OsFileStore::Shared(), folder.string(),
+                                       SaveFiles::kLastTextureDictionary, bad));
   Launch();
   OpenShop();
   Tap("PlaneButton0");
@@ -536,7 +541,8 @@ TEST_F(MarketPlaceUITest, AKillDuringAPurchaseLeavesTheSaveFilesReadable) {
       engine::Log::Clear();
       if (FileBytes(name).empty()) continue;  // killed before this file's first write
       wrote = true;
-      const auto record = SaveFiles::ReadDictList(engine::OsFileStore::Shared(), folder.string(), name);
+      const auto record =
+          SaveFiles::ReadDictList(platform::OsFileStore::Shared(), folder.string(), name);
       ASSERT_TRUE(record) << name << " broken after round " << round;
       EXPECT_TRUE(record->LastColorDictionary.count(0)) << name;
     }

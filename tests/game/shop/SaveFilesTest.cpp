@@ -61,7 +61,7 @@ class SaveFilesTest : public testing::Test {
     return out;
   }
 
-  engine::OsFileStore files;
+  platform::OsFileStore files;
   fs::path folder_;
 };
 

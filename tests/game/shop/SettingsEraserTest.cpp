@@ -65,7 +65,7 @@ class SettingsEraserTest : public ::testing::Test {
     ASSERT_TRUE(dir.Ok());
     world.services.settings = &store;
     world.services.dataFolder = dir.Path().string();
-    world.services.files = &engine::OsFileStore::Shared();
+    world.services.files = &platform::OsFileStore::Shared();
   }
 };
 

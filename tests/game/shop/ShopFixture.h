@@ -71,7 +71,7 @@ class ShopFixture : public ::testing::Test {
     world->services.settings = &store;
     world->services.audio = &audio;
     world->services.dataFolder = folder.string();
-    world->services.files = &engine::OsFileStore::Shared();
+    world->services.files = &platform::OsFileStore::Shared();
     BuildScene(*world, *config);
     Record();  // the scene joins the seam to the services; these tests listen themselves
     gm = GameManager::ManagerInstance;

@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "platform/desktop/ConsoleOverlay.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 SDL_Event Key(SDL_Scancode code, bool down = true) {
@@ -45,9 +45,9 @@ SDL_Event Click(bool down) {
 class ConsoleOverlayTest : public ::testing::Test {
  protected:
   ConsoleOverlayTest() {
-    GameObject& canvas = world.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    touch = &world.CreateObject("Touch", &canvas).AddComponent<TouchControl>();
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    touch = &world.CreateObject("Touch", &canvas).AddComponent<engine::TouchControl>();
     console.AddCommand("echo", [this](const std::vector<std::string>& args, std::ostream& out) {
       echoed.push_back(args);
       out << "{\"echo\": " << args.size() << "}\n";
@@ -64,11 +64,11 @@ class ConsoleOverlayTest : public ::testing::Test {
     Send(Key(SDL_SCANCODE_RETURN));
   }
 
-  World world;
-  Console console{world, 60};
+  engine::World world;
+  engine::Console console{world, 60};
   ConsoleOverlay overlay{world, console};
   SdlInputMap map;
-  TouchControl* touch = nullptr;
+  engine::TouchControl* touch = nullptr;
   std::vector<std::vector<std::string>> echoed;
 };
 
@@ -79,8 +79,8 @@ TEST_F(ConsoleOverlayTest, BackquoteOpensAndClosesItAndOnlyTheOpenOverlayIsLive)
   EXPECT_TRUE(overlay.IsOpen());
   EXPECT_TRUE(overlay.Root().IsLive());
   // Its canvas draws over the game's.
-  std::vector<UIElement*> ui;
-  CollectUI(world, ui);
+  std::vector<engine::UIElement*> ui;
+  engine::CollectUI(world, ui);
   ASSERT_FALSE(ui.empty());
   EXPECT_EQ(&ui.back()->Object(), world.Find("ConsolePrompt"));
   // The backquote's own text never types.
@@ -94,8 +94,8 @@ TEST_F(ConsoleOverlayTest, BackquoteOpensAndClosesItAndOnlyTheOpenOverlayIsLive)
     EXPECT_FALSE(overlay.Root().IsLive()) << closer;
   }
   ui.clear();
-  CollectUI(world, ui);
-  for (UIElement* e : ui) EXPECT_NE(&e->Object(), world.Find("ConsolePrompt"));
+  engine::CollectUI(world, ui);
+  for (engine::UIElement* e : ui) EXPECT_NE(&e->Object(), world.Find("ConsolePrompt"));
 }
 
 TEST_F(ConsoleOverlayTest, EnterRunsTheEditedLineThroughTheConsole) {
@@ -103,7 +103,7 @@ TEST_F(ConsoleOverlayTest, EnterRunsTheEditedLineThroughTheConsole) {
   Type("echo  one twx");
   Send(Key(SDL_SCANCODE_BACKSPACE));
   Send(Typed("o \"a b\"  "));
-  EXPECT_EQ(world.Find("ConsolePrompt")->GetComponent<Text>()->GetText(),
+  EXPECT_EQ(world.Find("ConsolePrompt")->GetComponent<engine::Text>()->GetText(),
             "> echo  one two \"a b\"  ");
   Send(Key(SDL_SCANCODE_KP_ENTER));
 
@@ -112,9 +112,10 @@ TEST_F(ConsoleOverlayTest, EnterRunsTheEditedLineThroughTheConsole) {
   EXPECT_EQ(overlay.Buffer(), "");
   EXPECT_EQ(overlay.Lines(),
             (std::vector<std::string>{"> echo  one two \"a b\"", "{\"echo\": 3}"}));
-  EXPECT_EQ(world.Find("ConsoleLine5")->GetComponent<Text>()->GetText(), "> echo  one two \"a b\"");
-  EXPECT_EQ(world.Find("ConsoleLine6")->GetComponent<Text>()->GetText(), "{\"echo\": 3}");
-  EXPECT_EQ(world.Find("ConsolePrompt")->GetComponent<Text>()->GetText(), "> ");
+  EXPECT_EQ(world.Find("ConsoleLine5")->GetComponent<engine::Text>()->GetText(),
+            "> echo  one two \"a b\"");
+  EXPECT_EQ(world.Find("ConsoleLine6")->GetComponent<engine::Text>()->GetText(), "{\"echo\": 3}");
+  EXPECT_EQ(world.Find("ConsolePrompt")->GetComponent<engine::Text>()->GetText(), "> ");
 
   // A blank line runs nothing.
   Run("   ");
@@ -141,7 +142,7 @@ TEST_F(ConsoleOverlayTest, OnlyTheLastLinesAreKept) {
   ASSERT_EQ(overlay.Lines().size(), ConsoleOverlay::kShownLines);
   EXPECT_EQ(overlay.Lines().front(), "> echo 2");
   EXPECT_EQ(overlay.Lines().back(), "{\"echo\": 1}");
-  EXPECT_EQ(world.Find("ConsoleLine1")->GetComponent<Text>()->GetText(), "> echo 2");
+  EXPECT_EQ(world.Find("ConsoleLine1")->GetComponent<engine::Text>()->GetText(), "> echo 2");
 }
 
 TEST_F(ConsoleOverlayTest, BackspaceTakesWholeCharactersAndALineHasAnEnd) {
@@ -205,4 +206,4 @@ TEST_F(ConsoleOverlayTest, AHoldFromBeforeItOpenedIsStillLetGo) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

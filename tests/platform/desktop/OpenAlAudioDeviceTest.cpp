@@ -19,24 +19,24 @@
 #include "platform/desktop/ChildProcess.h"
 #include "platform/desktop/OpenAlAudioDevice.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kSilentLine = "no sound device: the game runs silent";
 
-AudioClipRef Tone(const char* name, float seconds) {
+engine::AudioClipRef Tone(const char* name, float seconds) {
   std::vector<float> s(size_t(44100 * seconds));
   for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(float(i) * 0.05f);
-  return MakeClip(name, 44100, std::move(s));
+  return engine::MakeClip(name, 44100, std::move(s));
 }
 
 void Sleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-AudioSource& MakeSource(World& world, const char* name, const char* group = "SFX") {
-  auto& s = world.CreateObject(name).AddComponent<AudioSource>();
+engine::AudioSource& MakeSource(engine::World& world, const char* name, const char* group = "SFX") {
+  auto& s = world.CreateObject(name).AddComponent<engine::AudioSource>();
   s.group = group;
   return s;
 }
@@ -49,14 +49,14 @@ bool Near(float a, float b) {
 
 TEST(OpenAlAudioDeviceTest, PlaysStopsPausesAndLoopsOnARealDevice) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
+    engine::Log::SetEcho(false);
     OpenAlAudioDevice device;
     r.Check(device.Audible(), "the null driver opens a device");
     r.Check(!device.DeviceName().empty(), "the device has a name");
     {
-      World world;
+      engine::World world;
       world.services.audio = &device;
-      AudioSource& music = MakeSource(world, "Music", "Music");
+      engine::AudioSource& music = MakeSource(world, "Music", "Music");
       music.clip = Tone("Loop", 0.1f);
       music.loop = true;
       music.volume = 0.8f;
@@ -86,7 +86,7 @@ TEST(OpenAlAudioDeviceTest, PlaysStopsPausesAndLoopsOnARealDevice) {
       r.Check(device.BusyVoices() == 0, "Stop gives the voice back");
       r.Check(device.ClipGain(music) < 0, "and the source has no clip voice");
 
-      AudioSource& sfx = MakeSource(world, "SFX");
+      engine::AudioSource& sfx = MakeSource(world, "SFX");
       sfx.PlayOneShot(Tone("Blip", 0.05f));
       sfx.PlayOneShot(Tone("Blip2", 0.05f));
       r.Check(device.BusyVoices() == 2, "one-shots overlap on voices of their own");
@@ -111,7 +111,7 @@ TEST(OpenAlAudioDeviceTest, PlaysStopsPausesAndLoopsOnARealDevice) {
       r.Check(device.BusyVoices() == 1, "a destroyed source's sounds end with it");
       r.Check(alGetError() == AL_NO_ERROR, "OpenAL reported no error");
     }
-    r.Check(!Log::HasErrors(), "nothing went to the error log");
+    r.Check(!engine::Log::HasErrors(), "nothing went to the error log");
   });
   EXPECT_EQ(failures, "");
 }
@@ -119,10 +119,10 @@ TEST(OpenAlAudioDeviceTest, PlaysStopsPausesAndLoopsOnARealDevice) {
 TEST(OpenAlAudioDeviceTest, APausedSourceHoldsItsOneShotsUntilItCarriesOn) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
     OpenAlAudioDevice device;
-    World world;
+    engine::World world;
     world.services.audio = &device;
-    AudioSource& sfx = MakeSource(world, "SFX");
-    const AudioClipRef blip = Tone("Blip", 0.05f);
+    engine::AudioSource& sfx = MakeSource(world, "SFX");
+    const engine::AudioClipRef blip = Tone("Blip", 0.05f);
     sfx.Pause();
     sfx.PlayOneShot(blip);
     Sleep(0.2);
@@ -145,18 +145,18 @@ TEST(OpenAlAudioDeviceTest, APausedSourceHoldsItsOneShotsUntilItCarriesOn) {
 
 TEST(OpenAlAudioDeviceTest, ThePoolIsFixedAndOneShotsGiveWayToClips) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
+    engine::Log::SetEcho(false);
     OpenAlAudioDevice device;
-    World world;
+    engine::World world;
     world.services.audio = &device;
-    const AudioClipRef longClip = Tone("Long", 3);
-    AudioSource& sfx = MakeSource(world, "SFX");
+    const engine::AudioClipRef longClip = Tone("Long", 3);
+    engine::AudioSource& sfx = MakeSource(world, "SFX");
     for (int i = 0; i < 40; ++i) sfx.PlayOneShot(longClip);
     r.Check(device.BusyVoices() == OpenAlAudioDevice::kVoices, "one-shots fill the pool, no more");
 
-    std::vector<AudioSource*> loops;
+    std::vector<engine::AudioSource*> loops;
     for (int i = 0; i < OpenAlAudioDevice::kVoices + 2; ++i) {
-      AudioSource& s = MakeSource(world, "Loop");
+      engine::AudioSource& s = MakeSource(world, "Loop");
       s.clip = longClip;
       s.loop = true;
       s.Play();
@@ -167,7 +167,7 @@ TEST(OpenAlAudioDeviceTest, ThePoolIsFixedAndOneShotsGiveWayToClips) {
             "clips took the one-shots' voices");
     r.Check(device.ClipGain(*loops[OpenAlAudioDevice::kVoices]) < 0, "a clip too many is dropped");
     int errors = 0;
-    for (const LogLine& l : Log::All()) errors += l.error;
+    for (const engine::LogLine& l : engine::Log::All()) errors += l.error;
     r.Check(errors == 1, "running out is reported once, not per sound");
     loops[0]->Stop();
     loops.back()->Play();
@@ -179,12 +179,12 @@ TEST(OpenAlAudioDeviceTest, ThePoolIsFixedAndOneShotsGiveWayToClips) {
 TEST(OpenAlAudioDeviceTest, AWarmDeviceDoesNotAllocate) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
     OpenAlAudioDevice device;
-    World world;
+    engine::World world;
     world.services.audio = &device;
-    AudioSource& sfx = MakeSource(world, "SFX");
-    AudioSource& music = MakeSource(world, "Music", "Music");
-    const AudioClipRef blip = Tone("Blip", 0.02f);
-    const AudioClipRef loop = Tone("Loop", 0.5f);
+    engine::AudioSource& sfx = MakeSource(world, "SFX");
+    engine::AudioSource& music = MakeSource(world, "Music", "Music");
+    const engine::AudioClipRef blip = Tone("Blip", 0.02f);
+    const engine::AudioClipRef loop = Tone("Loop", 0.5f);
     music.clip = loop;
     music.loop = true;
     device.Preload(*blip);
@@ -210,22 +210,24 @@ TEST(OpenAlAudioDeviceTest, AWarmDeviceDoesNotAllocate) {
 
 TEST(OpenAlAudioDeviceTest, BadClipsAreReportedOnceAndNotPlayed) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
+    engine::Log::SetEcho(false);
     OpenAlAudioDevice device;
-    World world;
+    engine::World world;
     world.services.audio = &device;
-    AudioSource& sfx = MakeSource(world, "SFX");
-    const AudioClipRef empty = MakeClip("Empty", 44100, {});
-    const AudioClipRef noRate = MakeClip("NoRate", 0, std::vector<float>(100, 0.1f));
+    engine::AudioSource& sfx = MakeSource(world, "SFX");
+    const engine::AudioClipRef empty = engine::MakeClip("Empty", 44100, {});
+    const engine::AudioClipRef noRate =
+        engine::MakeClip("NoRate", 0, std::vector<float>(100, 0.1f));
     for (int i = 0; i < 3; ++i) {
       sfx.PlayOneShot(empty);
       sfx.PlayOneShot(noRate);
     }
     r.Check(device.BusyVoices() == 0, "nothing played");
-    r.Check(Log::All().size() == 2,
-            "one line per bad clip, got " + std::to_string(Log::All().size()));
+    r.Check(engine::Log::All().size() == 2,
+            "one line per bad clip, got " + std::to_string(engine::Log::All().size()));
     // Out-of-range and NaN samples are clipped, not wrapped round.
-    const AudioClipRef wild = MakeClip("Wild", 44100, {NAN, 4.0f, -4.0f, INFINITY, 0.5f});
+    const engine::AudioClipRef wild =
+        engine::MakeClip("Wild", 44100, {NAN, 4.0f, -4.0f, INFINITY, 0.5f});
     sfx.PlayOneShot(wild);
     r.Check(device.BusyVoices() == 1, "a clip with wild samples still plays");
     r.Check(alGetError() == AL_NO_ERROR, "OpenAL reported no error");
@@ -238,22 +240,23 @@ TEST(OpenAlAudioDeviceTest, BadClipsAreReportedOnceAndNotPlayed) {
 // there (unless stopped meanwhile), and a bad clip is still reported.
 TEST(OpenAlAudioDeviceTest, PendingClipsWaitForTheirSamples) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "null"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
+    engine::Log::SetEcho(false);
     OpenAlAudioDevice device;
-    World world;
+    engine::World world;
     world.services.audio = &device;
-    const std::shared_ptr<AudioClip> loop = MakePendingClip("Loop", 44100, 4410);
-    const std::shared_ptr<AudioClip> stopped = MakePendingClip("Stopped", 44100, 4410);
-    const std::shared_ptr<AudioClip> blip = MakePendingClip("Blip", 44100, 441);
-    AudioSource& music = MakeSource(world, "Music", "Music");
+    const std::shared_ptr<engine::AudioClip> loop = engine::MakePendingClip("Loop", 44100, 4410);
+    const std::shared_ptr<engine::AudioClip> stopped =
+        engine::MakePendingClip("Stopped", 44100, 4410);
+    const std::shared_ptr<engine::AudioClip> blip = engine::MakePendingClip("Blip", 44100, 441);
+    engine::AudioSource& music = MakeSource(world, "Music", "Music");
     music.clip = loop;
     music.loop = true;
     music.Play();
-    AudioSource& other = MakeSource(world, "Other", "Music");
+    engine::AudioSource& other = MakeSource(world, "Other", "Music");
     other.clip = stopped;
     other.loop = true;
     other.Play();
-    AudioSource& sfx = MakeSource(world, "SFX");
+    engine::AudioSource& sfx = MakeSource(world, "SFX");
     sfx.PlayOneShot(blip);
     r.Check(music.IsPlaying(), "the game sees the loop playing");
     r.Check(device.BusyVoices() == 0, "nothing sounds before the samples");
@@ -270,7 +273,7 @@ TEST(OpenAlAudioDeviceTest, PendingClipsWaitForTheirSamples) {
     r.Check(device.BusyVoices() == 1, "the one-shot asked for before them is missed");
     sfx.PlayOneShot(blip);
     r.Check(device.BusyVoices() == 2, "a one-shot after them plays");
-    r.Check(!Log::HasErrors(), "waiting is no error");
+    r.Check(!engine::Log::HasErrors(), "waiting is no error");
   });
   EXPECT_EQ(failures, "");
 }
@@ -279,17 +282,18 @@ TEST(OpenAlAudioDeviceTest, PendingClipsWaitForTheirSamples) {
 
 TEST(OpenAlAudioDeviceTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "nonexistent"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
     auto device = std::make_unique<OpenAlAudioDevice>();
     r.Check(!device->Audible(), "no device opened");
-    r.Check(Log::All().size() == 1 && Log::All()[0].text == kSilentLine && !Log::All()[0].error,
+    r.Check(engine::Log::All().size() == 1 && engine::Log::All()[0].text == kSilentLine &&
+                !engine::Log::All()[0].error,
             "one plain line says the game runs silent");
     {
-      World world;
+      engine::World world;
       world.services.audio = device.get();
-      AudioSource& music = MakeSource(world, "Music", "Music");
-      AudioSource& sfx = MakeSource(world, "SFX");
+      engine::AudioSource& music = MakeSource(world, "Music", "Music");
+      engine::AudioSource& sfx = MakeSource(world, "SFX");
       music.clip = game::MakeSound("MenuMusic");
       music.loop = true;
       device->Preload(*music.clip);
@@ -309,7 +313,7 @@ TEST(OpenAlAudioDeviceTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
       r.Check(device->ClipGain(music) < 0, "nothing plays");
     }
     device.reset();
-    r.Check(Log::All().size() == 1, "and says nothing more");
+    r.Check(engine::Log::All().size() == 1, "and says nothing more");
   });
   EXPECT_EQ(failures, "");
 }
@@ -317,7 +321,7 @@ TEST(OpenAlAudioDeviceTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
 // OpenAL's own chatter is quietened, unless the user asked for it.
 TEST(OpenAlAudioDeviceTest, OpenAlsLogLevelIsQuietUnlessTheUserChoseOne) {
   const std::string failures = RunInChild({{"ALSOFT_DRIVERS", "alsa"}}, [](ChildReport& r) {
-    Log::SetEcho(false);
+    engine::Log::SetEcho(false);
     TempDir dir;
     const std::string errPath = dir / "stderr";
     const int fd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -400,9 +404,9 @@ TEST(OpenAlAudioDeviceTest, WhatIsHeardFollowsTheMixer) {
       auto device = std::make_unique<OpenAlAudioDevice>();
       r.Check(device->Audible(), "the wave writer opens");
       {
-        World world;
+        engine::World world;
         world.services.audio = device.get();
-        AudioSource& sfx = MakeSource(world, "CrystalSource");
+        engine::AudioSource& sfx = MakeSource(world, "CrystalSource");
         sfx.clip = game::MakeSound("Crystal");
         world.Mixer().SetFloat(c.param, c.db);
         world.Tick(kFrame);
@@ -424,4 +428,4 @@ TEST(OpenAlAudioDeviceTest, WhatIsHeardFollowsTheMixer) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/desktop/SdlHaptics.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // These describe the machine with no rumble device, the usual desktop; one
@@ -33,4 +33,4 @@ TEST_F(SdlHapticsTest, OnlyTheLatestPulsesAreKept) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

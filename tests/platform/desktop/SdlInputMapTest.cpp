@@ -9,10 +9,10 @@
 #include "support/AllocCounter.h"
 #include "platform/desktop/SdlInputMap.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
-using Kind = InputEvent::Kind;
+using Kind = engine::InputEvent::Kind;
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e;
@@ -64,7 +64,7 @@ SDL_Event Plain(Uint32 type) {
 std::string Describe(const MappedInput& m, const InputSignals& s) {
   std::ostringstream out;
   for (size_t i = 0; i < m.count; ++i) {
-    const InputEvent& e = m.events[i];
+    const engine::InputEvent& e = m.events[i];
     switch (e.kind) {
       case Kind::PointerDown:
       case Kind::PointerUp:
@@ -223,11 +223,11 @@ TEST(SdlInputMapTest, SizesThatSayNothingKeepTheLastRealOnes) {
 }
 
 TEST(SdlInputMapTest, ApplyQueuesOntoTheGameAndKeepsItsScreenSize) {
-  World world;
+  engine::World world;
   SdlInputMap map;
   map.SetSizes(1080, 1920, 540, 960);
   EXPECT_TRUE(map.Apply(Plain(SDL_QUIT), world.GetInput()).quit);
-  EXPECT_EQ(world.GetInput().ScreenSize(), Vec2(1080, 1920));
+  EXPECT_EQ(world.GetInput().ScreenSize(), engine::Vec2(1080, 1920));
   map.Apply(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), world.GetInput());
   world.Tick(1.0f / 60);
   EXPECT_TRUE(world.GetInput().BackKeyDown());
@@ -236,7 +236,7 @@ TEST(SdlInputMapTest, ApplyQueuesOntoTheGameAndKeepsItsScreenSize) {
 }
 
 TEST(SdlInputMapTest, MappingAllocatesNothing) {
-  World world;
+  engine::World world;
   SdlInputMap map = HighDpi();
   const SDL_Event events[] = {
       Mouse(SDL_MOUSEBUTTONDOWN, 10, 10),    Mouse(SDL_MOUSEBUTTONUP, 10, 10),
@@ -255,4 +255,4 @@ TEST(SdlInputMapTest, MappingAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace engine {
+namespace platform {
 namespace {
 
 SDL_Event Text(const char* text) {
@@ -58,4 +58,4 @@ TEST(SdlTextPrompt, EscapeCancels) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/TempDir.h"
 #include "platform/desktop/SystemLinks.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,10 +53,10 @@ bool ReapAll(SystemLinks& links) {
 class SystemLinksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
   }
-  void TearDown() override { Log::Clear(); }
+  void TearDown() override { engine::Log::Clear(); }
 };
 
 TEST_F(SystemLinksTest, WebAddressesReachTheOpenerAsOneUntouchedArgument) {
@@ -76,7 +76,7 @@ TEST_F(SystemLinksTest, WebAddressesReachTheOpenerAsOneUntouchedArgument) {
     EXPECT_EQ(calls[0], std::string("1\n") + url);
     EXPECT_FALSE(std::filesystem::exists(opener.File("pwned")));
   }
-  EXPECT_FALSE(Log::HasErrors());
+  EXPECT_FALSE(engine::Log::HasErrors());
 }
 
 TEST_F(SystemLinksTest, AnythingElseIsRefusedWithALineAndStartsNothing) {
@@ -101,12 +101,12 @@ TEST_F(SystemLinksTest, AnythingElseIsRefusedWithALineAndStartsNothing) {
   FakeOpener opener;
   SystemLinks links(opener.Path());
   for (const char* url : refused) {
-    Log::Clear();
+    engine::Log::Clear();
     EXPECT_FALSE(links.Open(url)) << url;
-    ASSERT_EQ(Log::All().size(), 1u) << url;
-    EXPECT_TRUE(Log::All()[0].error) << url;
+    ASSERT_EQ(engine::Log::All().size(), 1u) << url;
+    EXPECT_TRUE(engine::Log::All()[0].error) << url;
     // The line stays one line, whatever the address held.
-    EXPECT_EQ(Log::All()[0].text.find_first_of("\r\n\t"), std::string::npos) << url;
+    EXPECT_EQ(engine::Log::All()[0].text.find_first_of("\r\n\t"), std::string::npos) << url;
   }
   EXPECT_EQ(links.Running(), 0u);
   std::this_thread::sleep_for(50ms);
@@ -129,12 +129,12 @@ TEST_F(SystemLinksTest, AShippedPageOpensAsTheLocalFileInThePagesFolder) {
   EXPECT_EQ(calls[0], "1\n" + expected);
   EXPECT_EQ(links.PageAddress("pages/privacy.html"), expected);
 
-  Log::Clear();
+  engine::Log::Clear();
   EXPECT_FALSE(links.Open("pages/licences.html")) << "not in the folder";
   EXPECT_FALSE(links.Open("pages/../privacy.html"));
   SystemLinks without(opener.Path());
   EXPECT_FALSE(without.Open("pages/privacy.html")) << "no pages folder, no pages";
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(opener.Calls().size(), 1u);
 }
@@ -142,7 +142,7 @@ TEST_F(SystemLinksTest, AShippedPageOpensAsTheLocalFileInThePagesFolder) {
 TEST_F(SystemLinksTest, AMissingOpenerIsAFailureNotASuccess) {
   SystemLinks links("/nonexistent/skyfold-opener");
   EXPECT_FALSE(links.Open("https://example.com"));
-  EXPECT_TRUE(Log::HasErrors());
+  EXPECT_TRUE(engine::Log::HasErrors());
   EXPECT_EQ(links.Running(), 0u);
 }
 
@@ -181,4 +181,4 @@ TEST_F(SystemLinksTest, TheNextOpenCollectsTheLastOpener) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/desktop/Window.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 class WindowTest : public ::testing::Test {
@@ -93,4 +93,4 @@ TEST_F(WindowTest, TheHookSeesEventsAndAQuitEndsThePolling) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The offline app's files (platform/web/offline.py): the manifest, the icons
+"""The offline app's files (app/web/offline.py): the manifest, the icons
 it draws and the service worker named after the build. Standard library only.
 """
 import hashlib
@@ -14,7 +14,7 @@ import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "platform", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "app", "web"))
 import offline  # noqa: E402
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The browser build's server (platform/web/serve.py) and the compressed
-copies it sends (platform/web/precompress.py), over real HTTP on a free
+"""The browser build's server (app/web/serve.py) and the compressed
+copies it sends (app/web/precompress.py), over real HTTP on a free
 loopback port. Standard library only; brotli's cases need the brotli command.
 """
 import email.utils
@@ -19,7 +19,7 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "platform", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "app", "web"))
 import precompress  # noqa: E402
 import serve  # noqa: E402
 
@@ -277,7 +277,7 @@ class SiteTest(unittest.TestCase):
             f.write("left from before")
         # Loaded by its path: "site" is also a standard module's name.
         found = importlib.util.spec_from_file_location(
-            "page_site", os.path.join(HERE, "..", "..", "..", "platform", "web", "site.py"))
+            "page_site", os.path.join(HERE, "..", "..", "..", "app", "web", "site.py"))
         page_site = importlib.util.module_from_spec(found)
         found.loader.exec_module(page_site)
         for _ in range(2):  # the second run finds everything in place

@@ -3,7 +3,7 @@
 # build-web/ or the folder given: configures with emcmake the first time, then
 # always builds. `./run web` and the browser test call this.
 #
-#   platform/web/build.sh [OUT]
+#   app/web/build.sh [OUT]
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -30,9 +30,14 @@ fi
 # Configure when the tree is new, half made, or made with other choices.
 BUILD_TYPE=MinSizeRel
 cached() { grep -q "^$1:[A-Z]*=$2\$" "$OUT/CMakeCache.txt" 2>/dev/null; }
+# A tree made from another source folder (these files once lived in
+# platform/web) cannot be configured again in place: it starts afresh.
+if [[ -f $OUT/CMakeCache.txt ]] && ! cached CMAKE_HOME_DIRECTORY "$ROOT/app/web"; then
+  rm -rf "$OUT/CMakeCache.txt" "$OUT/CMakeFiles" "$OUT/build.ninja"
+fi
 if [[ ! -f $OUT/build.ninja ]] || ! cached CMAKE_BUILD_TYPE $BUILD_TYPE || ! cached SKYFOLD_WEB_CLOSURE $closure; then
   mkdir -p "$OUT"
-  emcmake cmake -S "$ROOT/platform/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$BUILD_TYPE \
+  emcmake cmake -S "$ROOT/app/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$BUILD_TYPE \
     -DSKYFOLD_WEB_CLOSURE=$closure >"$OUT/configure.log" 2>&1 ||
     { cat "$OUT/configure.log" >&2; say "configure failed"; exit 1; }
 fi
