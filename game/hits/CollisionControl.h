@@ -25,8 +25,10 @@ class CollisionControl : public engine::Component {
  public:
   // A lightning pick-up keeps the mode on this long from the latest one.
   static constexpr float kLightningTime = 10.0f;
-  static constexpr float kShakeMagnitude = 0.1f;
-  static constexpr float kShakeTime = 0.1f;
+  // A death jolts the picture hard enough to feel (only the drawing shakes:
+  // what counts as seen holds still).
+  static constexpr float kShakeMagnitude = 0.35f;
+  static constexpr float kShakeTime = 0.4f;
   // What a death that no obstacle caused reads as: the bottom of the view
   // (the warning's red), a mine's blast.
   static constexpr engine::Color kOutOfViewColour{1.0f, 0.22f, 0.16f, 1};

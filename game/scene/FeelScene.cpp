@@ -13,6 +13,7 @@
 #include "game/art/Sounds.h"
 #include "game/hits/PaperPlaneCollisionControl.h"
 #include "game/hits/WrightCollisionControl.h"
+#include "game/menus/FirstFlightGuide.h"
 #include "game/menus/RunMusic.h"
 #include "game/menus/UISounds.h"
 #include "game/ui/UIKit.h"
@@ -89,6 +90,17 @@ constexpr Color kWarnGlow{1.0f, 0.22f, 0.16f, 0};
 constexpr Color kWarnArrow{1, 1, 1, 1};
 constexpr Color kMultiplierInk{1.0f, 0.78f, 0.25f, 1};
 constexpr Color kFeverInk{1.0f, 0.85f, 0.2f, 1};
+
+// The first flight's hint on a plate of its own, shown and hidden with it.
+void PlateTheGuide(engine::World& world) {
+  auto* guide = world.FindComponent<FirstFlightGuide>();
+  if (!guide || !guide->HintText) return;
+  const bool shown = guide->HintText->Object().ActiveSelf();
+  engine::Image& plate = PutOnPlate(world, *guide->HintText, "GuideTextPlate");
+  guide->HintText->Object().SetActive(true);
+  plate.Object().SetActive(shown);
+  guide->HintPlate = &plate.Object();
+}
 
 RunHud* BuildRunHud(engine::World& world, const SceneRefs& refs) {
   GameObject& o = world.CreateObject("RunHud");
@@ -196,6 +208,7 @@ FeelScene BuildFeelScene(engine::World& world, const SceneRefs& refs) {
   BuildGameOverSting(world, refs);
   out.music = BuildRunMusic(world, refs);
   out.hud = BuildRunHud(world, refs);
+  PlateTheGuide(world);
   return out;
 }
 

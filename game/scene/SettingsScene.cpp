@@ -124,20 +124,19 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   contrast.onClick.push_back([a] { a->ContrastToggle(); });
 }
 
-// The first flight's hints: one line on a plate on the in-run panel, above
-// the plane, which starts a run at the middle of the view and sinks from
-// there unless held (the praise words come just below the hint).
-constexpr UIRect kGuideRect{.anchorMin = Vec2(0.5f, 0.7f), .anchorMax = Vec2(0.5f, 0.7f),
-                            .size = Vec2(900, 130)};
-
+// The first flight's hints: one line on the in-run panel, above the plane,
+// which starts a run at the middle of the view and sinks from there unless
+// held (the praise words come just below the hint). Its plate comes at the end
+// of the build (BuildFeelScene), after every clickable object.
 void BuildGuide(engine::World& world, SceneRefs& refs) {
   FirstFlightGuide& guide = world.CreateObject("FirstFlightGuide").AddComponent<FirstFlightGuide>();
   if (!refs.gamePanel) return;
-  engine::Text& hint = MakePlateLabel(world, "GuideText", *refs.gamePanel, kGuideRect, "",
-                                      {.fontSize = 72, .color = Color(1)});
+  engine::Text& hint = MakeLabel(
+      world, "GuideText", *refs.gamePanel, "",
+      {.anchorMin = Vec2(0.5f, 0.7f), .anchorMax = Vec2(0.5f, 0.7f), .size = Vec2(900, 130)},
+      {.fontSize = 72, .color = Color(1)});
+  hint.Object().SetActive(false);
   guide.HintText = &hint;
-  guide.HintPlate = hint.Object().Parent();
-  guide.HintPlate->SetActive(false);
 }
 
 }  // namespace

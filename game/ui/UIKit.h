@@ -63,6 +63,13 @@ engine::Text& MakePlateLabel(engine::World& world, const std::string& name,
                              std::string_view text, const LabelStyle& style,
                              engine::Color plate = kPlate, std::string plateName = {});
 
+// Puts a label that exists already on such a plate: the plate takes the
+// label's place (and its place among its parent's children moves to the end),
+// the label fills the plate. For a label built before the scene's clickable
+// objects, whose ids must not move, plated at the end of the build.
+engine::Image& PutOnPlate(engine::World& world, engine::Text& label, std::string plateName,
+                          engine::Color plate = kPlate);
+
 // A button's fill, at rest and held down.
 struct ButtonStyle {
   engine::Color normal{1};
