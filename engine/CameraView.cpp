@@ -40,4 +40,8 @@ Mat4 ViewProjection(const Camera& camera, float aspect) {
   return ProjectionAt(camera, aspect) * camera.View();
 }
 
+Mat4 SteadyViewProjection(const Camera& camera, float aspect) {
+  return ProjectionAt(camera, aspect) * camera.SteadyView();
+}
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The camera's clip matrix and view frustum, written once: the visibility pass
 // (what the game calls seen, which decides deaths and refills) and the renderer
-// (what is drawn) both take them from here, so the two always agree.
+// (what is drawn) both take them from here, so the two always agree but for
+// the camera's shake, which only the drawing carries.
 
 #include "engine/Math.h"
 #include "engine/Mesh.h"
@@ -25,5 +26,7 @@ struct Frustum {
 Mat4 ProjectionAt(const Camera& camera, float aspect);
 // ProjectionAt(camera, aspect) * camera.View().
 Mat4 ViewProjection(const Camera& camera, float aspect);
+// ProjectionAt(camera, aspect) * camera.SteadyView(): what the game counts as seen.
+Mat4 SteadyViewProjection(const Camera& camera, float aspect);
 
 }  // namespace engine

@@ -257,12 +257,18 @@ Mat4 Camera::View() const {
   return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
 }
 
+Mat4 Camera::SteadyView() const {
+  const GameObject& o = Object();
+  const Vec3 eye = o.Position();
+  return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+}
+
 Mat4 Camera::Projection() const {
   return ProjectionAt(*this, aspect);
 }
 
 bool Camera::SeesBounds(const Bounds& worldBounds) const {
-  return Frustum::Of(ViewProjection(*this, aspect)).Touches(worldBounds);
+  return Frustum::Of(SteadyViewProjection(*this, aspect)).Touches(worldBounds);
 }
 
 // ---- TrailRenderer ----
@@ -347,7 +353,7 @@ void UpdateVisibility(World& world) {
   cam->AdvanceShake(world.time.unscaledDeltaTime);
   const bool cameraLive = cam->IsLive();
   Frustum frustum{};
-  if (cameraLive) frustum = Frustum::Of(ViewProjection(*cam, cam->aspect));
+  if (cameraLive) frustum = Frustum::Of(SteadyViewProjection(*cam, cam->aspect));
 
   // Only the listed renderers: the live ones and those owed an OnUnseen.
   // Handlers switch objects on and off and add renderers meanwhile; the

@@ -133,13 +133,17 @@ class Camera final : public Component {
   // the main camera with unscaled time, so a shake also ends while paused.
   Vec3 ShakeOffset() const { return shakeOffset_; }
   float ShakeRemaining() const { return shakeRemaining_; }
-  // From the object's world position plus the shake offset, and its rotation.
+  // From the object's world position plus the shake offset, and its rotation:
+  // what is drawn.
   Mat4 View() const;
+  // The same without the shake: what the game counts as seen. A shake is a
+  // look; it must not decide which chunk is refilled or which plane is out.
+  Mat4 SteadyView() const;
   // Perspective; out-of-range settings are clamped to something drawable
   // (fov 0.01..179 degrees, aspect and near at least 1e-4, far beyond near).
   Mat4 Projection() const;
-  // True when a world-space box touches the view frustum (conservative: a box
-  // near a frustum corner may count as seen).
+  // True when a world-space box touches the steady view's frustum
+  // (conservative: a box near a frustum corner may count as seen).
   bool SeesBounds(const Bounds& worldBounds) const;
   void AdvanceShake(float dt);
 
@@ -296,7 +300,7 @@ struct RenderSettings {
 };
 
 // Advances the main camera's shake, then tests every renderer against the main
-// camera and sends OnUnseen to the live components of the renderer's object
+// camera's steady view (the shake left out) and sends OnUnseen to the live components of the renderer's object
 // where a renderer that was seen is seen no longer (also when it was disabled,
 // lost its mesh or its object was switched off). A renderer that was never
 // seen sends nothing. Without a main camera nothing changes; a main camera

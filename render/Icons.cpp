@@ -167,6 +167,12 @@ const Icon kIcons[] = {
        d = Union(d, Segment(p, Vec2(-0.55f, 0), Vec2(-0.1f, 0.45f), 0.08f));
        return Union(d, Segment(p, Vec2(-0.55f, 0), Vec2(-0.1f, -0.45f), 0.08f));
      }},
+    {"ArrowUp",
+     [](Vec2 p) {
+       // A fat arrow pointing up: where the plane must go.
+       const Vec2 head[] = {{-0.62f, 0.05f}, {0.62f, 0.05f}, {0, 0.7f}};
+       return Union(Convex(p, head) - 0.03f, Box(p, Vec2(0, -0.3f), Vec2(0.2f, 0.38f), 0.04f));
+     }},
     {"Close",
      [](Vec2 p) {
        return Union(Segment(p, Vec2(-0.5f, -0.5f), Vec2(0.5f, 0.5f), 0.09f),

@@ -338,6 +338,24 @@ std::vector<float> GameOver() {
   return Finish(std::move(s));
 }
 
+std::vector<float> BottomWarning() {
+  // Two short square-ish blips, the second higher: an alarm, not a pick-up,
+  // and short enough to repeat several times a second.
+  std::vector<float> s(Samples(0.2f));
+  for (int k = 0; k < 2; ++k) {
+    AddTone(s, {.start = 0.09f * float(k),
+                .length = 0.07f,
+                .freq = Note(k == 0 ? 2 : 7),  // B4 E5
+                .amp = 0.5f,
+                .decay = 0.05f,
+                .wave = Wave::Soft,
+                .attack = 0.003f});
+  }
+  OnePole low(3500);
+  for (float& x : s) x = low.Low(x);
+  return Finish(std::move(s));
+}
+
 struct SoundRecipe {
   SoundInfo info;
   std::vector<float> (*synth)();
@@ -363,6 +381,7 @@ constexpr SoundRecipe kRecipes[] = {
     {{"StageUp", false, 44100}, StageUp},
     {{"Purchase", false, 35280}, Purchase},
     {{"GameOver", false, 44100}, GameOver},
+    {{"BottomWarning", false, 8820}, BottomWarning},
     {{"MenuMusic", true, 470400}, MenuMusicLoop},
     {{"GameMusic", true, 352800}, GameMusicLoop},
 };

@@ -23,6 +23,7 @@
 //   "StageUp"          a stage is cleared (short fanfare)
 //   "Purchase"         a purchase in the shop went through (tick and rising bells)
 //   "GameOver"         the game-over panel comes (three falling notes)
+//   "BottomWarning"    the plane nears the bottom of the view (two quick blips)
 //   "MenuMusic"        loop, the menu's music (about 10.7 s of gentle chords)
 //   "GameMusic"        loop, the music during a run (8 s, livelier)
 

@@ -6,6 +6,7 @@
 #include "engine/Reflect.h"
 #include "engine/World.h"
 #include "game/core/GameManager.h"
+#include "game/hits/CollisionControl.h"
 
 namespace game {
 
@@ -31,6 +32,15 @@ void RunCues::Show(engine::Component* c, bool shown) {
 
 void RunCues::StartFlash() {
   flashAge_ = 0;
+  if (!DeathFlash) return;
+  // The colour of what killed, from the plane that has just died.
+  const CollisionControl* killed = nullptr;
+  if (PaperHits && PaperHits->Deaths != paperDeaths_) killed = PaperHits;
+  if (WrightHits && WrightHits->Deaths != wrightDeaths_) killed = WrightHits;
+  if (killed) {
+    const engine::Color c = killed->KillColour;
+    DeathFlash->color = engine::Color(c.x, c.y, c.z, DeathFlash->color.w);
+  }
   Show(DeathFlash, true);
 }
 
@@ -73,6 +83,8 @@ void RunCues::OnFrame() {
   wasDead_ = gm.Dead;
   wasRestart_ = gm.Restart;
   lastStage_ = gm.Stage;
+  if (PaperHits) paperDeaths_ = PaperHits->Deaths;
+  if (WrightHits) wrightDeaths_ = WrightHits->Deaths;
   Animate(GetWorld().time.deltaTime);
 }
 

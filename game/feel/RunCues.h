@@ -1,6 +1,6 @@
 #pragma once
 // The moments of a run a player should feel as well as see: a flash over the
-// screen at a death, "Ready" while a respawn holds the plane and "Go!" as it
+// screen at a death, in the colour of what killed, "Ready" while a respawn holds the plane and "Go!" as it
 // lets go, and the new stage's number popping under the bar at a stage-up.
 // Like every part it reads the run state's flags each frame and reacts to
 // their edges; it changes nothing but its own labels and flash.
@@ -10,6 +10,7 @@
 
 namespace game {
 
+class CollisionControl;
 class GameManager;
 
 class RunCues final : public engine::Component {
@@ -31,6 +32,9 @@ class RunCues final : public engine::Component {
   engine::Text* ReadyText = nullptr;    // over the plane, on the in-run panel
   engine::Text* StageUpText = nullptr;  // under the stage bar
   GameManager* GMI = nullptr;
+  // Both planes' hit rules: the one that counted a new death says what killed.
+  CollisionControl* PaperHits = nullptr;
+  CollisionControl* WrightHits = nullptr;
 
   void OnStart() override;
   void OnFrame() override;
@@ -51,6 +55,8 @@ class RunCues final : public engine::Component {
   bool wasDead_ = false;
   bool wasRestart_ = false;
   int lastStage_ = 0;
+  int paperDeaths_ = 0;
+  int wrightDeaths_ = 0;
   float flashAge_ = -1;  // negative: not showing
   float stageAge_ = -1;
   float readyAge_ = 0;

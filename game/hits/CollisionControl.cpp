@@ -69,7 +69,7 @@ void CollisionControl::OnTriggerEnter(engine::Collider& other) {
   // of play: a blast then would raise the game-over panel over the menu.
   const bool restarting = GMI->EarlyRestart || GMI->Restart;
   if (o.CompareTag(kBlastTag) && !Rushing() && !GMI->Demo && !GMI->Dead && !restarting)
-    DeathDecision();
+    DeathDecision(kBlastColour);
 }
 
 void CollisionControl::TakeLightning() {
@@ -113,7 +113,7 @@ void CollisionControl::ObstacleContact(engine::GameObject& obstacle) {
     BreakObstacle(Object().Position());
     return;
   }
-  if (!GMI->Dead && !Rushing()) DeathDecision();
+  if (!GMI->Dead && !Rushing()) DeathDecision(BaseColour(look));
 }
 
 void CollisionControl::TintIdleBursts(const engine::Color& colour) {
@@ -142,7 +142,7 @@ void CollisionControl::OnUnseen() {
     leftViewRushing_ = true;
     return;
   }
-  if (GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed) DeathDecision();
+  if (GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed) DeathDecision(kOutOfViewColour);
 }
 
 void CollisionControl::OnFrame() {
@@ -157,11 +157,13 @@ void CollisionControl::OnFrame() {
     return;
   }
   // The end of the rush puts the tower back at the normal speed.
-  if (!Rushing() && GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed) DeathDecision();
+  if (!Rushing() && GMI->CylinderSpeed >= GameManager::kNormalCylinderSpeed)
+    DeathDecision(kOutOfViewColour);
 }
 
-void CollisionControl::DeathDecision() {
+void CollisionControl::DeathDecision(const engine::Color& cause) {
   leftViewRushing_ = false;
+  KillColour = cause;
   if (GMI->LossCounter < kContinueLosses && Seams::RewardedLoaded())
     ContinueCSC();
   else
@@ -224,6 +226,7 @@ void CollisionControl::ContinueCSC() {
   GMI->LossCounter = engine::SaturatingAdd(GMI->LossCounter, 1);
   if (GMI->LossCounter == kRequestLoss) Seams::RequestInterstitial();
   GMI->Dead = true;
+  Deaths = engine::SaturatingAdd(Deaths, 1);
   if (twin_.continueResetsRun) ResetRun();
   if (twin_.stopOnDeath) twin_.stopOnDeath();
   GMI->CylinderStopLerp();
@@ -252,6 +255,7 @@ void CollisionControl::CallStopCylinder() {
     Seams::RequestInterstitial();
   }
   GMI->Dead = true;
+  Deaths = engine::SaturatingAdd(Deaths, 1);
   ResetRun();
   if (twin_.stopOnDeath) twin_.stopOnDeath();
   GMI->CylinderStopLerp();
@@ -291,6 +295,7 @@ void CollisionControl::Reflect(engine::Reflector& r) {
   r.Field("GMI", GMI);
   r.Field("OPI", OPI);
   r.Field("DistanceRoutine", DistanceRoutine);
+  r.Value("KillColour", [this] { return engine::ToJson(KillColour); });
 
   r.Op("ContinueCSC", this, &CollisionControl::ContinueCSC);
   r.Op("CallStopCylinder", this, &CollisionControl::CallStopCylinder);

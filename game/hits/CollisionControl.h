@@ -25,8 +25,14 @@ class CollisionControl : public engine::Component {
  public:
   // A lightning pick-up keeps the mode on this long from the latest one.
   static constexpr float kLightningTime = 10.0f;
-  static constexpr float kShakeMagnitude = 0.1f;
-  static constexpr float kShakeTime = 0.1f;
+  // A death jolts the picture hard enough to feel (only the drawing shakes:
+  // what counts as seen holds still).
+  static constexpr float kShakeMagnitude = 0.35f;
+  static constexpr float kShakeTime = 0.4f;
+  // What a death that no obstacle caused reads as: the bottom of the view
+  // (the warning's red), a mine's blast.
+  static constexpr engine::Color kOutOfViewColour{1.0f, 0.22f, 0.16f, 1};
+  static constexpr engine::Color kBlastColour{1.0f, 0.55f, 0.1f, 1};
   static constexpr int kBreakPulseMs = 5;
   // A death with a continue offer needs fewer losses than this on the counter.
   static constexpr int kContinueLosses = 2;
@@ -57,6 +63,10 @@ class CollisionControl : public engine::Component {
   GameManager* GMI = nullptr;
   ObjectPooler* OPI = nullptr;
   engine::RoutineHandle DistanceRoutine;  // nothing uses it
+  // For the look: the colour of what killed the plane last (the obstacle's
+  // own), and how many deaths this plane has had, so a watcher sees a new one.
+  engine::Color KillColour{kOutOfViewColour};
+  int Deaths = 0;
 
   void OnStart() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -86,7 +96,7 @@ class CollisionControl : public engine::Component {
 
  private:
   void TakeReferences();
-  void DeathDecision();
+  void DeathDecision(const engine::Color& cause);
   void ObstacleContact(engine::GameObject& obstacle);
   void BreakObstacle(engine::Vec3 at);
   void TintIdleBursts(const engine::Color& colour);

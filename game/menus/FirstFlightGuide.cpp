@@ -114,6 +114,7 @@ void FirstFlightGuide::Show(int hint) {
   if (hint != kOtherColour) avoiding_ = nullptr;
   if (hint == Current) return;
   Current = hint;
+  if (HintPlate) HintPlate->SetActive(hint >= 0);
   if (!HintText) return;
   HintText->Object().SetActive(hint >= 0);
   if (hint >= 0) HintText->SetText(kHintTexts[size_t(hint)]);
@@ -130,6 +131,7 @@ void FirstFlightGuide::Finish() {
 
 void FirstFlightGuide::Reflect(engine::Reflector& r) {
   r.Field("HintText", HintText);
+  r.Field("HintPlate", HintPlate);
   r.Field("Active", Active);
   r.Field("Current", Current);
 }

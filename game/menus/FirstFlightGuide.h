@@ -37,6 +37,7 @@ class FirstFlightGuide final : public engine::Component {
 
   // ---- set in the scene ----
   engine::Text* HintText = nullptr;
+  engine::GameObject* HintPlate = nullptr;  // shown with the hint; may be none
   // ---- state ----
   bool Active = false;  // guiding this launch
   int Current = -1;     // the hint shown, or -1

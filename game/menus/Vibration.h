@@ -10,6 +10,7 @@ class World;
 namespace game::vibration {
 
 inline constexpr int kCrystalMs = 8;   // a crystal reached the plane
+inline constexpr int kWarningMs = 12;  // the plane nears the deadly bottom of the view
 inline constexpr int kPowerUpMs = 15;  // a magnet, shield or lightning picked up
 inline constexpr int kPurchaseMs = 20;  // a purchase went through
 inline constexpr int kBoostMs = 30;     // a boost gate or the fever

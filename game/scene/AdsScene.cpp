@@ -10,6 +10,7 @@
 #include "game/ui/UIKit.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ContinueCanvasControl.h"
+#include "game/ui/SlideIn.h"
 #include "game/services/RewardOfferGate.h"
 
 namespace game {
@@ -121,7 +122,7 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   // The offer a death shows: the hits' builder made it empty, where it ran.
   GameObject& panel =
       refs.continueCanvas ? *refs.continueCanvas : MakePanel(world, "ContinueCanvas", canvas);
-  MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
+  engine::Image& shade = MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
   engine::Image& about =
       MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
   about.cornerRadius = 60;
@@ -156,6 +157,13 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
                                {kIntroLength, Vec4(1, 1, 1, 0)}}});
   s.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha, .keys = {{0, Vec4(0)}, {0.2f, Vec4(1)}}});
+
+  // The card comes up over the intro, the wreck in view until it does; the
+  // ring still starts at the intro's end.
+  auto& slide = panel.AddComponent<SlideIn>();
+  slide.Card = &about;
+  slide.Shade = &shade;
+  slide.Length = kIntroLength;
 
   auto& control = panel.AddComponent<ContinueCanvasControl>();
   control.AboutImageAnimator = &intro;

@@ -6,7 +6,6 @@
 
 #include "engine/Render.h"
 #include "game/core/GameManager.h"
-#include "game/core/FacesCamera.h"
 #include "game/core/PraiseWordFade.h"
 #include "game/scene/SceneBuilder.h"
 #include "game/ui/UIKit.h"
@@ -25,6 +24,8 @@ constexpr Color kTitleBand{1, 1, 1, 0.62f};
 // Opaque enough that an obstacle passing behind the play control never hides it.
 constexpr Color kPlayPill{1, 1, 1, 0.6f};
 constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
+// Warm white on the plus text's dark plate.
+constexpr Color kPlusInk{1.0f, 0.93f, 0.55f, 1};
 
 // A word or number that arrives pops: it overshoots its size, then settles.
 engine::AnimTrack PopTrack() {
@@ -125,9 +126,9 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                               {.anchorMin = Vec2(0.5f, 1),
                                .anchorMax = Vec2(0.5f, 1),
                                .pivot = Vec2(0.5f, 1),
-                               .position = Vec2(0, -140),
-                               .size = Vec2(900, 170)},
-                              {.fontSize = 120, .color = kInk});
+                               .position = Vec2(0, -120),
+                               .size = Vec2(900, 210)},
+                              {.fontSize = 160, .color = kInk});
   refs.crystalsText =
       &MakeLabel(world, "CrystalsText", panel, "0",
                  {.anchorMin = Vec2(1, 1),
@@ -181,25 +182,24 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
 }
 
 void BuildPlusText(engine::World& world, SceneRefs& refs) {
-  engine::GameObject& o = world.CreateObject("PTextCanvas");
-  auto& canvas = o.AddComponent<engine::Canvas>();
-  canvas.worldSpace = true;
-  canvas.sizeDelta = Vec2(400, 200);
-  o.AddComponent<FacesCamera>();
-
-  // Hidden until the first broken obstacle plays the animation.
+  // In screen space, on a plate of its own: the in-run look (game/feel/RunHud)
+  // keeps it beside the plane and lifts it, so it reads on every sky, never
+  // drifts off the tower and never shows mirrored. Hidden until the first
+  // broken obstacle plays the animation.
+  if (!refs.gamePanel) return;
   engine::Text& plus =
-      MakeLabel(world, "PlusText", o, "", Stretch(), {.fontSize = 120, .color = Color(1, 1, 1, 0)});
-  auto& anim = plus.Object().AddComponent<engine::Animator>();
+      MakePlateLabel(world, "PlusText", *refs.gamePanel, {.size = Vec2(230, 130)}, "",
+                     {.fontSize = 96, .color = kPlusInk}, Color(kPlate.x, kPlate.y, kPlate.z, 0),
+                     "PTextCanvas");
+  plus.color.w = 0;
+  engine::GameObject& plate = *plus.Object().Parent();
+  auto& anim = plate.AddComponent<engine::Animator>();
   engine::AnimState& rise = anim.AddState("PlusTextAnim", 0.6f);
-  rise.tracks.push_back({.kind = engine::AnimTrack::Kind::Offset,
-                         .keys = {{0, engine::Vec4(0)}, {0.6f, engine::Vec4(0, 1.2f, 0, 0)}}});
   rise.tracks.push_back(
       {.kind = engine::AnimTrack::Kind::Alpha,
        .keys = {{0, engine::Vec4(1)}, {0.35f, engine::Vec4(1)}, {0.6f, engine::Vec4(0)}}});
-  rise.tracks.push_back(PopTrack());
 
-  refs.pTextCanvas = &o;
+  refs.pTextCanvas = &plate;
   refs.plusText = &plus;
   refs.plusTextAnimator = &anim;
 }

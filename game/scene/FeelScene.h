@@ -5,7 +5,9 @@
 // ("SpeedStreaks", on the orbit rig), and the sounds that answer the player:
 // every button's click and the purchase chime ("UISounds"), the game-over
 // sting ("GameOverSting", on the game-over panel) and the run's own music
-// ("RunMusic", on the sound desk).
+// ("RunMusic", on the sound desk); and what a player reads during a run
+// ("RunHud": the warning at the bottom of the view, the score's pop, the plus
+// text beside the plane, the streak's multiplier and the fever's banner).
 
 #include "engine/World.h"
 #include "game/scene/SceneBuilder.h"
@@ -13,6 +15,7 @@
 namespace game {
 
 class RunCues;
+class RunHud;
 class RunMusic;
 class SpeedStreaks;
 class UISounds;
@@ -22,6 +25,7 @@ struct FeelScene {
   SpeedStreaks* streaks = nullptr;
   UISounds* sounds = nullptr;
   RunMusic* music = nullptr;
+  RunHud* hud = nullptr;
 };
 
 // Needs the canvas and the in-run panel of the run core, the orbit rig

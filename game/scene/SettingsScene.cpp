@@ -124,15 +124,17 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   contrast.onClick.push_back([a] { a->ContrastToggle(); });
 }
 
-// The first flight's hints: one line on the in-run panel, low, where the
-// thumb is not.
+// The first flight's hints: one line on the in-run panel, above the plane,
+// which starts a run at the middle of the view and sinks from there unless
+// held (the praise words come just below the hint). Its plate comes at the end
+// of the build (BuildFeelScene), after every clickable object.
 void BuildGuide(engine::World& world, SceneRefs& refs) {
   FirstFlightGuide& guide = world.CreateObject("FirstFlightGuide").AddComponent<FirstFlightGuide>();
   if (!refs.gamePanel) return;
   engine::Text& hint = MakeLabel(
       world, "GuideText", *refs.gamePanel, "",
-      {.anchorMin = Vec2(0.5f, 0.3f), .anchorMax = Vec2(0.5f, 0.3f), .size = Vec2(1000, 140)},
-      {.fontSize = 80, .color = kIconInk});
+      {.anchorMin = Vec2(0.5f, 0.7f), .anchorMax = Vec2(0.5f, 0.7f), .size = Vec2(900, 130)},
+      {.fontSize = 72, .color = Color(1)});
   hint.Object().SetActive(false);
   guide.HintText = &hint;
 }

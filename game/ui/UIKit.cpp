@@ -51,6 +51,34 @@ engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObje
   return icon;
 }
 
+engine::Text& MakePlateLabel(engine::World& world, const std::string& name,
+                             engine::GameObject& parent, const UIRect& rect,
+                             std::string_view text, const LabelStyle& style, engine::Color plate,
+                             std::string plateName) {
+  if (plateName.empty()) plateName = name + "Plate";
+  engine::Image& back = MakeImage(world, std::move(plateName), parent, rect, plate);
+  back.cornerRadius = std::min(rect.size.x, rect.size.y) * 0.5f;
+  back.raycastTarget = false;
+  return MakeLabel(world, name, back.Object(), text, Stretch(), style);
+}
+
+engine::Image& PutOnPlate(engine::World& world, engine::Text& label, std::string plateName,
+                          engine::Color plate) {
+  engine::GameObject* parent = label.Object().Parent();
+  engine::Image& back = MakeImage(world, std::move(plateName), parent ? *parent : label.Object(),
+                                  {.anchorMin = label.anchorMin,
+                                   .anchorMax = label.anchorMax,
+                                   .pivot = label.pivot,
+                                   .position = label.anchoredPosition,
+                                   .size = label.sizeDelta},
+                                  plate);
+  back.cornerRadius = std::min(label.sizeDelta.x, label.sizeDelta.y) * 0.5f;
+  back.raycastTarget = false;
+  label.Object().SetParent(&back.Object(), false);
+  Place(label, Stretch());
+  return back;
+}
+
 engine::Button& MakeButton(engine::World& world, std::string name, engine::GameObject& parent,
                            const UIRect& rect, const ButtonStyle& style) {
   engine::GameObject& o = world.CreateObject(std::move(name), &parent);

@@ -53,6 +53,23 @@ engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObj
 engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObject& parent,
                         const UIRect& rect, std::string_view sprite, engine::Color color = kInk);
 
+// A text over the game on a plate of its own, so it reads on every sky and
+// over the tower: a rounded, see-through dark plate (taking no pointers) with
+// the label filling it. The label is named `name`, the plate `plateName`
+// (empty: `name` + "Plate").
+inline constexpr engine::Color kPlate{0.05f, 0.07f, 0.16f, 0.72f};
+engine::Text& MakePlateLabel(engine::World& world, const std::string& name,
+                             engine::GameObject& parent, const UIRect& rect,
+                             std::string_view text, const LabelStyle& style,
+                             engine::Color plate = kPlate, std::string plateName = {});
+
+// Puts a label that exists already on such a plate: the plate takes the
+// label's place (and its place among its parent's children moves to the end),
+// the label fills the plate. For a label built before the scene's clickable
+// objects, whose ids must not move, plated at the end of the build.
+engine::Image& PutOnPlate(engine::World& world, engine::Text& label, std::string plateName,
+                          engine::Color plate = kPlate);
+
 // A button's fill, at rest and held down.
 struct ButtonStyle {
   engine::Color normal{1};

@@ -4,10 +4,14 @@
 // and stage-ups in busy play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../bench/GameScene.h"
 #include "engine/AudioTap.h"
 #include "engine/HapticsTap.h"
+#include "engine/Physics.h"
 #include "game/core/GameManager.h"
+#include "game/feel/RunHud.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -37,6 +41,48 @@ TEST(SoundAndTouchAllocation, ClicksMusicAndPulsesInPlayAllocateNothing) {
   EXPECT_EQ(alloc::Allocations() - before, 0);
   EXPECT_TRUE(g.refs.gameManager->StartGame);
   EXPECT_GT(haptics.Size(), pulsesBefore) << "the busy play pulsed";
+}
+
+// The plane sinking into the bottom warning (glow, arrow, blips, its pulse)
+// while breaks pop the score, the plus text and a climbing multiplier.
+TEST(SoundAndTouchAllocation, TheBottomWarningAndTheScoresPopsAllocateNothing) {
+  engine::AudioTap sounds;
+  engine::HapticsTap haptics;
+  bench::GameScene g;
+  ASSERT_TRUE(g.ok);
+  g.world->services.audio = &sounds;
+  g.world->services.haptics = &haptics;
+  game::GameManager& gm = *g.refs.gameManager;
+  auto* hud = g.world->FindComponent<game::RunHud>();
+  ASSERT_NE(hud, nullptr);
+  g.world->GetInput().QueueTap(g.refs.playButton->Object().Id());
+  g.Tick();
+  engine::GameObject& plane = *g.refs.player;
+  auto sink = [&](int frames) {
+    // Back where runs start, then left to fall towards the bottom of the view.
+    plane.SetLocalPosition(engine::Vec3(0));
+    if (auto* body = plane.GetComponent<engine::Rigidbody>()) body->velocity = engine::Vec3(0);
+    float deepest = 0;
+    for (int i = 0; i < frames && !gm.Dead; ++i) {
+      if (i % 20 == 0) {
+        gm.Streak();
+        gm.Score += 1;
+      }
+      g.Tick();
+      deepest = std::max(deepest, hud->Warning);
+    }
+    return deepest;
+  };
+  ASSERT_GT(sink(150), 0.3f) << "warm: the warning once";
+  gm.ScoreTierCounter = 0;
+  gm.ScoreMultiplier = 1;
+  const size_t playsBefore = sounds.Size();
+  const long before = alloc::Allocations();
+  const float deepest = sink(150);
+  EXPECT_EQ(alloc::Allocations() - before, 0);
+  ASSERT_FALSE(gm.Dead);
+  EXPECT_GT(deepest, 0.3f);
+  EXPECT_GT(sounds.Size(), playsBefore) << "the warning blipped";
 }
 
 TEST(SoundAndTouchAllocation, ButtonClicksAllocateNothing) {

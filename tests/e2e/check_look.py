@@ -160,12 +160,23 @@ def mean_lum(path):
     return sum(values) / len(values)
 
 
+def mean_colour(path):
+    _, _, px = read_png(path)
+    values = [p for row in px[::4] for p in row[::4]]
+    return [sum(p[i] for p in values) / len(values) for i in range(3)]
+
+
 def check_death(d):
-    """The flash: the frame right after the death is far brighter than the panel after it."""
-    flash, after = mean_lum(os.path.join(d, "look-death.png")), mean_lum(os.path.join(d, "look-gameover.png"))
-    if flash < after + 40 or flash < 170:
-        fail(f"no flash at the death (mean {flash:.0f}, the panel after it {after:.0f})")
-    print(f"death: flash {flash:.0f} over the panel's {after:.0f}")
+    """The flash: the frame right after the death is washed in the colour of
+    what killed (here the bottom of the view's red, the console's death having
+    no obstacle), far from the panel after it."""
+    flash = mean_colour(os.path.join(d, "look-death.png"))
+    after = mean_colour(os.path.join(d, "look-gameover.png"))
+    apart = sum((a - b) ** 2 for a, b in zip(flash, after)) ** 0.5
+    red = flash[0] - max(flash[1], flash[2])
+    if apart < 45 or red < 60:
+        fail(f"no flash at the death (mean {flash}, the panel after it {after})")
+    print(f"death: flash {[round(c) for c in flash]} over the panel's {[round(c) for c in after]}")
 
 
 def band(path, anchor_y, half_h, half_w, keep):
@@ -178,7 +189,9 @@ def band(path, anchor_y, half_h, half_w, keep):
 
 
 def ink(p):
-    return lum(p) < 70 and p[2] >= p[0]
+    # The words' deep blue core; the guide's see-through navy plate over the
+    # tower (about 67) is no ink.
+    return lum(p) < 60 and p[2] >= p[0]
 
 
 def check_cue(d, shot, what):

@@ -84,10 +84,11 @@ expected = [
 for i, want in expected:
     assert value(i) == want, f"line {i}: {lines[i]} (wanted {want})"
 assert value(6).isdigit(), lines[6]
-# Two deaths, 5 ms each; the crystals (8 ms) and power-ups (15 ms) the plane
+# Two deaths, 5 ms each, each after the 12 ms warning as the plane sank to the
+# bottom of the view; the crystals (8 ms) and power-ups (15 ms) the plane
 # picks up on the way pulse too, each kind at its own length.
 pulses = value(17)
-assert [p for p in pulses if p not in (8, 15)] == [5, 5], lines[17]
+assert [p for p in pulses if p not in (8, 15)] == [12, 5, 12, 5], lines[17]
 
 log = value(18)
 errors = [l for l in log + value(0) if l.startswith("error")]

@@ -2,10 +2,12 @@
 // the camera's matrices and shake, trails, particle bursts and the bolt.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Meshes.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/World.h"
@@ -289,6 +291,33 @@ TEST(Cameras, TheViewCarriesTheShakeAndTheGameRandomIsUntouched) {
   EXPECT_NEAR(cam.ShakeRemaining(), 1 - 1.0f / 60, 1e-6f);
   const Vec3 eye = Vec3(cam.View() * Vec4(Vec3(1, 2, 3) + offset, 1));
   EXPECT_NEAR(glm::length(eye), 0, 1e-5f);
+}
+
+// A death's shake jolted what the game counts as seen as well as the picture:
+// a chunk at the edge of the view could be refilled a frame early, which
+// draws the game's random numbers at another moment. Only the drawing shakes.
+TEST(Cameras, AShakeMovesWhatIsDrawnNotWhatIsSeen) {
+  World w;
+  auto& o = w.CreateObject("Camera");
+  auto& cam = o.AddComponent<Camera>();
+  w.mainCamera = &cam;
+  // A small box just inside the bottom edge of the view, 20 m ahead.
+  const float halfHeight = 20 * std::tan(glm::radians(cam.fieldOfView / 2));
+  auto& box = w.CreateObject("Box");
+  box.SetPosition({0, -halfHeight + 0.3f, 20});
+  auto& r = box.AddComponent<Renderer>();
+  r.mesh = Box(Vec3(0.2f));
+  w.Tick(1.0f / 60);
+  ASSERT_TRUE(cam.SeesBounds(r.WorldBounds()));
+  cam.Shake(3, 1);
+  bool moved = false;
+  for (int f = 0; f < 50; ++f) {
+    w.Tick(1.0f / 60);
+    moved = moved || cam.View() != cam.SteadyView();
+    EXPECT_TRUE(cam.SeesBounds(r.WorldBounds())) << "frame " << f;
+    EXPECT_TRUE(r.IsVisible()) << "frame " << f;
+  }
+  EXPECT_TRUE(moved) << "the picture shakes";
 }
 
 // ---- trails ----

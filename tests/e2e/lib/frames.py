@@ -64,3 +64,43 @@ def text_contrast(rows, rect):
     far = sorted(px, key=lambda p: abs(luminance(p) - lg), reverse=True)
     ink = far[len(far) * 3 // 100]
     return contrast(ink, ground)
+
+
+def glyph_boxes(rows, rect, is_ink, min_cells=8):
+    """The glyphs of a one-line text inside rect, left to right: runs of
+    columns holding ink, split at columns with none, each as (x0, y0, x1, y1)
+    (end exclusive) in frame pixels, with its ink mask as a set of (x, y).
+    Specks of fewer than min_cells pixels (the ground showing at a plate's
+    round ends) are no glyph."""
+    x, y, w, h = rect
+    x0, y0 = max(0, int(x)), max(0, int(y))
+    x1, y1 = min(len(rows[0]), int(x + w)), min(len(rows), int(y + h))
+    ink = {(i, j) for j in range(y0, y1) for i in range(x0, x1) if is_ink(rows[j][i])}
+    boxes, start = [], None
+    for i in range(x0, x1 + 1):
+        has = i < x1 and any((i, j) in ink for j in range(y0, y1))
+        if has and start is None:
+            start = i
+        elif not has and start is not None:
+            cells = {(a, b) for (a, b) in ink if start <= a < i}
+            ys = [b for (_, b) in cells]
+            if len(cells) >= min_cells:
+                boxes.append(((start, min(ys), i, max(ys) + 1), cells))
+            start = None
+    return boxes
+
+
+def cross_like(box):
+    """A glyph shaped as a plus: ink through its middle row and column, none in
+    its four corners (a fifth of its size each way)."""
+    (x0, y0, x1, y1), cells = box
+    w, h = x1 - x0, y1 - y0
+    if w < 3 or h < 3:
+        return False
+    cw, ch = max(1, w // 5), max(1, h // 5)
+    for cx in (x0, x1 - cw):
+        for cy in (y0, y1 - ch):
+            if any((i, j) in cells for i in range(cx, cx + cw) for j in range(cy, cy + ch)):
+                return False
+    mx, my = (x0 + x1) // 2, (y0 + y1) // 2
+    return any((mx, j) in cells for j in range(y0, y1)) and any((i, my) in cells for i in range(x0, x1))

@@ -37,8 +37,12 @@ TEST_F(CoreSceneTest, SharedObjectsAreNamedAfterTheirFieldsAndStartInTheMenu) {
   }
   EXPECT_EQ(world.Find("MenuPanel"), gm->MenuPanel);
   EXPECT_EQ(gm->FadeAnimator, gm->FadePanel->Object().GetComponent<engine::Animator>());
-  EXPECT_EQ(gm->PlusTextAnimator, gm->PlusText->Object().GetComponent<engine::Animator>());
-  EXPECT_TRUE(gm->PTextCanvas->GetComponent<engine::Canvas>()->worldSpace);
+  // The plus text is on the in-run panel, in screen space; its animation fades
+  // it with its plate.
+  EXPECT_EQ(gm->PlusTextAnimator, gm->PTextCanvas->GetComponent<engine::Animator>());
+  EXPECT_EQ(gm->PlusText->Object().Parent(), gm->PTextCanvas);
+  EXPECT_EQ(gm->PTextCanvas->Parent(), gm->GamePanel);
+  EXPECT_FALSE(gm->PlusText->GetCanvas()->worldSpace);
   // The flight and hit subsystems have not supplied theirs.
   EXPECT_EQ(gm->Player, nullptr);
   EXPECT_EQ(gm->Wright, nullptr);

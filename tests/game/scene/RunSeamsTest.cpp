@@ -16,6 +16,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
+#include "game/feel/RunHud.h"
 #include "game/hits/BoostAndShield.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/Magnet.h"
@@ -343,20 +344,81 @@ TEST_F(RunSeamsTest, AnAdvertisementClosedEarlyLetsTheEmptyRingEndTheOffer) {
   EXPECT_FALSE(Up("ContinueCanvas"));
 }
 
-// The plus text's canvas stood still while the orbit carried the camera round
-// the tower: from the far side it read "1+".
-TEST_F(RunSeamsTest, ThePlusTextFacesTheCameraAllRoundTheOrbit) {
+// The plus text's canvas stood in the world: it drifted off the tower and,
+// seen from the far side of the orbit, read "1+". It is in screen space now,
+// beside the plane all round the orbit.
+TEST_F(RunSeamsTest, ThePlusTextStaysBesideThePlaneAllRoundTheOrbit) {
   Play();
-  const engine::GameObject& canvas = *world.Find("PTextCanvas");
-  const engine::GameObject& camera = world.mainCamera->Object();
-  float worst = 1;
+  auto* hud = world.FindComponent<RunHud>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_FALSE(gm->PlusText->GetCanvas()->worldSpace);
+  const engine::Vec2 screen = world.GetInput().ScreenSize();
   // A whole turn at the orbit's 75 degrees a second.
   for (int step = 0; step < 20; ++step) {
+    gm->Score += 1;  // as a break does after its streak step
     gm->Streak();
-    Hover(0.25f);
-    worst = std::min(worst, glm::dot(canvas.Forward(), camera.Forward()));
+    Hover(0.1f);
+    const engine::Rect r = gm->PlusText->ScreenRect();
+    const engine::Vec2 plane(hud->PlaneX * screen.x, (1 - hud->PlaneY) * screen.y);
+    SCOPED_TRACE(step);
+    EXPECT_GT(r.min.x, plane.x) << "right of the plane";
+    EXPECT_LT(r.min.x - plane.x, 0.25f * screen.x) << "and close beside it";
+    EXPECT_LT(std::abs(r.Center().y - plane.y), 0.15f * screen.y);
   }
-  EXPECT_GT(worst, 0.99f);
+}
+
+// A death the player can see: the flash wears the colour of what killed, and
+// the continue card comes up from below over its intro, so the wreck where
+// the plane was stays in view for its first frames. The card's buttons
+// answer from the first frame, as they always did.
+TEST_F(RunSeamsTest, ADeathFlashesInTheKillersColourAndTheCardLeavesTheWreckInView) {
+  LetTheAdLoad();
+  Play();
+  Hover(0.2f);
+  auto* hud = world.FindComponent<RunHud>();
+  ASSERT_NE(hud, nullptr);
+  const engine::Vec2 screen = world.GetInput().ScreenSize();
+  const engine::Vec2 wreck(hud->PlaneX * screen.x, (1 - hud->PlaneY) * screen.y);
+
+  // An obstacle of a colour the plane does not wear.
+  const engine::Color plane = gm->Colors[size_t(gm->ColorIndex)]->baseColor;
+  engine::MaterialRef other;
+  for (const auto& m : gm->Colors)
+    if (!engine::ColorsEqual(m->baseColor, plane)) other = m;
+  ASSERT_TRUE(other);
+  engine::GameObject& obstacle = world.CreateObject("Obstacle");
+  obstacle.SetTag("Obstacle");
+  obstacle.SetPosition(Plane().Position());
+  obstacle.AddComponent<engine::Renderer>().SetMaterial(*other);
+  paper->OnTriggerEnter(obstacle.AddComponent<engine::BoxCollider>());
+  ASSERT_TRUE(gm->Dead);
+  ASSERT_TRUE(Up("ContinueCanvas"));
+  Tick();
+
+  engine::GameObject* flash = world.Find("DeathFlash");
+  ASSERT_NE(flash, nullptr);
+  const engine::Color seen = flash->GetComponent<engine::Image>()->color;
+  EXPECT_NEAR(seen.x, other->baseColor.x, 1e-4f);
+  EXPECT_NEAR(seen.y, other->baseColor.y, 1e-4f);
+  EXPECT_NEAR(seen.z, other->baseColor.z, 1e-4f);
+  EXPECT_GT(seen.w, 0.3f);
+
+  const auto* card = world.Find("AboutImage")->GetComponent<engine::Image>();
+  for (int frame = 1; frame <= 8; ++frame) {
+    EXPECT_FALSE(card->ScreenRect().Contains(wreck)) << "the card covers the wreck at frame " << frame;
+    Tick();
+  }
+  Seconds(0.5f);
+  EXPECT_TRUE(card->ScreenRect().Contains(engine::Vec2(screen.x / 2, screen.y / 2)))
+      << "the card is in its place once the intro is over";
+}
+
+TEST_F(RunSeamsTest, TheContinueCardsButtonAnswersFromTheFirstFrameAsBefore) {
+  LetTheAdLoad();
+  Play();
+  paper->ContinueCSC();
+  Tap("ContinueButton");  // the very next frame, while the card is still below the screen
+  EXPECT_TRUE(network.Showing());
 }
 
 // Home after a death: for half a second the plane hovers again, neither dead

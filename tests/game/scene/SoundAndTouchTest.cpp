@@ -23,6 +23,7 @@
 #include "engine/UI.h"
 #include "game/core/Seams.h"
 #include "game/core/GameManager.h"
+#include "game/feel/RunHud.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/MagnetCollection.h"
 #include "game/menus/RunMusic.h"
@@ -151,7 +152,8 @@ TEST_F(SoundAndTouchTest, APlayThroughClicksChimesStingsAndBuzzes) {
   for (int ms : {kCrystalMs, kPowerUpMs, kBoostMs, kStageUpMs})
     EXPECT_GE(std::count(p.begin(), p.end(), ms), 1) << ms << " ms";
   // Every kind has a length of its own, and none is a break's or a death's.
-  const std::vector<int> kinds{5, kCrystalMs, kPowerUpMs, kPurchaseMs, kBoostMs, kStageUpMs, 50};
+  const std::vector<int> kinds{5,        kCrystalMs, kWarningMs, kPowerUpMs, kPurchaseMs,
+                               kBoostMs, kStageUpMs, 50};
   for (size_t i = 1; i < kinds.size(); ++i) EXPECT_LT(kinds[i - 1], kinds[i]);
 }
 
@@ -207,5 +209,93 @@ TEST_F(SoundAndTouchTest, AButtonThatIsNotInteractableMakesNoClick) {
   EXPECT_FALSE(Has(Plays(audio.Take()), Play{"UISource", "Click"}));
 }
 
+
+// A run left to itself: the plane sinks out of the bottom of the view and
+// dies. What it heard and felt on the way, and when.
+struct Fall {
+  float warnedAt = -1;  // seconds into the run the warning began
+  float diedAt = -1;
+  std::vector<float> blipGains;      // of every blip before the death
+  int blipsInFirstHalfSecond = 0;    // while the plane was at its usual height
+  std::vector<int> pulses;           // before the death
+};
+
+class BottomWarningTest : public SoundAndTouchTest {
+ protected:
+  Fall FallOut() {
+    Fall f;
+    Tap("PlayButton");
+    audio.Take();
+    haptics.pulses.clear();
+    auto* hud = world.FindComponent<RunHud>();
+    if (!hud) {
+      ADD_FAILURE() << "no RunHud";
+      return f;
+    }
+    for (int i = 1; i <= 600 && !gm->Dead; ++i) {
+      Tick();
+      const float t = float(i) * kFrame;
+      if (f.warnedAt < 0 && hud->Warning > 0) f.warnedAt = t;
+      for (const auto& e : audio.Take()) {
+        if (e.clip != "BottomWarning") continue;
+        f.blipGains.push_back(e.gain);
+        if (t <= 0.5f) ++f.blipsInFirstHalfSecond;
+      }
+      if (gm->Dead) f.diedAt = t;
+    }
+    f.pulses = haptics.pulses;
+    return f;
+  }
+};
+
+TEST_F(BottomWarningTest, TheFallIsWarnedOfWithGlowBlipsAndAPulseWellBeforeItKills) {
+  const Fall f = FallOut();
+  ASSERT_GT(f.diedAt, 0) << "the plane never left the view";
+  ASSERT_GT(f.warnedAt, 0) << "no warning before the death";
+  EXPECT_GE(f.diedAt - f.warnedAt, 0.75f) << "warned at " << f.warnedAt << " s, died at " << f.diedAt;
+  EXPECT_EQ(f.blipsInFirstHalfSecond, 0) << "a plane at its usual height is not warned";
+  EXPECT_GE(f.blipGains.size(), 3u) << "the blips repeat while the plane sinks";
+  for (float g : f.blipGains) EXPECT_GT(g, 0);
+  EXPECT_EQ(std::count(f.pulses.begin(), f.pulses.end(), vibration::kWarningMs), 1);
+  EXPECT_EQ(world.Find("WarningSource")->GetComponent<engine::AudioSource>()->group, "SFX");
+}
+
+TEST_F(BottomWarningTest, TheWarningsGlowAndArrowShowOnlyNearTheBottom) {
+  Tap("PlayButton");
+  auto* hud = world.FindComponent<RunHud>();
+  ASSERT_NE(hud, nullptr);
+  Tick(6);
+  EXPECT_EQ(hud->Warning, 0);
+  EXPECT_FALSE(world.Find("WarningArrow")) << "shown at the usual height";
+  EXPECT_FALSE(world.Find("WarningGlow2"));
+  while (hud->Warning < 0.5f && !gm->Dead) Tick();
+  ASSERT_FALSE(gm->Dead);
+  EXPECT_TRUE(world.Find("WarningArrow"));
+  EXPECT_TRUE(world.Find("WarningGlow0"));
+  EXPECT_TRUE(world.Find("WarningGlow2"));
+}
+
+struct SwitchCase {
+  const char* button;  // pressed in the menu first
+  bool heard;          // the blips play at a gain above 0
+  bool felt;           // the warning's pulse comes
+};
+
+class BottomWarningSwitchTest : public BottomWarningTest,
+                                public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(BottomWarningSwitchTest, EachSwitchSilencesItsOwnPartOfTheWarning) {
+  const SwitchCase& c = GetParam();
+  Tap(c.button);
+  const Fall f = FallOut();
+  ASSERT_FALSE(f.blipGains.empty()) << "the blips still play, at the mixer's gain";
+  for (float g : f.blipGains) EXPECT_EQ(g > 0, c.heard) << g;
+  EXPECT_EQ(std::count(f.pulses.begin(), f.pulses.end(), vibration::kWarningMs), c.felt ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, BottomWarningSwitchTest,
+                         ::testing::Values(SwitchCase{"AudioButton", false, true},
+                                           SwitchCase{"VibrationButton", true, false}),
+                         [](const auto& info) { return std::string(info.param.button); });
 }  // namespace
 }  // namespace game
