@@ -137,9 +137,10 @@ void CollisionControl::OnUnseen() {
   // A plane already dead is not killed again: the renderer that Retry and Home
   // switch off reports the plane unseen too, and after a fast tower (a boost
   // cut short by the death) the speed may still be at 10 or more by then.
-  // Nor is a plane sent home from a live run (the pause panel's Home): the
-  // return has ended the run, and Home switches its renderer off too.
-  if (GMI->Demo || GMI->Dead || !GMI->StartGame) return;
+  // Nor is a plane sent home from a live run (the pause panel's Home): Home
+  // raises EarlyRestart with the renderer off, and the return to the menu
+  // keeps it up until the next start.
+  if (GMI->Demo || GMI->Dead || GMI->EarlyRestart) return;
   if (Rushing()) {
     leftViewRushing_ = true;
     return;
@@ -149,7 +150,7 @@ void CollisionControl::OnUnseen() {
 
 void CollisionControl::OnFrame() {
   if (!leftViewRushing_ || !GMI) return;
-  if (GMI->Demo || GMI->Dead || !GMI->StartGame) {
+  if (GMI->Demo || GMI->Dead || GMI->EarlyRestart) {
     leftViewRushing_ = false;
     return;
   }

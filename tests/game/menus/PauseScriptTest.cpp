@@ -2,6 +2,8 @@
 
 #include "MenusFixture.h"
 #include "game/core/GameManager.h"
+#include "game/hits/PaperPlaneCollisionControl.h"
+#include "game/player/PlaneMovement.h"
 #include "game/menus/PauseScript.h"
 #include "game/menus/UIManager.h"
 #include "game/shop/SaveKeys.h"
@@ -76,6 +78,27 @@ TEST_F(PauseScriptTest, HomeOnThePausePanelReturnsToTheMenu) {
   StartRun();
   EXPECT_TRUE(gm->StartGame);
   EXPECT_TRUE(Shown("PauseButton"));
+}
+
+// A pause in a retry's respawn, then Home: the plane's respawn ends with the
+// run flow's, or it went on in the menu (the tower stopped there, the plane
+// shown and falling out of the view, the next run starting with it unseen).
+TEST_F(PauseScriptTest, HomeDuringARespawnEndsThePlanesRespawnToo) {
+  StartRun();
+  GameManager* gm = refs.gameManager;
+  gm->CylinderSpeed = 10;
+  world->FindComponent<PaperPlaneCollisionControl>()->CallStopCylinder();
+  Tick(30);
+  Tap("RetryButton");
+  Tick(42);  // the run panel back, the respawn not yet at its first second
+  Tap("PauseButton");
+  Tap("PauseHomeButton");
+  Tick(60 * 5);
+  ASSERT_TRUE(gm->Demo);
+  EXPECT_EQ(gm->CylinderSpeed, 10) << "the menu's tower slides";
+  auto* pm = world->FindComponent<PlaneMovement>();
+  ASSERT_NE(pm, nullptr);
+  EXPECT_NEAR(pm->Object().LocalPosition().y, 0, 1) << "the plane hovers where Home put it";
 }
 
 // The pause panel's switches are the menu's: one flag, one stored key, one
