@@ -17,9 +17,9 @@ using engine::Vec2;
 
 constexpr Color kSoftInk{kInk.x, kInk.y, kInk.z, 0.78f};
 
-// The daily tower's opening card, high on the screen, clear of the plane.
+// The daily tower's opening card, between the stage bar and the plane.
 struct DailyCardLayout {
-  UIRect card{.anchorMin = Vec2(0.5f, 0.74f), .anchorMax = Vec2(0.5f, 0.74f),
+  UIRect card{.anchorMin = Vec2(0.5f, 0.66f), .anchorMax = Vec2(0.5f, 0.66f),
               .size = Vec2(900, 380)};
   UIRect title{.anchorMin = Vec2(0.5f, 0.8f), .anchorMax = Vec2(0.5f, 0.8f),
                .size = Vec2(820, 120)};
@@ -43,7 +43,7 @@ void BuildDailyCard(engine::World& world, GameObject& canvas, DailyTower& daily)
   engine::Text& day =
       MakeLabel(world, "DailyCardDayText", c, "", kDailyCard.day, {.fontSize = 66, .color = kInk});
   day.raycastTarget = false;
-  MakeLabel(world, "DailyCardText", c, "The same tower for everyone today", kDailyCard.words,
+  MakeLabel(world, "DailyCardText", c, "Everyone flies this tower today", kDailyCard.words,
             {.fontSize = 50, .color = kSoftInk})
       .raycastTarget = false;
   c.SetActive(false);
