@@ -137,7 +137,10 @@ void CollisionControl::OnUnseen() {
   // A plane already dead is not killed again: the renderer that Retry and Home
   // switch off reports the plane unseen too, and after a fast tower (a boost
   // cut short by the death) the speed may still be at 10 or more by then.
-  if (GMI->Demo || GMI->Dead) return;
+  // Nor is a plane sent home from a live run (the pause panel's Home): Home
+  // raises EarlyRestart with the renderer off, and the return to the menu
+  // keeps it up until the next start.
+  if (GMI->Demo || GMI->Dead || GMI->EarlyRestart) return;
   if (Rushing()) {
     leftViewRushing_ = true;
     return;
@@ -147,7 +150,7 @@ void CollisionControl::OnUnseen() {
 
 void CollisionControl::OnFrame() {
   if (!leftViewRushing_ || !GMI) return;
-  if (GMI->Demo || GMI->Dead) {
+  if (GMI->Demo || GMI->Dead || GMI->EarlyRestart) {
     leftViewRushing_ = false;
     return;
   }

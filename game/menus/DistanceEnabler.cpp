@@ -34,6 +34,7 @@ void DistanceEnabler::OnDisable() {
   if (Object().PendingDestroy()) return;
   Show(DistanceLabel, false);
   Show(DistanceText, false);
+  if (NewBestBadge) NewBestBadge->SetActive(false);
 }
 
 engine::Routine DistanceEnabler::Display() {
@@ -43,7 +44,10 @@ engine::Routine DistanceEnabler::Display() {
     Show(DistanceLabel, true);
     DistanceLabel->SetInt(score);
   }
-  if (BestDistance < float(score) || !hasBest_) {
+  const bool newBest = BestDistance < float(score);
+  if (NewBestBadge) NewBestBadge->SetActive(newBest);
+  if (newBest && NewBestAnimator) NewBestAnimator->Play(kNewBestState);
+  if (newBest || !hasBest_) {
     BestDistance = float(score);
     if (engine::SettingsStore* store = GetWorld().services.settings) {
       store->SetFloat(SaveKeys::kBestDistance, BestDistance);
@@ -69,6 +73,8 @@ void DistanceEnabler::Reflect(engine::Reflector& r) {
   r.Field("DistanceLabel", DistanceLabel);
   r.Field("DistanceRoutine", DistanceRoutine);
   r.Field("BestDistance", BestDistance);
+  r.Field("NewBestBadge", NewBestBadge);
+  r.Field("NewBestAnimator", NewBestAnimator);
 }
 
 }  // namespace game

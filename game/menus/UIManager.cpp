@@ -20,7 +20,7 @@ void UIManager::OnStart() {
     const bool on = PlayerPrefsX::GetBool(*store, SaveKeys::kVibration);
     if (gm) gm->Vibrate = on;
     Vibrations = on;
-    if (VibrationImage) VibrationImage->sprite = on ? VibrationOn : VibrationOff;
+    ShowVibration(on);
   }
   if (store->HasKey(SaveKeys::kAudioStatus)) {
     const bool on = PlayerPrefsX::GetBool(*store, SaveKeys::kAudioStatus);
@@ -41,7 +41,7 @@ void UIManager::AudioSpriteSwap() {
 
 void UIManager::VibrationToggler() {
   const bool on = !Vibrations;
-  if (VibrationImage) VibrationImage->sprite = on ? VibrationOn : VibrationOff;
+  ShowVibration(on);
   if (on)
     if (engine::Haptics* haptics = GetWorld().services.haptics) haptics->Vibrate(kSamplePulseMs);
   if (GameManager* gm = GameManager::ManagerInstance) gm->Vibrate = on;
@@ -50,12 +50,19 @@ void UIManager::VibrationToggler() {
 }
 
 void UIManager::ShowAudio(bool on, bool resize) {
-  if (!AudioImage) return;
-  AudioImage->sprite = on ? AudioOn : AudioOff;
-  if (resize) {
-    const float s = on ? 1.0f : kAudioOffScale;
-    AudioImage->Object().SetLocalScale(engine::Vec3(s, s, 1));
+  for (engine::Image* image : {AudioImage, PauseAudioImage}) {
+    if (!image) continue;
+    image->sprite = on ? AudioOn : AudioOff;
+    if (resize) {
+      const float s = on ? 1.0f : kAudioOffScale;
+      image->Object().SetLocalScale(engine::Vec3(s, s, 1));
+    }
   }
+}
+
+void UIManager::ShowVibration(bool on) {
+  for (engine::Image* image : {VibrationImage, PauseVibrationImage})
+    if (image) image->sprite = on ? VibrationOn : VibrationOff;
 }
 
 void UIManager::SaveFlag(std::string_view key, bool value) {
@@ -74,6 +81,8 @@ void UIManager::Reflect(engine::Reflector& r) {
   r.Field("VibrationOff", VibrationOff);
   r.Field("Audio", Audio);
   r.Field("Vibrations", Vibrations);
+  r.Field("PauseAudioImage", PauseAudioImage);
+  r.Field("PauseVibrationImage", PauseVibrationImage);
 
   r.Op("AudioSpriteSwap", this, &UIManager::AudioSpriteSwap);
   r.Op("VibrationToggler", this, &UIManager::VibrationToggler);

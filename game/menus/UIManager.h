@@ -29,6 +29,10 @@ class UIManager final : public engine::Component {
   std::string VibrationOff;
   bool Audio = true;
   bool Vibrations = true;
+  // The pause panel's copies of the two switches: the same flags and keys,
+  // their icons kept in step with the menu's (may be null).
+  engine::Image* PauseAudioImage = nullptr;
+  engine::Image* PauseVibrationImage = nullptr;
 
   // Loads both stored flags and sets the icons; an absent key leaves that
   // switch on, as the scene shows it.
@@ -43,6 +47,7 @@ class UIManager final : public engine::Component {
 
  private:
   void ShowAudio(bool on, bool resize);
+  void ShowVibration(bool on);
   void SaveFlag(std::string_view key, bool value);
 };
 

@@ -155,6 +155,10 @@ void Movement::Home() {
   StopSounds();
   flight::Freeze(Rigid);
   HideFlightParts();
+  // Home in the middle of a retry's respawn (from the pause panel): the run
+  // flow's return ends its sequence, and the plane's goes with it, or it
+  // would stop the menu's tower and drop the plane out of the view there.
+  StopRoutine(Respawnso);
   SetFloat = StartRoutine(WaitToSetFloat());
 }
 

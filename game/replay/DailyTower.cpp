@@ -39,7 +39,13 @@ uint64_t DailySeed(int32_t day) {
   return z ^ (z >> 31);
 }
 
-std::string DailyDate(int32_t day) {
+namespace {
+
+struct CivilDate {
+  int64_t year, month, day;
+};
+
+CivilDate Civil(int32_t day) {
   // Civil date from a day count (proleptic Gregorian).
   const int64_t z = int64_t(day) + 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -50,10 +56,29 @@ std::string DailyDate(int32_t day) {
   const int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const int64_t m = mp < 10 ? mp + 3 : mp - 9;
   const int64_t y = yoe + era * 400 + (m <= 2);
+  return {y, m, d};
+}
+
+}  // namespace
+
+std::string DailyDate(int32_t day) {
+  const CivilDate c = Civil(day);
   char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(y),
-                static_cast<long long>(m), static_cast<long long>(d));
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(c.year),
+                static_cast<long long>(c.month), static_cast<long long>(c.day));
   return text;
+}
+
+std::string DailyDayName(int32_t day) {
+  static constexpr const char* kWeekdays[] = {"Thursday", "Friday", "Saturday", "Sunday",
+                                              "Monday",   "Tuesday", "Wednesday"};
+  static constexpr const char* kMonths[] = {"January", "February", "March",     "April",
+                                            "May",     "June",     "July",      "August",
+                                            "September", "October", "November", "December"};
+  const CivilDate c = Civil(day);
+  // Day 0, 1970-01-01, was a Thursday; day numbers are never negative.
+  return std::string(kWeekdays[day % 7]) + " " + std::to_string(c.day) + " " +
+         kMonths[c.month - 1];
 }
 
 std::map<std::string, engine::SettingValue> DailySettings(const engine::SettingsStore& home) {
@@ -98,6 +123,9 @@ void DailyTower::OnStart() {
   if (DailyButton) DailyButton->Object().SetActive(!Daily() && !(replay && replay->Playing));
   if (!Daily()) return;
   if (home_) DailyBest = BestOf(*home_, Day);
+  if (DailyNoteText) DailyNoteText->SetActive(true);
+  if (DailyCard) DailyCard->SetActive(true);
+  if (DailyCardDayText) DailyCardDayText->SetText(DailyDayName(Day));
   // The run starts at once; a playback of it has the start in its inputs.
   const ReplayRecorder* rec = ReplayRecorder::instance;
   if (rec && rec->Playing) return;
@@ -118,6 +146,10 @@ void DailyTower::Credit() {
 void DailyTower::OnFrame() {
   const GameManager* gm = GameManager::ManagerInstance;
   if (!Daily() || !gm) return;
+  if (DailyCard && DailyCard->ActiveSelf()) {
+    cardTime_ += GetWorld().time.deltaTime;
+    if (cardTime_ >= kCardTime) DailyCard->SetActive(false);
+  }
   if (crystalsAtStart_ < 0) crystalsAtStart_ = gm->TotalCrystalsCollected;
   const bool dead = gm->Dead && !gm->Demo;
   if (dead && !wasDead_) {
@@ -151,6 +183,9 @@ void DailyTower::OnDestroy() {
 void DailyTower::Reflect(engine::Reflector& r) {
   r.Field("DailyBestText", DailyBestText);
   r.Field("DailyButton", DailyButton);
+  r.Field("DailyNoteText", DailyNoteText);
+  r.Field("DailyCard", DailyCard);
+  r.Field("DailyCardDayText", DailyCardDayText);
   r.Field("Day", Day);
   r.Field("DailyBest", DailyBest);
 }

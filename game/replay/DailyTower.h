@@ -22,6 +22,8 @@ int32_t DailyDay(int64_t utcMs);
 uint64_t DailySeed(int32_t day);
 // "YYYY-MM-DD" of a day number.
 std::string DailyDate(int32_t day);
+// The day as the daily tower's card names it: "Sunday 3 January".
+std::string DailyDayName(int32_t day);
 // The settings a daily session starts from: the player's own, with the rules
 // of the run put back to a first flight's.
 std::map<std::string, engine::SettingValue> DailySettings(const engine::SettingsStore& home);
@@ -31,6 +33,7 @@ class DailyTower final : public engine::Component {
  public:
   static constexpr const char* kDailyBest = "DailyBest";
   static constexpr const char* kDailyBestDay = "DailyBestDay";
+  static constexpr float kCardTime = 3.0f;
 
   static DailyTower* instance;
   // The next scene built is the tower of this day, its results kept in home.
@@ -43,6 +46,11 @@ class DailyTower final : public engine::Component {
   // ---- fields; set in the scene ----
   engine::Text* DailyBestText = nullptr;  // on the game-over panel: "Daily best N"
   engine::Button* DailyButton = nullptr;  // the menu's way in; hidden inside a daily or playback
+  engine::GameObject* DailyNoteText = nullptr;  // on the game-over panel, shown in a daily
+  // The card a daily opens with: the day, and that everyone flies this tower.
+  // It takes no touches and goes after kCardTime of the run.
+  engine::GameObject* DailyCard = nullptr;
+  engine::Text* DailyCardDayText = nullptr;
   int Day = -1;                           // -1: not a daily session
   int DailyBest = 0;
 
@@ -61,6 +69,7 @@ class DailyTower final : public engine::Component {
   int crystalsCredited_ = 0;
   bool wasDead_ = false;
   bool played_ = false;
+  float cardTime_ = 0;
 };
 
 }  // namespace game

@@ -22,8 +22,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec4;
 
-constexpr Color kShade{0, 0, 0, 0.55f};
-constexpr Color kCard{1, 1, 1, 0.95f};
+constexpr Color kShade = kPanelCard.shade;
+constexpr Color kCard = kPanelCard.card;
 constexpr Color kRing{0.98f, 0.7f, 0.1f, 1};
 constexpr Vec2 kOfferSize{700, 170};
 constexpr float kIntroLength = 0.5f;  // the ring starts draining when it ends
@@ -86,12 +86,9 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
   GameObject& panel = MakePanel(world, "RewardPanel", canvas);
   // The shade takes the taps meant for the menu underneath.
   MakeImage(world, "RewardShade", panel, Stretch(), kShade);
-  engine::Image& card =
-      MakeImage(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)), kCard);
-  card.cornerRadius = 60;
+  engine::Image& card = MakeCard(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)));
   GameObject& c = card.Object();
-  MakeLabel(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)),
-            {.fontSize = 100, .color = kInk});
+  MakeCardTitle(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)));
   engine::Image& crystal = MakeImage(world, "RewardCrystalImage", c, At(0.5f, 0.6f, Vec2(200, 200)),
                                      Color(0.3f, 0.75f, 1, 1));
   crystal.sprite = "Crystal";
@@ -123,12 +120,9 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   GameObject& panel =
       refs.continueCanvas ? *refs.continueCanvas : MakePanel(world, "ContinueCanvas", canvas);
   engine::Image& shade = MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
-  engine::Image& about =
-      MakeImage(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)), kCard);
-  about.cornerRadius = 60;
+  engine::Image& about = MakeCard(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)));
   GameObject& a = about.Object();
-  MakeLabel(world, "ContinueTitle", a, "Continue?", At(0.5f, 0.88f, Vec2(780, 150)),
-            {.fontSize = 110, .color = kInk});
+  MakeCardTitle(world, "ContinueTitle", a, "Continue?", At(0.5f, 0.88f, Vec2(780, 150)));
 
   // The ring is a pie drawn round, with a hole punched in it by a disc.
   engine::Image& ring = MakeImage(world, "TimerRing", a, At(0.5f, 0.56f, Vec2(440, 440)), kRing);
@@ -147,7 +141,7 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
             {.fontSize = 56, .color = kInk});
   engine::Button& decline = MakeIconButton(world, "NoThanksButton", a,
                                            At(0.5f, 0.12f, Vec2(520, 140)), nullptr, "No thanks");
-  decline.normalColor = Color(0.9f, 0.9f, 0.92f, 1);
+  decline.normalColor = kCardPill.normal;
 
   auto& intro = a.AddComponent<engine::Animator>();
   engine::AnimState& s = intro.AddState(ContinueCanvasControl::kIntroState, kIntroLength);

@@ -21,6 +21,7 @@
 #include "game/services/PlayServices.h"
 #include "game/menus/MusicLinks.h"
 #include "game/menus/PauseScript.h"
+#include "game/menus/UIManager.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/WrightMovement.h"
 #include "game/menus/PrivacyPolicy.h"
@@ -36,8 +37,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
-constexpr Color kCard{0.97f, 0.97f, 1.0f, 0.97f};
 constexpr Color kPictureSky{0.62f, 0.8f, 0.97f, 1};
 constexpr Color kTower{0.93f, 0.91f, 0.86f, 1};
 constexpr Color kRed{0.95f, 0.18f, 0.24f, 1};
@@ -66,19 +65,27 @@ UIRect TopCorner(float x, float side) {
           .size = Vec2(side)};
 }
 
-// The panels' own pills: a pale fill, a dark label.
-constexpr ButtonStyle kPill{{0.86f, 0.9f, 1.0f, 1}, {0.86f * 0.85f, 0.9f * 0.85f, 0.85f, 1}};
 constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
-constexpr CardStyle kOverlayCard{.shade = kShade, .card = kCard};
 
 engine::Button& PillButton(World& world, std::string name, GameObject& parent, const UIRect& rect,
                            std::string_view label) {
-  return MakeTextButton(world, std::move(name), parent, rect, label, kPill, kPillLabel);
+  return MakeTextButton(world, std::move(name), parent, rect, label, kCardPill, kPillLabel);
 }
 
 Overlay MakeOverlay(World& world, const char* name, GameObject& canvas, Vec2 cardSize) {
-  return game::MakeOverlay(world, name, canvas, At(Vec2(0.5f), cardSize), kOverlayCard);
+  return game::MakeOverlay(world, name, canvas, At(Vec2(0.5f), cardSize));
 }
+
+// The pause card: Resume, Home and the sound and vibration switches, in
+// reference pixels and fractions of the card.
+struct PauseLayout {
+  Vec2 card{820, 1060};
+  UIRect title = At(Vec2(0.5f, 0.87f), Vec2(700, 150));
+  UIRect resume = At(Vec2(0.5f, 0.62f), Vec2(280));
+  UIRect home = At(Vec2(0.5f, 0.355f), Vec2(560, 150));
+  UIRect sound = At(Vec2(0.36f, 0.14f), Vec2(150));
+  UIRect vibration = At(Vec2(0.64f, 0.14f), Vec2(150));
+};
 
 engine::Image& Shape(World& world, const char* name, GameObject& parent, const UIRect& rect,
                      Color color, std::string_view sprite = {}, float corner = 0) {
@@ -289,14 +296,33 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
 
   engine::Button& pauseButton =
       MakeRoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
-  GameObject& pausePanel = MakePanel(world, "PausePanel", canvas);
-  MakeImage(world, "PausePanelShade", pausePanel, Stretch(), kShade);
-  MakeLabel(world, "PausedText", pausePanel, "Paused", At(Vec2(0.5f, 0.64f), Vec2(900, 200)),
-            {.fontSize = 130, .color = kWhite});
-  engine::Button& resume = MakeRoundButton(world, "ResumeButton", pausePanel,
-                                       At(Vec2(0.5f, 0.45f), Vec2(300)), "Play", {},
-                                       Color(1, 1, 1, 0.9f));
-  pausePanel.SetActive(false);
+  const PauseLayout at;
+  Overlay pauseOverlay = MakeOverlay(world, "PausePanel", canvas, at.card);
+  GameObject& pausePanel = *pauseOverlay.panel;
+  GameObject& pauseCard = *pauseOverlay.card;
+  MakeCardTitle(world, "PausedText", pauseCard, "Paused", at.title);
+  engine::Button& resume = MakeRoundButton(world, "ResumeButton", pauseCard, at.resume, "Play", {},
+                                           kCardPill.normal);
+  engine::Button& home =
+      MakeIconButton(world, "PauseHomeButton", pauseCard, at.home, "Home", "Home");
+  home.normalColor = kCardPill.normal;
+  home.pressedColor = kCardPill.pressed;
+  // The menu's own switches, a second pair of buttons: one flag, one key, one
+  // mixer, and the icons of both pairs kept in step by the settings' manager.
+  UIManager* ui = world.FindComponent<UIManager>();
+  AudioManager* audio = world.FindComponent<AudioManager>();
+  if (ui) {
+    engine::Button& sound = MakeSwitch(world, "PauseAudioButton", "PauseAudioImage", pauseCard,
+                                       at.sound, ui->PauseAudioImage, kCardPill);
+    ui->PauseAudioImage->sprite = ui->Audio ? ui->AudioOn : ui->AudioOff;
+    sound.onClick.push_back([ui] { ui->AudioSpriteSwap(); });
+    if (audio) sound.onClick.push_back([audio] { audio->AudioToggle(); });
+    engine::Button& vibration =
+        MakeSwitch(world, "PauseVibrationButton", "PauseVibrationImage", pauseCard, at.vibration,
+                   ui->PauseVibrationImage, kCardPill);
+    ui->PauseVibrationImage->sprite = ui->Vibrations ? ui->VibrationOn : ui->VibrationOff;
+    vibration.onClick.push_back([ui] { ui->VibrationToggler(); });
+  }
 
   pause.PausePanel = &pausePanel;
   pause.ResumeButton = &resume.Object();
@@ -311,12 +337,17 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
     panelObject->SetActive(true);
     resumeObject->SetActive(true);
   });
-  resume.onClick.push_back([ps, pauseObject, resumeObject, panelObject] {
+  auto unpause = [ps, pauseObject, resumeObject, panelObject] {
     ps->Resume();
     pauseObject->SetActive(true);
     resumeObject->SetActive(false);
     panelObject->SetActive(false);
-  });
+  };
+  resume.onClick.push_back(unpause);
+  // Home leaves the run as the game-over card's Home does; the run flow's
+  // return sets the time scale back to 1 itself, the effect sources are let go here.
+  home.onClick.push_back(unpause);
+  if (refs.goHome) home.onClick.push_back(refs.goHome);
 
   engine::Button& helpClose = BuildHelp(world, canvas, menu);
   engine::Button& creditsClose = BuildCredits(world, config, canvas, menu);

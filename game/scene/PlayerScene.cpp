@@ -24,6 +24,8 @@
 #include "game/player/UnseenRelay.h"
 #include "game/player/WrightMovement.h"
 #include "game/menus/DistanceEnabler.h"
+#include "game/menus/RunTally.h"
+#include "game/scene/GameOverLayout.h"
 #include "game/ui/UIKit.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
@@ -76,9 +78,6 @@ constexpr Color kTrailEdge{0.12f, 0.2f, 0.55f, 0.55f};
 constexpr Color kHaloColour{1.0f, 0.93f, 0.55f, 0.55f};
 constexpr Color kBurstColour{1.0f, 0.95f, 0.7f, 1};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
-constexpr Color kShade{0.05f, 0.07f, 0.15f, 0.6f};
-constexpr Color kCard{0.1f, 0.14f, 0.3f, 0.85f};
-constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
 
 // The camera's downward tilt that puts the plane's start in the middle of the view.
 float CameraPitch() {
@@ -426,7 +425,11 @@ void PlaceCamera(engine::World& world, GameObject& rig, SceneRefs& refs) {
   camera->fieldOfView = kCameraFov;
 }
 
-constexpr LabelStyle kButtonLabel{.fontSize = 76, .color = kInk};
+constexpr LabelStyle kButtonLabel{.fontSize = 72, .color = kInk};
+// The card's softer lines: the ink, a little lighter, still well above 4.5:1.
+constexpr Color kSoftInk{kInk.x, kInk.y, kInk.z, 0.78f};
+constexpr Color kBadge{1.0f, 0.8f, 0.25f, 1};  // "New best!": gold, with the ink on it
+constexpr float kFlourishLength = 0.7f;
 
 // An icon at the left end of a button, before its label: how a phone game
 // marks its retry and home controls.
@@ -435,59 +438,92 @@ void AddIcon(engine::World& world, engine::Button& button, const char* sprite) {
            {.anchorMin = Vec2(0, 0.5f),
             .anchorMax = Vec2(0, 0.5f),
             .position = Vec2(100, 0),
-            .size = Vec2(120, 120)},
+            .size = Vec2(110, 110)},
            sprite);
 }
 
+// A row of the card: centred, at a height of the reference portrait.
+UIRect Row(float y, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, y), .anchorMax = Vec2(0.5f, y), .size = size};
+}
+
+// "New best!" on a gold badge between two stars; it pops in and the stars turn.
+void BuildNewBest(engine::World& world, GameObject& panel, DistanceEnabler& distance) {
+  const auto& at = layout::kGameOver;
+  engine::Image& badge = MakeImage(world, "NewBestBadge", panel, Row(at.newBest, at.newBestSize), kBadge);
+  badge.cornerRadius = at.newBestSize.y / 2;
+  badge.raycastTarget = false;
+  GameObject& b = badge.Object();
+  MakeLabel(world, "NewBestText", b, "New best!", Stretch(), {.fontSize = 62, .color = kInk})
+      .raycastTarget = false;
+  auto& flourish = b.AddComponent<engine::Animator>();
+  engine::AnimState& pop = flourish.AddState(DistanceEnabler::kNewBestState, kFlourishLength);
+  pop.tracks.push_back({.kind = engine::AnimTrack::Kind::Scale,
+                        .keys = {{0, engine::Vec4(0.2f, 0.2f, 1, 0)},
+                                 {0.3f, engine::Vec4(1.2f, 1.2f, 1, 0)},
+                                 {kFlourishLength, engine::Vec4(1, 1, 1, 0)}}});
+  for (int side : {-1, 1}) {
+    engine::Image& star = MakeIcon(world, side < 0 ? "NewBestStarLeft" : "NewBestStarRight", b,
+                                   {.anchorMin = Vec2(side < 0 ? 0.0f : 1.0f, 0.5f),
+                                    .anchorMax = Vec2(side < 0 ? 0.0f : 1.0f, 0.5f),
+                                    .position = Vec2(float(side) * 70, 0),
+                                    .size = Vec2(90)},
+                                   "Star", kBadge);
+    pop.tracks.push_back({.kind = engine::AnimTrack::Kind::Rotation,
+                          .target = &star.Object(),
+                          .keys = {{0, engine::Vec4(0, 0, -180.0f * float(side), 0)},
+                                   {kFlourishLength, engine::Vec4(0)}}});
+  }
+  b.SetActive(false);
+  distance.NewBestBadge = &b;
+  distance.NewBestAnimator = &flourish;
+}
+
 // The end of a run: the layer "GameCanvas" with "GameOverPanel" (the score,
-// Retry, Home), hidden until the collision control shows it.
+// a new best, the run's crystals, the next thing to buy, Retry, Home), hidden
+// until the collision control shows it.
 void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerScene& out) {
+  const auto& at = layout::kGameOver;
   GameManager* gm = refs.gameManager;
   PlaneMovement* pm = out.planeMovement;
   WrightMovement* wm = out.wrightMovement;
   GameObject& layer = MakePanel(world, "GameCanvas", refs.canvas->Object());
   GameObject& panel = MakePanel(world, "GameOverPanel", layer);
-  // The rows sit at fractions of the reference portrait, not of the screen: on
-  // a tall phone the screen's fractions pushed Home off the card.
   Place(*panel.GetComponent<engine::Image>(), {.size = Vec2(kReferenceWidth, kReferenceHeight)});
   // The shade reaches well past the panel, so it covers (and takes the taps
-  // of) a screen of any shape. The card has room below Home for the replay's
-  // button.
+  // of) a screen of any shape.
   MakeImage(world, "GameOverShade", panel,
-            {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(kShadeOverreach)}, kShade);
-  MakeImage(world, "GameOverCard", panel,
-            {.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
-             .position = Vec2(0, -40), .size = Vec2(900, 1400)},
-            kCard);
-  MakeLabel(
-      world, "GameOverText", panel, "Game Over",
-      {.anchorMin = Vec2(0.5f, 0.7f), .anchorMax = Vec2(0.5f, 0.7f), .size = Vec2(1000, 200)},
-      {.fontSize = 130, .color = Color(1)});
-  MakeLabel(
-      world, "GameOverScoreCaption", panel, "Score",
-      {.anchorMin = Vec2(0.5f, 0.63f), .anchorMax = Vec2(0.5f, 0.63f), .size = Vec2(800, 110)},
-      {.fontSize = 70, .color = kCaption});
-  engine::Text& score = MakeLabel(
-      world, "GameOverScoreText", panel, "0",
-      {.anchorMin = Vec2(0.5f, 0.565f), .anchorMax = Vec2(0.5f, 0.565f), .size = Vec2(800, 200)},
-      {.fontSize = 170, .color = Color(1)});
-  engine::Text& best = MakeLabel(
-      world, "GameOverBestText", panel, "",
-      {.anchorMin = Vec2(0.5f, 0.495f), .anchorMax = Vec2(0.5f, 0.495f), .size = Vec2(800, 100)},
-      {.fontSize = 64, .color = kCaption});
+            {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(kShadeOverreach)},
+            kPanelCard.shade);
+  MakeCard(world, "GameOverCard", panel,
+           {.anchorMin = Vec2(0.5f), .anchorMax = Vec2(0.5f), .position = at.cardOffset,
+            .size = at.card});
+  MakeCardTitle(world, "GameOverText", panel, "Game Over", Row(at.title, Vec2(1000, 160)));
+  MakeLabel(world, "GameOverScoreCaption", panel, "Score", Row(at.caption, Vec2(800, 100)),
+            {.fontSize = 64, .color = kSoftInk});
+  engine::Text& score = MakeLabel(world, "GameOverScoreText", panel, "0",
+                                  Row(at.score, Vec2(800, 190)), {.fontSize = 170, .color = kInk});
+  engine::Text& best = MakeLabel(world, "GameOverBestText", panel, "", Row(at.best, Vec2(800, 90)),
+                                 {.fontSize = 60, .color = kSoftInk});
   best.Object().SetActive(false);
   // The run's score at once, the best (kept and reported) half a second later.
   auto& distance = panel.AddComponent<DistanceEnabler>();
   distance.DistanceLabel = &score;
   distance.DistanceText = &best;
-  engine::Button& retry = MakeTextButton(
-      world, "RetryButton", panel,
-      {.anchorMin = Vec2(0.5f, 0.40f), .anchorMax = Vec2(0.5f, 0.40f), .size = Vec2(640, 180)},
-      "Retry", kLightButton, kButtonLabel);
-  engine::Button& home = MakeTextButton(
-      world, "HomeButton", panel,
-      {.anchorMin = Vec2(0.5f, 0.29f), .anchorMax = Vec2(0.5f, 0.29f), .size = Vec2(640, 180)},
-      "Home", kLightButton, kButtonLabel);
+  BuildNewBest(world, panel, distance);
+
+  auto& tally = world.CreateObject("RunTally").AddComponent<RunTally>();
+  tally.GameOverPanel = &panel;
+  tally.RunCrystalsText = &MakePriceLabel(world, "RunCrystalsText", panel,
+                                          Row(at.crystals, Vec2(130, 80)), 0, 64, kInk);
+  tally.NextBuyText = &MakeLabel(world, "NextBuyText", panel, "", Row(at.nextBuy, Vec2(860, 70)),
+                                 {.fontSize = 46, .color = kSoftInk});
+  tally.NextBuyText->Object().SetActive(false);
+
+  engine::Button& retry = MakeTextButton(world, "RetryButton", panel, Row(at.retry, at.button),
+                                         "Retry", kCardPill, kButtonLabel);
+  engine::Button& home = MakeTextButton(world, "HomeButton", panel, Row(at.home, at.button),
+                                        "Home", kCardPill, kButtonLabel);
   AddIcon(world, retry, "Retry");
   AddIcon(world, home, "Home");
   GameObject* panelObject = &panel;
@@ -506,8 +542,9 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
     orbitPtr->Reorient();
   });
   // Home pairs the run flow's return with the plane's; the rig goes back to
-  // its start. The in-run interface is ready again, its panel hidden until Play.
-  home.onClick.push_back([gm, pm, wm, orbitPtr, panelObject, gamePanel, inGame] {
+  // its start. The in-run interface is ready again, its panel hidden until
+  // Play. The pause panel's Home leaves the same way.
+  refs.goHome = [gm, pm, wm, orbitPtr, panelObject, gamePanel, inGame] {
     panelObject->SetActive(false);
     if (gamePanel) gamePanel->SetActive(false);
     if (inGame) inGame->SetActive(true);
@@ -515,7 +552,8 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
     pm->Home();
     wm->Home();
     orbitPtr->ReorientFromDeath();
-  });
+  };
+  home.onClick.push_back(refs.goHome);
   // The layer stays up; the collision control shows it again at each end of a run.
   panel.SetActive(false);
   out.gameCanvas = &layer;
@@ -527,6 +565,7 @@ void BuildGameOver(engine::World& world, SceneRefs& refs, Orbit& orbit, PlayerSc
   out.distance = &distance;
   out.retryButton = &retry;
   out.homeButton = &home;
+  out.runTally = &tally;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace game {
 
 class DistanceEnabler;
+class RunTally;
 class Orbit;
 class PlaneMovement;
 class PlaneSwitch;
@@ -38,6 +39,7 @@ struct PlayerScene {
   DistanceEnabler* distance = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Button* homeButton = nullptr;
+  RunTally* runTally = nullptr;
   // Wreck templates for the collision control: copies of the paper plane's
   // are named "QorRagdoll(Clone)".
   engine::ObjectTemplate paperWreck;

@@ -5,6 +5,7 @@
 #include "game/replay/DailyTower.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/SessionHost.h"
+#include "game/scene/GameOverLayout.h"
 #include "game/ui/UIKit.h"
 
 namespace game {
@@ -14,27 +15,67 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color kCaption{0.75f, 0.82f, 1.0f, 1};
+constexpr Color kSoftInk{kInk.x, kInk.y, kInk.z, 0.78f};
+
+// The daily tower's opening card, between the stage bar and the plane.
+struct DailyCardLayout {
+  UIRect card{.anchorMin = Vec2(0.5f, 0.66f), .anchorMax = Vec2(0.5f, 0.66f),
+              .size = Vec2(900, 380)};
+  UIRect title{.anchorMin = Vec2(0.5f, 0.8f), .anchorMax = Vec2(0.5f, 0.8f),
+               .size = Vec2(820, 120)};
+  UIRect day{.anchorMin = Vec2(0.5f, 0.5f), .anchorMax = Vec2(0.5f, 0.5f),
+             .size = Vec2(820, 90)};
+  UIRect words{.anchorMin = Vec2(0.5f, 0.2f), .anchorMax = Vec2(0.5f, 0.2f),
+               .size = Vec2(840, 80)};
+};
+constexpr DailyCardLayout kDailyCard{};
+
+UIRect Row(float y, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, y), .anchorMax = Vec2(0.5f, y), .size = size};
+}
+
+void BuildDailyCard(engine::World& world, GameObject& canvas, DailyTower& daily) {
+  engine::Image& card = MakeCard(world, "DailyCard", canvas, kDailyCard.card);
+  // Touches go through to the plane: the run has already begun.
+  card.raycastTarget = false;
+  GameObject& c = card.Object();
+  MakeCardTitle(world, "DailyCardTitle", c, "Daily tower", kDailyCard.title).raycastTarget = false;
+  engine::Text& day =
+      MakeLabel(world, "DailyCardDayText", c, "", kDailyCard.day, {.fontSize = 66, .color = kInk});
+  day.raycastTarget = false;
+  MakeLabel(world, "DailyCardText", c, "Everyone flies this tower today", kDailyCard.words,
+            {.fontSize = 50, .color = kSoftInk})
+      .raycastTarget = false;
+  c.SetActive(false);
+  daily.DailyCard = &c;
+  daily.DailyCardDayText = &day;
+}
 
 }  // namespace
 
 void BuildReplayScene(engine::World& world, SceneRefs& refs) {
   auto& recorder = world.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>();
   auto& daily = world.CreateObject("DailyTower").AddComponent<DailyTower>();
+  const auto& at = layout::kGameOver;
 
   if (GameObject* panel = refs.gameOverPanel) {
-    engine::Text& best = MakeLabel(
-        world, "DailyBestText", *panel, "",
-        {.anchorMin = Vec2(0.5f, 0.78f), .anchorMax = Vec2(0.5f, 0.78f), .size = Vec2(800, 100)},
-        {.fontSize = 64, .color = kCaption});
+    engine::Text& best = MakeLabel(world, "DailyBestText", *panel, "",
+                                   Row(at.dailyBest, Vec2(800, 90)),
+                                   {.fontSize = 60, .color = kSoftInk});
     best.Object().SetActive(false);
     daily.DailyBestText = &best;
-    engine::Button& watch = MakeTextButton(
-        world, "WatchBestRunButton", *panel,
-        {.anchorMin = Vec2(0.5f, 0.175f), .anchorMax = Vec2(0.5f, 0.175f), .size = Vec2(640, 130)},
-        "Watch best run", kLightButton, {.fontSize = 60, .color = kInk});
+    engine::Button& watch =
+        MakeTextButton(world, "WatchBestRunButton", *panel, Row(at.watch, at.watchSize),
+                       "Watch best run", kCardPill, {.fontSize = 58, .color = kInk});
     watch.onClick.push_back([] { SessionHost::Request(SessionKind::Watch); });
     recorder.WatchButton = &watch;
+    // The best run's place, in a daily (which keeps no best run of its own).
+    engine::Text& note = MakeLabel(world, "DailyNoteText", *panel,
+                                   "Everyone flies this tower today",
+                                   Row(at.watch, Vec2(860, 80)),
+                                   {.fontSize = 48, .color = kSoftInk});
+    note.Object().SetActive(false);
+    daily.DailyNoteText = &note.Object();
   }
   if (GameObject* menu = refs.menuPanel) {
     engine::Button& button = MakeTextButton(
@@ -44,6 +85,7 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
     button.onClick.push_back([] { SessionHost::Request(SessionKind::Daily); });
     daily.DailyButton = &button;
   }
+  if (refs.canvas) BuildDailyCard(world, refs.canvas->Object(), daily);
 
   // Over everything while a run is played back: it takes the player's
   // pointers (the playback's own taps and touches do not hit-test).

@@ -77,6 +77,7 @@ SceneRefs BuildScene(engine::World& world, const Config& config) {
   BuildAdsScene(world, config, refs);
   BuildSkyScene(world);
   if (UINavigation* nav = BuildMenusScene(world, config, refs)) ConnectShopNavigation(shop, *nav);
+  if (flight.runTally) ConnectRunTally(shop, *flight.runTally);
   BuildFeelScene(world, refs);
   // Always last: the fade goes over every panel and the run state gets its references.
   FinishCoreScene(world, refs);

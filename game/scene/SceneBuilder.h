@@ -7,6 +7,8 @@
 // To add a subsystem: put the objects other builders need into SceneRefs,
 // declare the builder here, and call it from BuildScene before FinishCoreScene.
 
+#include <functional>
+
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -55,6 +57,8 @@ struct SceneRefs {
   engine::GameObject* gameCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
   engine::GameObject* continueCanvas = nullptr;
+  // Leaving a run for the menu (the game-over card's Home, the pause panel's).
+  std::function<void()> goHome;
   // The leaderboard screen (the services' builder); the online boards add their tabs to it.
   LeaderboardScreen* leaderboard = nullptr;
   // The rating prompt's "Later": the back key answers the prompt with it.

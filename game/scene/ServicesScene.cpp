@@ -1,7 +1,8 @@
-// The services' screens are full-screen panels over the menu: a dark backdrop
-// that takes every pointer (so nothing behind is pressed), a header, rows in a
-// column and the controls at the bottom, all laid out on the 1080 x 1920
-// portrait canvas. Nine achievement rows fit a page, so the 26 take three.
+// The services' screens are full-screen panels over the menu: a shade that
+// takes every pointer (so nothing behind is pressed) and the panels' card
+// filling the screen, with a header, rows on the card in a column and the
+// controls at the bottom, all laid out on the 1080 x 1920 portrait canvas.
+// Nine achievement rows fit a page, so the 26 take three.
 
 #include "game/scene/ServicesScene.h"
 
@@ -28,13 +29,13 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kBackdrop{0.05f, 0.08f, 0.18f, 1};
-constexpr Color kRowColor{1, 1, 1, 0.08f};
-constexpr Color kCardColor{0.96f, 0.97f, 1.0f, 0.98f};
-constexpr Color kButtonColor{1, 1, 1, 0.22f};
-constexpr Color kButtonPressed{1, 1, 1, 0.4f};
-constexpr Color kSoftText{0.78f, 0.82f, 0.9f, 1};
-constexpr Color kGold{1.0f, 0.82f, 0.3f, 1};
+constexpr Color kRowColor = kCardRow;
+constexpr Color kButtonColor = kCardPill.normal;
+constexpr Color kButtonPressed = kCardPill.pressed;
+constexpr Color kSoftText{kInk.x, kInk.y, kInk.z, 0.75f};
+// The boards' accent (ranks, counts, the player's own row): a deep gold that
+// reads on the card.
+constexpr Color kGold{0.55f, 0.33f, 0.0f, 1};
 
 constexpr int kAchievementRowsPerPage = 9;
 constexpr float kRowTop = -290;  // below the header
@@ -42,7 +43,9 @@ constexpr float kAchievementRowStep = 150;
 constexpr float kAchievementRowHeight = 140;
 constexpr float kScoreRowStep = 128;
 constexpr float kScoreRowHeight = 112;
-constexpr float kRowWidth = 1000;
+constexpr float kRowWidth = 960;
+// The card fills the screen but for a margin, on a phone of any shape.
+constexpr UIRect kScreenCard{.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(-44, -70)};
 
 UIRect TopCentre(float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, 1),
@@ -65,10 +68,10 @@ GameObject& MakeScreen(World& world, GameObject& canvas, std::string name, std::
   GameObject& panel = world.CreateObject(std::move(name), &canvas);
   auto& backdrop = panel.AddComponent<engine::Image>();
   Place(backdrop, Stretch());
-  backdrop.color = kBackdrop;
+  backdrop.color = kPanelCard.shade;
   backdrop.raycastTarget = true;  // the menu behind takes no taps while the screen is up
-  MakeLabel(world, panel.Name() + "HeaderText", panel, title, TopCentre(-90, Vec2(760, 120)),
-            {.fontSize = 92, .color = Color(1)});
+  MakeCard(world, panel.Name() + "Card", panel, kScreenCard).raycastTarget = false;
+  MakeCardTitle(world, panel.Name() + "HeaderText", panel, title, TopCentre(-90, Vec2(760, 120)));
   panel.SetActive(false);
   return panel;
 }
@@ -80,7 +83,7 @@ void BindClose(World& world, GameObject& panel, ServicesScreen& screen) {
                                       .pivot = Vec2(0.5f, 0),
                                       .position = Vec2(0, 60),
                                       .size = Vec2(360, 130)},
-                                     56, Color(1), kButtonColor);
+                                     56, kInk, kButtonColor);
   close.onClick.push_back([&screen] { screen.Close(); });
 }
 
@@ -109,7 +112,7 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
     screen.AchievementRows.push_back(&r);
     screen.AchievementTitles.push_back(
         &MakeLabel(world, "AchievementTitle" + n, r, "", line(-8, 54),
-                   {.fontSize = 46, .color = Color(1), .align = engine::Text::Align::Left}));
+                   {.fontSize = 46, .color = kInk, .align = engine::Text::Align::Left}));
     screen.AchievementDescriptions.push_back(
         &MakeLabel(world, "AchievementDescription" + n, r, "", line(-62, 38),
                    {.fontSize = 32, .color = kSoftText, .align = engine::Text::Align::Left}));
@@ -128,9 +131,9 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   page.position.y = 205;
   page.size = Vec2(300, 60);
   screen.PreviousPageButton = &ScreenButton(world, "PreviousPageButton", panel, "Previous", previous,
-                                          46, Color(1), kButtonColor);
+                                          46, kInk, kButtonColor);
   screen.NextPageButton =
-      &ScreenButton(world, "NextPageButton", panel, "Next", next, 46, Color(1), kButtonColor);
+      &ScreenButton(world, "NextPageButton", panel, "Next", next, 46, kInk, kButtonColor);
   screen.PageText =
       &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
   screen.PreviousPageButton->onClick.push_back([&screen] { screen.PreviousPage(); });
@@ -164,9 +167,9 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
                                                  {.fontSize = 52, .color = kGold}));
     screen.LeaderboardScores.push_back(
         &MakeLabel(world, "LeaderboardScore" + n, r, "", cell(140, 380),
-                   {.fontSize = 56, .color = Color(1), .align = engine::Text::Align::Left}));
+                   {.fontSize = 56, .color = kInk, .align = engine::Text::Align::Left}));
     screen.LeaderboardDates.push_back(
-        &MakeLabel(world, "LeaderboardDate" + n, r, "", cell(540, 430),
+        &MakeLabel(world, "LeaderboardDate" + n, r, "", cell(520, 410),
                    {.fontSize = 36, .color = kSoftText, .align = engine::Text::Align::Right}));
   }
   screen.NoScoresText =
@@ -188,10 +191,9 @@ engine::Button& BuildRatePrompt(World& world, GameObject& canvas) {
   GameObject& panel = world.CreateObject("RatePanel", &canvas);
   auto& dim = panel.AddComponent<engine::Image>();
   Place(dim, Stretch());
-  dim.color = Color(0, 0, 0, 0.55f);
+  dim.color = kPanelCard.shade;
   dim.raycastTarget = true;
-  engine::Image& card = MakeImage(world, "RateCard", panel, {.size = Vec2(900, 760)}, kCardColor);
-  card.cornerRadius = 40;
+  engine::Image& card = MakeCard(world, "RateCard", panel, {.size = Vec2(900, 760)});
   GameObject& c = card.Object();
   MakeLabel(world, "RateTitleText", c, "Enjoying Skyfold?", TopCentre(-70, Vec2(820, 110)),
             {.fontSize = 76, .color = kInk});
@@ -209,8 +211,8 @@ engine::Button& BuildRatePrompt(World& world, GameObject& canvas) {
     return b;
   };
   choice("YesButton", "Rate it", -310, kInk, Color(1), &Rate::Yes);
-  engine::Button& later = choice("LaterButton", "Later", -450, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Later);
-  choice("NeverButton", "Never", -590, Color(kInk.x, kInk.y, kInk.z, 0.12f), kInk, &Rate::Never);
+  engine::Button& later = choice("LaterButton", "Later", -450, kButtonColor, kInk, &Rate::Later);
+  choice("NeverButton", "Never", -590, kButtonColor, kInk, &Rate::Never);
   panel.SetActive(false);
   rate.RatePanel = &panel;
   return later;
@@ -279,7 +281,7 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
                                       .pivot = Vec2(0, 0.5f),
                                       .position = Vec2(kTabWidth * float(i) + 6, 0),
                                       .size = Vec2(kTabWidth - 12, 70)},
-                                     40, Color(1), kButtonColor);
+                                     40, kInk, kButtonColor);
     tab.onClick.push_back([screen, i] { screen->ShowTab(i); });
     screen->TabButtons.push_back(&tab);
   }
@@ -301,24 +303,21 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
   GameObject& namePanel = world.CreateObject("NamePanel", &panel);
   auto& shade = namePanel.AddComponent<engine::Image>();
   Place(shade, Stretch());
-  shade.color = Color(0, 0, 0, 0.55f);
+  shade.color = kPanelCard.shade;
   shade.raycastTarget = true;
   auto& card = namePanel.AddComponent<NameCard>();
-  engine::Image& cardImage =
-      MakeImage(world, "NameCardImage", namePanel, {.size = Vec2(900, 720)}, kCardColor);
-  cardImage.cornerRadius = 40;
+  engine::Image& cardImage = MakeCard(world, "NameCardImage", namePanel, {.size = Vec2(900, 720)});
   GameObject& c = cardImage.Object();
   MakeLabel(world, "NameTitleText", c, "Your name on the boards", TopCentre(-60, Vec2(840, 100)),
             {.fontSize = 64, .color = kInk});
   MakeLabel(world, "NameHintText", c, "Others see it beside your scores.",
             TopCentre(-165, Vec2(840, 60)), {.fontSize = 38, .color = kInk});
-  engine::Image& field = MakeImage(world, "NameField", c, TopCentre(-250, Vec2(700, 120)),
-                                   Color(kInk.x, kInk.y, kInk.z, 0.08f));
+  engine::Image& field = MakeImage(world, "NameField", c, TopCentre(-250, Vec2(700, 120)), kCardRow);
   field.cornerRadius = 24;
   card.NameText = &MakeLabel(world, "NameText", field.Object(), "", Stretch(),
                              {.fontSize = 64, .color = kInk});
   card.ChangeButton = &ScreenButton(world, "ChangeNameButton", c, "Change", TopCentre(-420, Vec2(620, 110)),
-                                  52, kInk, Color(kInk.x, kInk.y, kInk.z, 0.12f));
+                                  52, kInk, kButtonColor);
   card.ChangeButton->onClick.push_back([&card] { card.Change(); });
   engine::Button& ok =
       ScreenButton(world, "NameOkButton", c, "OK", TopCentre(-560, Vec2(620, 110)), 52, Color(1), kInk);

@@ -63,20 +63,10 @@ AudioManager& BuildAudioManager(engine::World& world) {
   return am;
 }
 
-// A switch: a button with its icon as a child, so the icon can grow without
-// moving the button's touch area.
-engine::Button& MakeSwitch(engine::World& world, const char* buttonName, const char* imageName,
-                           engine::GameObject& panel, Vec2 position, engine::Image*& icon) {
-  engine::Button& button = MakeButton(world, buttonName, panel,
-                                      {.anchorMin = Vec2(0, 1),
-                                       .anchorMax = Vec2(0, 1),
-                                       .pivot = Vec2(0, 1),
-                                       .position = position,
-                                       .size = Vec2(150, 150)},
-                                      {Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f)});
-  // Taps land on the button whatever the icon's size.
-  icon = &MakeIcon(world, imageName, button.Object(), Stretch(), {}, kIconInk);
-  return button;
+// The menu's switches sit in rows from its top left corner.
+UIRect TopLeft(Vec2 position) {
+  return {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1), .pivot = Vec2(0, 1),
+          .position = position, .size = Vec2(150, 150)};
 }
 
 void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
@@ -89,7 +79,7 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   if (!refs.menuPanel) return;
 
   engine::Button& sound =
-      MakeSwitch(world, "AudioButton", "AudioImage", *refs.menuPanel, Vec2(60, -60), ui.AudioImage);
+      MakeSwitch(world, "AudioButton", "AudioImage", *refs.menuPanel, TopLeft(Vec2(60, -60)), ui.AudioImage);
   ui.AudioImage->sprite = ui.AudioOn;
   UIManager* uiPtr = &ui;
   AudioManager* amPtr = &am;
@@ -98,7 +88,7 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   sound.onClick.push_back([amPtr] { amPtr->AudioToggle(); });
 
   engine::Button& vibration = MakeSwitch(world, "VibrationButton", "VibrationImage",
-                                         *refs.menuPanel, Vec2(240, -60), ui.VibrationImage);
+                                         *refs.menuPanel, TopLeft(Vec2(240, -60)), ui.VibrationImage);
   ui.VibrationImage->sprite = ui.VibrationOn;
   vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
 }
@@ -115,11 +105,11 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   if (!refs.menuPanel) return;
   ColourAssist* a = &assist;
   engine::Button& patterns = MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
-                                        Vec2(690, -240), assist.PatternsImage);
+                                        TopLeft(Vec2(690, -240)), assist.PatternsImage);
   assist.PatternsImage->sprite = assist.PatternsOff;
   patterns.onClick.push_back([a] { a->PatternsToggle(); });
   engine::Button& contrast = MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
-                                        Vec2(870, -240), assist.ContrastImage);
+                                        TopLeft(Vec2(870, -240)), assist.ContrastImage);
   assist.ContrastImage->sprite = assist.ContrastOff;
   contrast.onClick.push_back([a] { a->ContrastToggle(); });
 }

@@ -25,6 +25,7 @@
 #include "game/art/Skies.h"
 #include "game/art/Sounds.h"
 #include "game/core/GameManager.h"
+#include "game/menus/RunTally.h"
 #include "game/menus/UINavigation.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/ui/UIKit.h"
@@ -718,6 +719,18 @@ void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav) {
   if (!tabs) return;
   tabs->Navigation = &nav;
   shop.shopButton->onClick.push_back([tabs] { tabs->Open(); });
+}
+
+void ConnectRunTally(const ShopScene& shop, RunTally& tally) {
+  if (!shop.shop) return;  // no shop, nothing to buy
+  tally.Shop = shop.shop;
+  tally.Skies = shop.skyboxChanger;
+  tally.PlanePrices = shop.prices.planePrices;
+  tally.PlaneNames.assign(kPlaneNames.begin(), kPlaneNames.end());
+  tally.SkyPrices = shop.prices.skyboxPrices;
+  tally.SkyNames.clear();
+  for (size_t i = 0; i < shop.prices.skyboxPrices.size(); ++i)
+    tally.SkyNames.emplace_back(SkyName(int(i)));
 }
 
 }  // namespace game

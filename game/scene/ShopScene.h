@@ -19,6 +19,7 @@ class UINavigation;
 class ButtonResizer;
 class MarketPlaceUI;
 class MarketplaceReminder;
+class RunTally;
 class ShopStage;
 class SkyboxChanger;
 
@@ -44,5 +45,9 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
 // "ShopButton" to it (UINavigation.OpenMarketplace). The menus build the
 // navigation after the shop, so the scene calls this once both exist.
 void ConnectShopNavigation(const ShopScene& shop, UINavigation& nav);
+
+// Gives the game-over card's tally the shop's planes and skies: their names,
+// prices and what is owned.
+void ConnectRunTally(const ShopScene& shop, RunTally& tally);
 
 }  // namespace game

@@ -23,9 +23,11 @@ class AchievementsScreen final : public ServicesScreen {
   engine::Button* NextPageButton = nullptr;
   int Page = 0;
 
-  engine::Color UnlockedColor{1};
-  engine::Color LockedColor{0.62f, 0.66f, 0.75f, 1};
-  engine::Color UnlockedStateColor{1.0f, 0.82f, 0.3f, 1};
+  // On the panels' light card: won ones in the ink with their date in green,
+  // the others greyed (still above 4.5:1).
+  engine::Color UnlockedColor{0.08f, 0.12f, 0.25f, 1};
+  engine::Color LockedColor{0.36f, 0.39f, 0.46f, 1};
+  engine::Color UnlockedStateColor{0.05f, 0.42f, 0.15f, 1};
 
   void Reflect(engine::Reflector& r) override;
   // Each opening starts on the first page.

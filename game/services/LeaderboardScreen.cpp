@@ -9,16 +9,19 @@
 #include "engine/World.h"
 #include "game/replay/DailyTower.h"
 #include "game/services/GameServiceIds.h"
+#include "game/ui/UIKit.h"
 
 namespace game {
 
 namespace {
 
-constexpr engine::Color kMine{1.0f, 0.82f, 0.3f, 1};
-constexpr engine::Color kOthers{1, 1, 1, 1};
-constexpr engine::Color kSoftDate{0.78f, 0.82f, 0.9f, 1};  // the screen's soft text
-constexpr engine::Color kTabOn{1, 1, 1, 0.45f};
-constexpr engine::Color kTabOff{1, 1, 1, 0.12f};
+// On the panels' light card: the player's own rows in the boards' deep gold,
+// the others in the ink.
+constexpr engine::Color kMine{0.55f, 0.33f, 0.0f, 1};
+constexpr engine::Color kOthers = kInk;
+constexpr engine::Color kSoftDate{kInk.x, kInk.y, kInk.z, 0.75f};  // the screen's soft text
+constexpr engine::Color kTabOn{0.68f, 0.76f, 0.95f, 1};
+constexpr engine::Color kTabOff{0.88f, 0.91f, 0.98f, 1};
 constexpr float kDateSize = 36;  // "YYYY-MM-DD HH:MM" beside this device's scores
 constexpr float kNameSize = 46;  // a player's name beside a shared board's
 

@@ -145,6 +145,14 @@ engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::
   return button;
 }
 
+engine::Button& MakeSwitch(engine::World& world, std::string name, std::string iconName,
+                           engine::GameObject& parent, const UIRect& rect, engine::Image*& icon,
+                           const ButtonStyle& style) {
+  engine::Button& button = MakeButton(world, std::move(name), parent, rect, style);
+  icon = &MakeIcon(world, std::move(iconName), button.Object(), Stretch(), {});
+  return button;
+}
+
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
                              const UIRect& rect, int price, float fontSize, engine::Color colour) {
   engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
@@ -158,12 +166,24 @@ engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::Gam
   return label;
 }
 
+engine::Image& MakeCard(engine::World& world, std::string name, engine::GameObject& parent,
+                        const UIRect& rect, const CardStyle& style) {
+  engine::Image& card = MakeImage(world, std::move(name), parent, rect, style.card);
+  card.cornerRadius = style.cornerRadius;
+  return card;
+}
+
+engine::Text& MakeCardTitle(engine::World& world, std::string name, engine::GameObject& card,
+                            std::string_view text, const UIRect& rect, const CardStyle& style) {
+  return MakeLabel(world, std::move(name), card, text, rect,
+                   {.fontSize = style.titleSize, .color = style.ink});
+}
+
 Overlay MakeOverlay(engine::World& world, const char* name, engine::GameObject& canvas,
                     const UIRect& cardRect, const CardStyle& style) {
   engine::GameObject& panel = MakePanel(world, name, canvas);
   MakeImage(world, std::string(name) + "Shade", panel, Stretch(), style.shade);
-  engine::Image& card = MakeImage(world, std::string(name) + "Card", panel, cardRect, style.card);
-  card.cornerRadius = style.cornerRadius;
+  engine::Image& card = MakeCard(world, std::string(name) + "Card", panel, cardRect, style);
   panel.SetActive(false);
   return {&panel, &card.Object()};
 }

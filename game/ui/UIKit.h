@@ -101,23 +101,53 @@ engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::
                                 const UIRect& rect, std::string_view sprite, std::string_view word,
                                 engine::Color back = engine::Color(1, 1, 1, 0.25f));
 
+// A switch: a button with its icon as a child, so the icon can grow without
+// moving the touch area. `icon` is set to that image; whoever holds the
+// switch's state swaps its sprite.
+inline constexpr ButtonStyle kSwitchFill{{1, 1, 1, 0.25f}, {1, 1, 1, 0.45f}};
+engine::Button& MakeSwitch(engine::World& world, std::string name, std::string iconName,
+                           engine::GameObject& parent, const UIRect& rect, engine::Image*& icon,
+                           const ButtonStyle& style = kSwitchFill);
+
 // A price: the number and its crystal icon just right of it.
 inline constexpr engine::Color kCrystalTint{0.45f, 0.9f, 1.0f, 1};
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
                              const UIRect& rect, int price, float fontSize, engine::Color colour);
 
-// A full-screen overlay, hidden: a shade that takes every tap, and a card.
+// What a panel's card looks like: the shade over the game behind it, the
+// card's fill and corner, the ink of its texts and the size of its title.
 struct CardStyle {
   engine::Color shade;
   engine::Color card;
   float cornerRadius = 60;
+  engine::Color ink = kInk;
+  float titleSize = 96;
 };
+// The one card every panel around the run wears (game over, pause, quit,
+// credits, help, the boards, the offers): opaque, so it looks the same over
+// every sky, and rounded.
+inline constexpr CardStyle kPanelCard{.shade = {0.05f, 0.07f, 0.15f, 0.6f},
+                                      .card = {0.97f, 0.97f, 1.0f, 1}};
+// The pills on a card: a pale blue that stands off the card, the ink label.
+inline constexpr ButtonStyle kCardPill{{0.86f, 0.9f, 1.0f, 1}, {0.73f, 0.77f, 0.85f, 1}};
+// A row or a field on a card: a faint wash of the ink.
+inline constexpr engine::Color kCardRow{0.08f, 0.12f, 0.25f, 0.07f};
+
+// A card: a rounded image in the style's fill.
+engine::Image& MakeCard(engine::World& world, std::string name, engine::GameObject& parent,
+                        const UIRect& rect, const CardStyle& style = kPanelCard);
+// A card's title, in the style's ink and title size.
+engine::Text& MakeCardTitle(engine::World& world, std::string name, engine::GameObject& card,
+                            std::string_view text, const UIRect& rect,
+                            const CardStyle& style = kPanelCard);
+
+// A full-screen overlay, hidden: a shade that takes every tap, and a card.
 struct Overlay {
   engine::GameObject* panel;
   engine::GameObject* card;
 };
 Overlay MakeOverlay(engine::World& world, const char* name, engine::GameObject& canvas,
-                    const UIRect& cardRect, const CardStyle& style);
+                    const UIRect& cardRect, const CardStyle& style = kPanelCard);
 
 // A few quick jolts sideways, then back where it was: how a refused tap reads
 // on a phone. Made of events, since the layout follows anchors rather than

@@ -114,25 +114,31 @@ def check_game_over(path):
     cy = int(h / 2 - 60 * s)
     card = [px[y][x] for y in range(cy - 40, cy + 40, 2) for x in range(w // 2 - 150, w // 2 + 150, 3)]
     mean = [sum(p[k] for p in card) / len(card) for k in range(3)]
-    if lum(mean) > 110 or mean[2] < mean[0]:
+    # The panels' pale card, a cool white: brighter than the shaded tower and
+    # bluer than the tower's warm white.
+    if lum(mean) < 200 or mean[2] < mean[0] + 4:
         fail(f"game over: the card is not up (mean {mean})")
-    top, bottom = rect_rows(h, s, 0.7, 100)
-    white = sum(1 for y in range(top, bottom) for x in range(w) if lum(px[y][x]) > 225)
-    if white < 400:
-        fail(f"game over: no title on the card ({white} white px)")
-    # Home, the lowest row, lies on the card: its pale pill 403 below the
-    # centre, the card still under it at 515 (the card ends at 540).
+    # The title in the ink, 509 above the centre (rows in GameOverLayout.h).
+    ty = int(h / 2 - 509 * s)
+    dark = sum(1 for y in range(ty - int(50 * s), ty + int(50 * s)) for x in range(w)
+               if lum(px[y][x]) < 80)
+    if dark < 400:
+        fail(f"game over: no title on the card ({dark} dark px)")
+    # Home lies on the card: its pale blue pill 438 below the centre, and the
+    # card still under the last row at 705 (the card ends at 739), then the shade.
     def row_mean(ref_below):
         y = int(h / 2 + ref_below * s)
         # Right of the label, where the pill has neither icon nor text.
         row = [px[yy][x] for yy in range(y - 2, y + 3) for x in range(w // 2 + int(200 * s), w // 2 + int(290 * s))]
         return [sum(p[k] for p in row) / len(row) for k in range(3)]
-    pill, under = row_mean(403), row_mean(515)
-    if lum(pill) < 170:
+    pill, under, beyond = row_mean(438), row_mean(705), row_mean(790)
+    if not 170 < lum(pill) < 240 or pill[2] < pill[0] + 10:
         fail(f"{os.path.basename(path)}: no Home button where the card has it (mean {pill})")
-    if lum(under) > 110 or under[2] < under[0]:
-        fail(f"{os.path.basename(path)}: the card ends above the Home button (under it {under})")
-    print(f"{os.path.basename(path)}: card {[round(v) for v in mean]}, title {white} px, Home on the card")
+    if lum(under) < 235:
+        fail(f"{os.path.basename(path)}: the card ends above its last row (under it {under})")
+    if lum(beyond) > 200:
+        fail(f"{os.path.basename(path)}: the card runs past its end (below it {beyond})")
+    print(f"{os.path.basename(path)}: card {[round(v) for v in mean]}, title {dark} px, Home on the card")
 
 
 def changed_px(a, b, threshold=10):

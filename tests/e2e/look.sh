@@ -3,7 +3,8 @@
 # game drawn headless (SDL's offscreen driver): the menu keeps its title and
 # play control clear of the attract mode's obstacles, also on a tall phone and
 # a landscape window; in a run the plane throws its contact shadow on the tower
-# and its trail stands out from the tower; the game-over panel comes up over
+# and its trail stands out from the tower; the game-over card (the panels' pale
+# card, its title in the ink, Home on it) comes up over
 # the frozen tower. Speed streaks flow past the plane, clearly more of them at a
 # boost's 25 than at 10; a death flashes the screen; a retry says "Ready" and
 # then "Go!"; a stage-up pops its number under the bar; the shop opens with its

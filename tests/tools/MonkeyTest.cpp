@@ -105,23 +105,37 @@ const Plant kPlants[] = {
        ps->WrightRenderer->GetMaterial().SetTexture("_BaseMap", ps->PlaneTextures.back());
      }},
     // A run whose plane sank out of the view with nothing left to kill it:
-    // 30 frames of play allowed, and seed 7 has time stood still (scale 0)
-    // for the first 22 frames after the plant.
+    // 30 frames of play allowed. The pause is put away and out of reach, so
+    // the monkey can neither stand time still nor leave through the pause
+    // panel's Home while the frames are counted.
     {"a run ends once the plane is out of view",
-     [](Context&) {
+     [](Context& c) {
        game::PlaneMovement& pm = *game::PlaneMovement::instance;
        InPlay();
+       c.world->time.timeScale = 1;
+       for (const char* name : {"PausePanel", "PauseButton"})
+         if (engine::GameObject* o = c.world->Find(name)) o->SetActive(false);
        pm.Object().GetComponent<game::PaperPlaneCollisionControl>()->SetEnabled(false);
        pm.Object().SetLocalPosition(engine::Vec3(0, -100, 0));
        if (pm.Rigid) pm.Rigid->isKinematic = true;
      },
-     52},
+     30},
     {"protections only with their effects", [](Context&) { Manager().Shield = true; }},
     {"no death panel over play",
      [](Context& c) {
        InPlay();
        for (const auto& o : c.world->Objects())
          if (o->Name() == "ContinueCanvas")
+           for (engine::GameObject* up = o.get(); up; up = up->Parent()) up->SetActive(true);
+     }},
+    // The card left up over the menu, as a plane sent home from a live run
+    // that then died of leaving the view left it.
+    {"no game-over card in the menu",
+     [](Context& c) {
+       Manager().Demo = true;
+       Manager().StartGame = false;
+       for (const auto& o : c.world->Objects())
+         if (o->Name() == "GameOverPanel")
            for (engine::GameObject* up = o.get(); up; up = up->Parent()) up->SetActive(true);
      }},
     // A crystal taken that never reached the counters.

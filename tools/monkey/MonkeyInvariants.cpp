@@ -453,6 +453,20 @@ bool NoPanelOverPlay(Context& c, std::string& detail) {
   return true;
 }
 
+// The menu never sits under a game-over card: every way back to the menu
+// (Home on the card or on the pause panel, the end of a daily) puts it away,
+// and no death may raise it on the way there.
+bool NoGameOverInMenu(Context& c, std::string& detail) {
+  const game::GameManager* gm = Manager();
+  if (!gm || !gm->Demo) return true;
+  NoPanelOverPlay(c, detail);  // finds the panels once
+  if (c.gameOverPanel && c.gameOverPanel->IsLive()) {
+    detail = "GameOverPanel up in the menu";
+    return false;
+  }
+  return true;
+}
+
 // Every crystal whose collection sound plays is counted, and each counted
 // crystal adds exactly one to the planes' counters.
 bool CrystalsCountedOnce(Context& c, std::string& detail) {
@@ -543,6 +557,7 @@ constexpr Invariant kInvariants[] = {
     {"a run ends once the plane is out of view", RunEndsOutOfView},
     {"protections only with their effects", ProtectionsShown},
     {"no death panel over play", NoPanelOverPlay},
+    {"no game-over card in the menu", NoGameOverInMenu},
     {"every chiming crystal counted once", CrystalsCountedOnce},
     {"a pause holds the run's loops", PauseHoldsTheLoops},
     {"every button has a path that finds it", ButtonsHavePaths},

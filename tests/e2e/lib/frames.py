@@ -104,3 +104,32 @@ def cross_like(box):
                 return False
     mx, my = (x0 + x1) // 2, (y0 + y1) // 2
     return any((mx, j) in cells for j in range(y0, y1)) and any((i, my) in cells for i in range(x0, x1))
+
+
+def near(a, b, tol=6):
+    """Whether two pixels agree within tol in each of red, green and blue."""
+    return all(abs(int(a[i]) - int(b[i])) <= tol for i in range(3))
+
+
+def card_fill(rows, rect):
+    """A card's fill: the median pixel of a thin strip just inside its top
+    edge, across its middle (where no card puts a text or a control)."""
+    x, y, w, h = rect
+    strip = pixels(rows, (x + w * 0.3, y + 3, w * 0.4, 3))
+    if not strip:
+        return (0, 0, 0)
+    return sorted(strip, key=luminance)[len(strip) // 2]
+
+
+def corner_inset(rows, rect, fill, corner="tl", tol=6):
+    """How far in from a card's corner, along the diagonal, its fill begins,
+    in pixels: 0 for a square corner, about 0.29 of the radius for a round
+    one. corner is "tl" or "tr" (top left, top right)."""
+    x, y, w, h = rect
+    limit = int(min(w, h) / 3)
+    for d in range(limit):
+        px = int(x) + d if corner == "tl" else int(x + w) - 1 - d
+        py = int(y) + d
+        if 0 <= py < len(rows) and 0 <= px < len(rows[0]) and near(rows[py][px], fill, tol):
+            return d
+    return limit

@@ -29,6 +29,7 @@ class DistanceEnablerTest : public ::testing::Test {
   engine::Text* label = nullptr;
   engine::Text* best = nullptr;
   DistanceEnabler* distance = nullptr;
+  engine::GameObject* badge = nullptr;
 
   void SetUp() override {
     engine::Log::SetEcho(false);
@@ -45,7 +46,10 @@ class DistanceEnablerTest : public ::testing::Test {
     distance = &panel->AddComponent<DistanceEnabler>();
     distance->DistanceLabel = label;
     distance->DistanceText = best;
+    badge = &world->CreateObject("NewBestBadge", panel);
+    distance->NewBestBadge = badge;
     best->Object().SetActive(false);  // as the scene builds it
+    badge->SetActive(false);
     panel->SetActive(false);
     world->EndBuild();
     Tick();
@@ -154,6 +158,40 @@ TEST_F(DistanceEnablerTest, NoStoreNoServicesStillShowsTheScore) {
   EXPECT_EQ(label->GetText(), "42");
   EXPECT_EQ(best->GetText(), "Best 42");
 }
+
+// "New best!" is up only when the run beats the best kept before it; a first
+// run counts as beating a best of 0, so a first run of 0 is no new best.
+struct BadgeCase {
+  const char* what;
+  float storedBest;  // < 0: none stored
+  int score;
+  bool badge;
+};
+
+class DistanceEnablerBadgeTest : public DistanceEnablerTest,
+                                 public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(DistanceEnablerBadgeTest, TheBadgeIsUpOnlyForANewBest) {
+  const BadgeCase& c = GetParam();
+  if (c.storedBest >= 0) store.SetFloat(SaveKeys::kBestDistance, c.storedBest);
+  EndRun(c.score);
+  EXPECT_EQ(badge->ActiveSelf(), c.badge) << c.what;
+  Tick(35);
+  EXPECT_EQ(badge->ActiveSelf(), c.badge) << c.what << ", half a second on";
+  panel->SetActive(false);
+  EXPECT_FALSE(badge->ActiveSelf()) << c.what << ": it goes with the panel";
+  // The same score again is no new best.
+  EndRun(c.score);
+  EXPECT_FALSE(badge->ActiveSelf()) << c.what << ", the second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DistanceEnablerBadgeTest,
+    ::testing::Values(BadgeCase{"beats 100 with 120", 100, 120, true},
+                      BadgeCase{"80 under 100", 100, 80, false},
+                      BadgeCase{"equals 100", 100, 100, false},
+                      BadgeCase{"a first run of 7", -1, 7, true},
+                      BadgeCase{"a first run of 0", -1, 0, false}));
 
 }  // namespace
 }  // namespace game

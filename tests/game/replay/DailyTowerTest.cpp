@@ -48,6 +48,17 @@ TEST(DailyDayTest, DaysTurnAtMidnightUtc) {
   }
 }
 
+TEST(DailyDayTest, TheCardNamesTheWeekdayTheDayAndTheMonth) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {0, "Thursday 1 January"},       // 1970-01-01
+      {20455, "Friday 2 January"},     // 2026-01-02
+      {19782, "Thursday 29 February"}, // a leap day
+      {20821, "Sunday 3 January"},     // 2027-01-03
+      {20818, "Thursday 31 December"}, // 2026-12-31
+  };
+  for (const auto& [day, name] : cases) EXPECT_EQ(DailyDayName(day), name) << DailyDate(day);
+}
+
 TEST(DailyDayTest, EveryDayHasItsOwnSeed) {
   std::set<uint64_t> seeds;
   for (int32_t day = 20000; day < 21000; ++day) seeds.insert(DailySeed(day));
@@ -141,6 +152,28 @@ TEST_F(DailySessionTest, ADailyRunKeepsItsBestBesideTheOrdinaryOneAndLeavesTheSt
   EXPECT_EQ(text->GetComponent<engine::Text>()->GetText(), "Daily best 7");
   EXPECT_EQ(DailyTower::BestOf(home, 20454), 7);
   EXPECT_EQ(DailyTower::BestOf(home, 20455), 0) << "a new day starts from nothing";
+}
+
+// The day's run opens with its card over the start, naming the day; the card
+// takes no touch (the plane flies from the first frame) and goes after its time.
+// An ordinary session never shows it.
+TEST_F(DailySessionTest, TheDailyOpensWithItsCardThatGoesAfterItsTime) {
+  Frames(2);
+  ASSERT_EQ(world.Find("DailyCard"), nullptr) << "not in the player's own session";
+  SessionHost::Request(SessionKind::Daily);
+  Frames(2);
+  const engine::GameObject* card = world.Find("DailyCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->GetComponent<engine::Image>()->raycastTarget);
+  EXPECT_EQ(world.Find("DailyCardDayText")->GetComponent<engine::Text>()->GetText(),
+            "Thursday 1 January");
+  ASSERT_TRUE(DailyTower::instance && DailyTower::instance->DailyNoteText);
+  EXPECT_TRUE(DailyTower::instance->DailyNoteText->ActiveSelf())
+      << "the game-over card's note is up for the day";
+  Frames(int(DailyTower::kCardTime * 60) - 10);
+  EXPECT_NE(world.Find("DailyCard"), nullptr);
+  Frames(12);
+  EXPECT_EQ(world.Find("DailyCard"), nullptr);
 }
 
 TEST_F(DailySessionTest, TheDaysFirstRunIsKeptEvenWithoutAPoint) {
