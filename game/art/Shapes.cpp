@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Meshes.h"
@@ -150,6 +151,41 @@ MeshRef BevelledBox(Vec3 size, float bevel) {
   return b.Finish();
 }
 
+// A convex outline in x-y (either winding) extruded along z like
+// MeshBuilder::Extrude, centred on z = 0, with the rims of its front and back
+// chamfered by `bevel`: flat faces an inset outline, a slanted band round
+// each, and the sides of the full outline between them. Its bounds are the
+// plain extrusion's.
+void BevelledExtrude(MeshBuilder& b, std::span<const Vec2> outline, float depth, float bevel) {
+  const size_t n = outline.size();
+  if (n < 3) return;
+  std::vector<Vec2> out(outline.begin(), outline.end());
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) area += out[i].x * out[(i + 1) % n].y - out[(i + 1) % n].x * out[i].y;
+  if (area < 0) std::reverse(out.begin(), out.end());
+  const float zf = depth * 0.5f;
+  bevel = std::clamp(bevel, 0.0f, zf * 0.9f);
+  const float zs = zf - bevel;
+  // Each corner moved in along both of its edges' inward normals.
+  std::vector<Vec2> in(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 prev = glm::normalize(out[i] - out[(i + n - 1) % n]);
+    const Vec2 next = glm::normalize(out[(i + 1) % n] - out[i]);
+    const Vec2 np(-prev.y, prev.x), nn(-next.y, next.x);
+    in[i] = out[i] + (np + nn) * (bevel / std::max(1 + glm::dot(np, nn), 0.1f));
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {
+    b.Triangle({in[0], zf}, {in[i], zf}, {in[i + 1], zf});
+    b.Triangle({in[0], -zf}, {in[i + 1], -zf}, {in[i], -zf});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    b.Quad({out[i], zs}, {out[j], zs}, {in[j], zf}, {in[i], zf});
+    b.Quad({in[i], -zf}, {in[j], -zf}, {out[j], -zs}, {out[i], -zs});
+    b.Quad({out[i], -zs}, {out[j], -zs}, {out[j], zs}, {out[i], zs});
+  }
+}
+
 struct TagMesh {
   std::string_view tag;
   MeshRef (*build)();
@@ -290,7 +326,7 @@ MeshRef BladeObstacle(float size, bool moving) {
   const float l = 1.1f * size, w = 0.24f * size;
   const Vec2 outline[] = {{-l, 0}, {-l + w, -w}, {l - w, -w}, {l, 0}, {l - w, w}, {-l + w, w}};
   b.SetTransform(shapes::Pose(Vec3(0), LieFlat()));
-  b.Extrude(outline, 0.1f * size);
+  BevelledExtrude(b, outline, 0.1f * size, 0.025f * size);
   b.ResetTransform();
   if (moving) b.Append(*engine::Cylinder(0.2f * size, 0.24f * size, 10));
   return b.Finish();
@@ -310,8 +346,14 @@ MeshRef PipeObstacle(bool moving) {
 
 MeshRef PrismObstacle(bool moving) {
   MeshBuilder b(moving ? "DynamicTRI" : "StaticTRI");
-  b.Append(*engine::Prism(true, 1.3f, 1.1f, 0.9f));
-  if (moving) b.Append(*engine::Prism(true, 1.5f, 1.27f, 0.16f));
+  // Triangles pointing up, as engine::Prism makes them.
+  auto prism = [&b](float width, float height, float depth, float bevel) {
+    const float w = width * 0.5f, h = height * 0.5f;
+    const Vec2 outline[] = {{-w, -h}, {w, -h}, {0, h}};
+    BevelledExtrude(b, outline, depth, bevel);
+  };
+  prism(1.3f, 1.1f, 0.9f, 0.08f);
+  if (moving) prism(1.5f, 1.27f, 0.16f, 0.04f);
   return b.Finish();
 }
 
@@ -339,7 +381,7 @@ MeshRef RotatingBlade(int blades, float towerRadius, float length) {
       {-0.4f, root}, {0.4f, root}, {0.28f, tip - 0.35f}, {0, tip}, {-0.28f, tip - 0.35f}};
   for (int k = 0; k < blades; ++k) {
     b.SetTransform(shapes::Pose(Vec3(0), Yaw(180.0f * float(k)) * LieFlat()));
-    b.Extrude(outline, 0.16f);
+    BevelledExtrude(b, outline, 0.16f, 0.04f);
   }
   b.ResetTransform();
   return b.Finish();

@@ -3,7 +3,8 @@
 # the tower shades across its width (darker towards both edges, so its curve
 # shows) and shows panel seams across it, and the obstacles show a lit and a
 # shaded side while keeping their palette hues. Each of the three phone sizes
-# (360 x 640, 540 x 1170, 720 x 1280) is a frame of a run a few seconds in.
+# (360 x 640, 540 x 1170, 720 x 1280) is a frame of a run a few seconds in,
+# and the tall one again under the night sky.
 # SKYFOLD_SCREENSHOT_DIR keeps the images.
 set -euo pipefail
 
@@ -23,6 +24,10 @@ mkdir -p "$OUT"
   echo "tap PlayButton"
   printf 'press\nwait 0.25\nrelease\nwait 0.35\npress\nwait 0.25\nrelease\n'
   for size in 360x640 540x1170 720x1280; do echo "screenshot $OUT/art-run-$size.png $size"; done
+  # The same frame under the starry night, the darkest of the skies.
+  echo "call SkyboxChanger.ChangeSkybox 2"
+  echo "frames 1"
+  echo "screenshot $OUT/art-run-night-540x1170.png 540x1170"
 } >"$TMP/art.txt"
 
 set +e

@@ -23,7 +23,7 @@ from frames import luminance, read_png  # noqa: E402
 # A row counts as bare tower when this share of its span is pale.
 BARE_ROW = 0.9
 # Edge luminance at most this share of the middle half's brightest (median over rows).
-EDGE_SHARE = 0.86
+EDGE_SHARE = 0.9
 # Seams: a dip this much darker (relative luminance) than both sides.
 DIP = 0.06
 # Most bare rows show at least this many seams.

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/Log.h"
+#include "engine/Meshes.h"
 #include "game/art/Shapes.h"
 #include "support/MeshChecks.h"
 
@@ -265,6 +266,39 @@ TEST(ShapesTest, FoldedPaperPlanesKeepTheirOutlinesBoxAndShowACrease) {
     const float degrees = glm::degrees(std::acos(
         std::clamp(glm::dot(glm::normalize(right), glm::normalize(left)), -1.0f, 1.0f)));
     EXPECT_GT(degrees, 10.0f);
+  }
+}
+
+// The flat obstacles (prisms, blades, the spinning arms) have the rims of
+// their faces chamfered: faces slanted between a flat face and a side,
+// while the box they fill stays the plain extrusion's.
+TEST(ShapesTest, FlatObstaclesHaveChamferedRimsInsideTheirBox) {
+  struct Case {
+    const char* name;
+    MeshRef mesh;
+    int depthAxis;  // the axis the outline was extruded along
+    Vec3 min, max;  // the plain extrusion's box
+  };
+  const MeshRef plainPrism = engine::Prism(true, 1.3f, 1.1f, 0.9f);
+  const Case cases[] = {
+      {"prism", PrismObstacle(false), 2, plainPrism->bounds.min, plainPrism->bounds.max},
+      {"blade", BladeObstacle(kSmallObstacle, false), 1, {-1.1f, -0.05f, -0.24f},
+       {1.1f, 0.05f, 0.24f}},
+      {"spinning arm", RotatingBlade(1), 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int slanted = 0;
+    for (const Vec3& n : c.mesh->normals) {
+      const float along = std::abs(n[c.depthAxis]);
+      slanted += along > 0.5f && along < 0.9f;
+    }
+    EXPECT_GT(slanted, 12) << "normals between a flat face and a side";
+    if (glm::length(c.max - c.min) == 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(c.mesh->bounds.min[a], c.min[a], 1e-5f);
+      EXPECT_NEAR(c.mesh->bounds.max[a], c.max[a], 1e-5f);
+    }
   }
 }
 
