@@ -193,7 +193,7 @@ float PanelSeams(vec2 uv, out float tone) {
   float row = floor(uv.y);
   float across = uv.x + 0.5 * mod(row, 2.0);
   float column = floor(across);
-  tone = fract(sin(column * 12.9898 + row * 78.233) * 43758.5453);
+  tone = fract(column * 0.7548777 + row * 0.5698403);  // neighbours apart, no trig
   vec2 d = abs(fract(vec2(across, uv.y) + 0.5) - 0.5);
   vec2 w = max(fwidth(uv), vec2(1e-5));
   const vec2 halfWidth = vec2(0.02, 0.016);
@@ -232,8 +232,13 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - facing, 3.0);
     float fill = max(dot(n, uFillDir), 0.0);
-    // Soft sheen from the sun: bevels and round sides catch a highlight.
-    float sheen = pow(max(dot(n, normalize(uSunDir + v)), 0.0), 20.0) * 0.22;
+    // Soft sheen from the sun: bevels and round sides catch a highlight
+    // (a sixteenth power by squaring, cheaper than pow on a software rasteriser).
+    float sheen = max(dot(n, normalize(uSunDir + v)), 0.0);
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen * 0.22;
     // Faces turning away from the eye fall darker, so an obstacle's sides and,
     // most of all, the tower's curve read as form, not as flat cut-outs.
     float form = mix(vPattern == 6 ? 0.35 : 0.7, 1.0, facing);

@@ -161,7 +161,10 @@ void BevelledExtrude(MeshBuilder& b, std::span<const Vec2> outline, float depth,
   if (n < 3) return;
   std::vector<Vec2> out(outline.begin(), outline.end());
   float area = 0;
-  for (size_t i = 0; i < n; ++i) area += out[i].x * out[(i + 1) % n].y - out[(i + 1) % n].x * out[i].y;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 p = out[i], q = out[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
   if (area < 0) std::reverse(out.begin(), out.end());
   const float zf = depth * 0.5f;
   bevel = std::clamp(bevel, 0.0f, zf * 0.9f);

@@ -134,8 +134,8 @@ constexpr float kWingFoldRise = 0.035f;
 // the outline's heights.
 Vec3 Folded(Vec3 p, float crease, float span, const engine::Bounds& box) {
   const float across = std::min(std::abs(p.x) / span, 1.0f);
-  const float ridge = across < kWingFoldAt ? across / kWingFoldAt
-                                           : (1 - across) / (1 - kWingFoldAt);
+  const float ridge =
+      across < kWingFoldAt ? across / kWingFoldAt : (1 - across) / (1 - kWingFoldAt);
   const float y = p.y + crease * (1 - across) + kWingFoldRise * ridge;
   return {p.x, std::clamp(y, box.min.y, box.max.y), p.z};
 }

@@ -338,8 +338,8 @@ TEST(ShapesTest, PaperPlaneWingsTurnAlongTheirOwnFold) {
           clean = false;
       }
       if (!clean || glm::length(inner) == 0 || glm::length(outer) == 0) continue;
-      best = std::max(best, glm::degrees(std::acos(std::clamp(
-                                glm::dot(glm::normalize(inner), glm::normalize(outer)), -1.f, 1.f))));
+      const float cosine = glm::dot(glm::normalize(inner), glm::normalize(outer));
+      best = std::max(best, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
     }
     EXPECT_GT(best, 4.0f) << "no fold line parts the wing into two panels";
   }
