@@ -534,7 +534,7 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, Vec3 eye, engine::Quat e
   gl.Uniform3f(mu.sunColor, sun.x, sun.y, sun.z);
   // A soft light from over the viewer's left shoulder: wherever the orbit
   // takes the camera, round shapes shade across and facets stay apart.
-  const Vec3 fillDir = glm::normalize(eyeRotation * Vec3(-0.5f, 0.55f, -0.65f));
+  const Vec3 fillDir = glm::normalize(eyeRotation * Vec3(-0.3f, 0.5f, -0.8f));
   gl.Uniform3f(mu.fillDir, fillDir.x, fillDir.y, fillDir.z);
   const Vec3 fill = Linear(look.sunColor) * 0.34f;
   gl.Uniform3f(mu.fillColor, fill.x, fill.y, fill.z);

@@ -117,7 +117,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in float vRim;                // the renderer's own extra rim light
-flat in int vPattern;        // 0: none, 1 stripes, 2 dots, 3 chevrons, 4 rings, 5 crosses
+flat in int vPattern;        // 0: none, 1 stripes, 2 dots, 3 chevrons, 4 rings, 5 crosses,
+                             // 6 panels (the uv counts panels across and rows up)
 uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;      // linear
 uniform vec3 uFillDir;       // towards a soft light over the viewer's shoulder
@@ -183,13 +184,34 @@ float PatternMask(int pattern, vec3 p, vec3 n) {
   return 0.0;
 }
 
+// Panel seams: soft grooves along whole numbers of the uv, every other row
+// shifted half a panel like courses of brick. Filtered by the pixel's
+// footprint, so far off they fade to a faint tone instead of shimmering.
+// Returns the groove's darkness (0 to 1) and, in tone, a slight lift or
+// dip of the panel's own shade so neighbours read apart.
+float PanelSeams(vec2 uv, out float tone) {
+  float row = floor(uv.y);
+  float across = uv.x + 0.5 * mod(row, 2.0);
+  float column = floor(across);
+  tone = fract(column * 0.7548777 + row * 0.5698403);  // neighbours apart, no trig
+  vec2 d = abs(fract(vec2(across, uv.y) + 0.5) - 0.5);
+  vec2 w = max(fwidth(uv), vec2(1e-5));
+  const vec2 halfWidth = vec2(0.02, 0.016);
+  vec2 m = clamp((halfWidth - d) / w + 0.5, 0.0, 1.0) * min(vec2(1.0), 2.0 * halfWidth / w);
+  return max(m.x, m.y);
+}
+
 void main() {
   vec4 base = vColor;
   if ((uFlags & 2) != 0) base *= texture(uBaseMap, vUv);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = base.rgb;
-  if (vPattern != 0) {
+  if (vPattern == 6) {
+    float tone;
+    float seam = PanelSeams(vUv, tone);
+    albedo *= (0.97 + 0.05 * tone) * (1.0 - 0.3 * seam);
+  } else if (vPattern != 0) {
     float lum = dot(albedo, vec3(0.299, 0.587, 0.114));
     vec3 mark = lum < 0.3 ? mix(albedo, vec3(1.0), 0.55) : albedo * 0.5;
     albedo = mix(albedo, mark, PatternMask(vPattern, vLocal, n));
@@ -210,7 +232,18 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - facing, 3.0);
     float fill = max(dot(n, uFillDir), 0.0);
-    vec3 lit = lin * (ambient + uSunColor * ndl + uFillColor * fill) + uRimColor * rim;
+    // Soft sheen from the sun: bevels and round sides catch a highlight
+    // (a sixteenth power by squaring, cheaper than pow on a software rasteriser).
+    float sheen = max(dot(n, normalize(uSunDir + v)), 0.0);
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen * 0.22;
+    // Faces turning away from the eye fall darker, so an obstacle's sides and,
+    // most of all, the tower's curve read as form, not as flat cut-outs.
+    float form = mix(vPattern == 6 ? 0.35 : 0.7, 1.0, facing);
+    vec3 lit = (lin * (ambient + uSunColor * ndl + uFillColor * fill) + uSunColor * sheen) * form +
+               uRimColor * rim;
     // An own rim (the player's plane): a broader, brighter edge, so the plane
     // stands off the pale tower from any side of the orbit.
     lit += uRimColor * vRim * (pow(1.0 - facing, 2.0) * 2.5 + 0.15);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Meshes.h"
@@ -35,6 +38,47 @@ constexpr float kBandPitch = 4.6f;
 constexpr float kBandHeight = 0.6f;
 constexpr float kBandRise = 0.15f;
 
+// The tower's panels: how many go round it, and their rows, half a band
+// pitch tall, so every band sits in the middle of a row and every plate
+// in the middle of a panel of the next.
+constexpr float kPanelsAround = 16;
+constexpr float kPanelRow = kBandPitch * 0.5f;
+
+// Gives the chunk's faces the panel grid as uv (u: panels round from +x,
+// v: rows up from the first band's row) and rounds the shading of every face
+// that looks straight out from the axis, so the tower shades across its
+// curve instead of in 32 flat strips.
+void PanelTheTower(engine::Mesh& mesh, float firstBand) {
+  constexpr float kTurn = 6.2831853f;
+  const float rowBase = firstBand - kPanelRow * 0.5f;
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    const Vec3 p = mesh.positions[i];
+    float turn = std::atan2(p.z, p.x) / kTurn;
+    if (turn < 0) turn += 1;
+    mesh.uvs[i] = {turn * kPanelsAround, (p.y - rowBase) / kPanelRow};
+    const float r = std::hypot(p.x, p.z);
+    if (r < 1e-4f) continue;
+    const Vec3 radial(p.x / r, 0, p.z / r);
+    Vec3& n = mesh.normals[i];
+    if (std::abs(n.y) < 0.05f && glm::dot(n, radial) > 0.97f) n = radial;
+  }
+  // A face across the start of the turn would run its u back through every
+  // panel: its corners before the turn's end count on past the last panel.
+  for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+    float lo = kPanelsAround, hi = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const float u = mesh.uvs[mesh.indices[k + c]].x;
+      lo = std::min(lo, u);
+      hi = std::max(hi, u);
+    }
+    if (hi - lo <= kPanelsAround * 0.5f) continue;
+    for (size_t c = 0; c < 3; ++c) {
+      Vec2& uv = mesh.uvs[mesh.indices[k + c]];
+      if (uv.x < kPanelsAround * 0.5f) uv.x += kPanelsAround;
+    }
+  }
+}
+
 // The arches placed by the pool tags sit on the tower and reach out past the
 // plane's flight circle.
 constexpr float kArchThickness = 2.5f;
@@ -43,6 +87,106 @@ constexpr float kArchHeight = 1.0f;
 
 MeshRef PoolArch(float angleDeg, bool mirrored) {
   return Arch(kArchRadius, angleDeg, kArchHeight, kArchThickness, mirrored);
+}
+
+// A flat convex face (3 or 4 corners in order round it), wound to face away
+// from the origin: for shapes that are convex about their centre.
+void OutwardFace(MeshBuilder& b, std::span<const Vec3> c) {
+  Vec3 centre(0);
+  for (const Vec3& p : c) centre += p;
+  const bool flip = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), centre) < 0;
+  if (c.size() == 3) {
+    flip ? b.Triangle(c[0], c[2], c[1]) : b.Triangle(c[0], c[1], c[2]);
+  } else if (c.size() == 4) {
+    flip ? b.Quad(c[0], c[3], c[2], c[1]) : b.Quad(c[0], c[1], c[2], c[3]);
+  }
+}
+
+// A point from per-axis values, axis a taking x.
+Vec3 OnAxes(int a, float x, int u, float y, int v, float z) {
+  Vec3 p(0);
+  p[a] = x;
+  p[u] = y;
+  p[v] = z;
+  return p;
+}
+
+// A box of the given full size with its twelve edges chamfered by `bevel`:
+// the narrow faces turn halfway between the big ones, so they catch the light
+// and the edges read as solid. Its bounds are the plain box's.
+MeshRef BevelledBox(Vec3 size, float bevel) {
+  const Vec3 h = size * 0.5f;
+  bevel = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}) * 0.5f);
+  const Vec3 in = h - Vec3(bevel);
+  MeshBuilder b("BevelledBox");
+  constexpr float kSigns[] = {-1, 1};
+  for (int a = 0; a < 3; ++a) {
+    const int u = (a + 1) % 3, v = (a + 2) % 3;
+    for (float s : kSigns) {
+      // The big face across axis a.
+      const Vec3 face[] = {OnAxes(a, s * h[a], u, -in[u], v, -in[v]),
+                           OnAxes(a, s * h[a], u, in[u], v, -in[v]),
+                           OnAxes(a, s * h[a], u, in[u], v, in[v]),
+                           OnAxes(a, s * h[a], u, -in[u], v, in[v])};
+      OutwardFace(b, face);
+      // The chamfer between it and the face across axis u, running along v.
+      for (float t : kSigns) {
+        const Vec3 edge[] = {OnAxes(a, s * h[a], u, t * in[u], v, -in[v]),
+                             OnAxes(a, s * h[a], u, t * in[u], v, in[v]),
+                             OnAxes(a, s * in[a], u, t * h[u], v, in[v]),
+                             OnAxes(a, s * in[a], u, t * h[u], v, -in[v])};
+        OutwardFace(b, edge);
+      }
+    }
+  }
+  // A small triangle at each corner closes the chamfers.
+  for (float sx : kSigns)
+    for (float sy : kSigns)
+      for (float sz : kSigns) {
+        const Vec3 corner[] = {{sx * h.x, sy * in.y, sz * in.z},
+                               {sx * in.x, sy * h.y, sz * in.z},
+                               {sx * in.x, sy * in.y, sz * h.z}};
+        OutwardFace(b, corner);
+      }
+  return b.Finish();
+}
+
+// A convex outline in x-y (either winding) extruded along z like
+// MeshBuilder::Extrude, centred on z = 0, with the rims of its front and back
+// chamfered by `bevel`: flat faces an inset outline, a slanted band round
+// each, and the sides of the full outline between them. Its bounds are the
+// plain extrusion's.
+void BevelledExtrude(MeshBuilder& b, std::span<const Vec2> outline, float depth, float bevel) {
+  const size_t n = outline.size();
+  if (n < 3) return;
+  std::vector<Vec2> out(outline.begin(), outline.end());
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 p = out[i], q = out[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (area < 0) std::reverse(out.begin(), out.end());
+  const float zf = depth * 0.5f;
+  bevel = std::clamp(bevel, 0.0f, zf * 0.9f);
+  const float zs = zf - bevel;
+  // Each corner moved in along both of its edges' inward normals.
+  std::vector<Vec2> in(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 prev = glm::normalize(out[i] - out[(i + n - 1) % n]);
+    const Vec2 next = glm::normalize(out[(i + 1) % n] - out[i]);
+    const Vec2 np(-prev.y, prev.x), nn(-next.y, next.x);
+    in[i] = out[i] + (np + nn) * (bevel / std::max(1 + glm::dot(np, nn), 0.1f));
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {
+    b.Triangle({in[0], zf}, {in[i], zf}, {in[i + 1], zf});
+    b.Triangle({in[0], -zf}, {in[i + 1], -zf}, {in[i], -zf});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    b.Quad({out[i], zs}, {out[j], zs}, {in[j], zf}, {in[i], zf});
+    b.Quad({in[i], -zf}, {in[j], -zf}, {out[j], -zs}, {out[i], -zs});
+    b.Quad({out[i], -zs}, {out[j], -zs}, {out[j], zs}, {out[i], zs});
+  }
 }
 
 struct TagMesh {
@@ -143,13 +287,15 @@ MeshRef TowerChunk(float radius, float height) {
       Place(b, plate, dir * (radius + 0.02f) + Vec3(0, y, 0), Yaw(90.0f - angle));
     }
   }
-  return b.Finish();
+  auto mesh = std::make_shared<engine::Mesh>(*b.Finish());
+  PanelTheTower(*mesh, bandCentres.empty() ? -half : bandCentres.front());
+  return mesh;
 }
 
 MeshRef CubeObstacle(float size, bool moving) {
   MeshBuilder b(moving ? "DynamicCube" : "StaticCube");
-  b.Append(*engine::Box(Vec3(size)));
-  if (moving) b.Append(*engine::Box({size * 1.08f, size * 0.16f, size * 1.08f}));
+  b.Append(*BevelledBox(Vec3(size), 0.09f * size));
+  if (moving) b.Append(*BevelledBox({size * 1.08f, size * 0.16f, size * 1.08f}, 0.04f * size));
   return b.Finish();
 }
 
@@ -183,7 +329,7 @@ MeshRef BladeObstacle(float size, bool moving) {
   const float l = 1.1f * size, w = 0.24f * size;
   const Vec2 outline[] = {{-l, 0}, {-l + w, -w}, {l - w, -w}, {l, 0}, {l - w, w}, {-l + w, w}};
   b.SetTransform(shapes::Pose(Vec3(0), LieFlat()));
-  b.Extrude(outline, 0.1f * size);
+  BevelledExtrude(b, outline, 0.1f * size, 0.025f * size);
   b.ResetTransform();
   if (moving) b.Append(*engine::Cylinder(0.2f * size, 0.24f * size, 10));
   return b.Finish();
@@ -203,8 +349,14 @@ MeshRef PipeObstacle(bool moving) {
 
 MeshRef PrismObstacle(bool moving) {
   MeshBuilder b(moving ? "DynamicTRI" : "StaticTRI");
-  b.Append(*engine::Prism(true, 1.3f, 1.1f, 0.9f));
-  if (moving) b.Append(*engine::Prism(true, 1.5f, 1.27f, 0.16f));
+  // Triangles pointing up, as engine::Prism makes them.
+  auto prism = [&b](float width, float height, float depth, float bevel) {
+    const float w = width * 0.5f, h = height * 0.5f;
+    const Vec2 outline[] = {{-w, -h}, {w, -h}, {0, h}};
+    BevelledExtrude(b, outline, depth, bevel);
+  };
+  prism(1.3f, 1.1f, 0.9f, 0.08f);
+  if (moving) prism(1.5f, 1.27f, 0.16f, 0.04f);
   return b.Finish();
 }
 
@@ -232,7 +384,7 @@ MeshRef RotatingBlade(int blades, float towerRadius, float length) {
       {-0.4f, root}, {0.4f, root}, {0.28f, tip - 0.35f}, {0, tip}, {-0.28f, tip - 0.35f}};
   for (int k = 0; k < blades; ++k) {
     b.SetTransform(shapes::Pose(Vec3(0), Yaw(180.0f * float(k)) * LieFlat()));
-    b.Extrude(outline, 0.16f);
+    BevelledExtrude(b, outline, 0.16f, 0.04f);
   }
   b.ResetTransform();
   return b.Finish();

@@ -24,8 +24,12 @@ inline constexpr float kLargeObstacle = 1.7f;
 // --- Tower ---
 
 // One open-ended section of the tower along y, ringed and panelled so its
-// slide reads on screen; it is centred on its middle.
+// slide reads on screen; it is centred on its middle. Its uv is the panel
+// grid (u panels round, v rows up), for a material wearing kPanelledSurface.
 engine::MeshRef TowerChunk(float radius = kTowerRadius, float height = kChunkHeight);
+// The mesh shader's surface pattern that draws panel seams along the uv's
+// whole numbers (the colour-blind marks are 1 to 5).
+inline constexpr int kPanelledSurface = 6;
 
 // --- Obstacles (a moving kind wears a band, hub or knobs so its spin shows) ---
 

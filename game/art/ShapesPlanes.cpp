@@ -6,7 +6,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <tuple>
+#include <span>
+#include <vector>
 
 #include "engine/Meshes.h"
 #include "game/art/ShapeParts.h"
@@ -122,11 +123,34 @@ engine::Bounds OutlineBounds(const PaperPlaneShape& s) {
   return box;
 }
 
-// Lifts a point of the outline by the crease: fully at the centre fold,
-// not at all at the widest tip, clamped inside the outline's heights.
+// Where each wing's own fold runs (a share of the half span, parallel to the
+// centre fold) and how far it stands up: the wing turns there, so at phone
+// size the light draws a line down each wing and the sheet reads as folded paper.
+constexpr float kWingFoldAt = 0.38f;
+constexpr float kWingFoldRise = 0.035f;
+
+// Lifts a point of the outline by the crease, fully at the centre fold and
+// not at all at the widest tip, and by the wing fold's ridge; clamped inside
+// the outline's heights.
 Vec3 Folded(Vec3 p, float crease, float span, const engine::Bounds& box) {
-  const float share = 1 - std::min(std::abs(p.x) / span, 1.0f);
-  return {p.x, std::clamp(p.y + crease * share, box.min.y, box.max.y), p.z};
+  const float across = std::min(std::abs(p.x) / span, 1.0f);
+  const float ridge =
+      across < kWingFoldAt ? across / kWingFoldAt : (1 - across) / (1 - kWingFoldAt);
+  const float y = p.y + crease * (1 - across) + kWingFoldRise * ridge;
+  return {p.x, std::clamp(y, box.min.y, box.max.y), p.z};
+}
+
+// The part of a wing outline on one side of the line x = at (inner: nearer
+// the centre), cut where its edges cross the line.
+std::vector<Vec3> WingPiece(std::span<const Vec3> outline, float at, bool inner) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec3 p = outline[i], q = outline[(i + 1) % outline.size()];
+    const bool pIn = inner ? p.x <= at : p.x >= at, qIn = inner ? q.x <= at : q.x >= at;
+    if (pIn) out.push_back(p);
+    if (pIn != qIn) out.push_back(glm::mix(p, q, (at - p.x) / (q.x - p.x)));
+  }
+  return out;
 }
 
 }  // namespace
@@ -136,21 +160,30 @@ MeshRef PaperPlane(int shape) {
       kPaperPlanes[(shape >= 0 && shape < kPaperPlaneShapes) ? shape : 0];
   const engine::Bounds box = OutlineBounds(design);
   PaperPlaneShape s = design;
-  for (int i = 0; i < s.wingCount; ++i)
-    s.wing[size_t(i)] = Folded(s.wing[size_t(i)], s.crease, box.max.x, box);
+  const float span = box.max.x;
+  auto fold = [&](Vec3 p) { return Folded(p, s.crease, span, box); };
   if (s.hasFold)
-    for (Vec3& p : s.fold) p = Folded(p, s.crease, box.max.x, box);
+    for (Vec3& p : s.fold) p = fold(p);
   MeshBuilder b(s.name);
-  const Vec3 nose = s.wing[0], tail = s.wing[size_t(s.wingCount) - 1];
-  // The wing is cut into triangles as seen from above; its corners keep their heights.
-  Vec2 flat[std::tuple_size_v<decltype(s.wing)>];
-  for (int i = 0; i < s.wingCount; ++i) flat[i] = {s.wing[size_t(i)].x, s.wing[size_t(i)].z};
-  const std::vector<uint32_t> tris =
-      MeshBuilder::Triangulate(std::span<const Vec2>(flat, size_t(s.wingCount)));
-  for (size_t k = 0; k + 2 < tris.size(); k += 3) {
-    const Vec3 p = s.wing[tris[k]], q = s.wing[tris[k + 1]], r = s.wing[tris[k + 2]];
-    Panel(b, p, q, r);
-    Panel(b, MirrorX(p), MirrorX(r), MirrorX(q));
+  const Vec3 nose = fold(s.wing[0]), tail = fold(s.wing[size_t(s.wingCount) - 1]);
+  // Each wing is cut at its own fold into an inner and an outer panel, each
+  // cut into triangles as seen from above; their corners keep their heights.
+  const std::span<const Vec3> outline(s.wing.data(), size_t(s.wingCount));
+  for (bool inner : {true, false}) {
+    std::vector<Vec3> piece = WingPiece(outline, span * kWingFoldAt, inner);
+    if (piece.size() < 3) continue;
+    std::vector<Vec2> flat;
+    flat.reserve(piece.size());
+    for (Vec3& p : piece) {
+      flat.push_back({p.x, p.z});
+      p = fold(p);
+    }
+    const std::vector<uint32_t> tris = MeshBuilder::Triangulate(flat);
+    for (size_t k = 0; k + 2 < tris.size(); k += 3) {
+      const Vec3 p = piece[tris[k]], q = piece[tris[k + 1]], r = piece[tris[k + 2]];
+      Panel(b, p, q, r);
+      Panel(b, MirrorX(p), MirrorX(r), MirrorX(q));
+    }
   }
   Panel(b, nose, tail, s.keel);
   if (s.hasFold) {

@@ -745,6 +745,7 @@ void BuildTowerScene(World& world, const Config& config, SceneRefs& refs) {
   auto& spawner = centre.AddComponent<CylinderSpawner>();
   const MeshRef chunkMesh = TowerChunk(layout::kTowerRadius, layout::kChunkHeight);
   const MaterialRef chunkMaterial = MakeMaterial("Tower", kTowerColor);
+  chunkMaterial->pattern = kPanelledSurface;
   for (int i = 0; i < 3; ++i)
     spawner.CylinderArray.push_back(
         &BuildChunk(world, centre, i, chunkMesh, chunkMaterial, tower, &bar));

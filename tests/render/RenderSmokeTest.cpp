@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MeshBuilder.h"
 #include "engine/Meshes.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -432,6 +433,50 @@ TEST_F(PalettePatternTest, AShownColourReplacesThePaletteColourOnScreen) {
   ExpectHue(At(other.x, other.y), kRed, "the others keep theirs");
 }
 
+// Surface pattern 6 draws panel seams along the uv's whole numbers, every
+// other row shifted half a panel; a plain twin of the same wall has none.
+TEST_F(RenderSmokeTest, PanelledSurfaceDrawsSeamsAlongTheUvGrid) {
+  engine::Camera& cam = AddCamera(Vec3(0, 0, -9));
+  // A wall 4 m by 3 m facing the camera, its uv counting metres from its
+  // lower left corner: panels a metre wide, rows a metre tall.
+  engine::MeshBuilder b("Wall");
+  b.Quad({-2, -1.5f, 0}, {-2, 1.5f, 0}, {2, 1.5f, 0}, {2, -1.5f, 0}, {0, 0}, {0, 3}, {4, 3},
+         {4, 0});
+  const engine::MeshRef wall = b.Finish();
+  auto addWall = [&](float y, int pattern) {
+    engine::Renderer& r = AddBox(Vec3(0, y, 0), kBlue);
+    r.mesh = wall;
+    r.GetMaterial().baseColor = Color(0.9f, 0.88f, 0.84f, 1);
+    r.GetMaterial().pattern = pattern;
+    return y;
+  };
+  const float panelled = addWall(1.7f, 6), plain = addWall(-1.7f, 0);
+  Render("panels");
+  // Luminance at uv (u, v) of the wall standing at height y.
+  auto lum = [&](float y, float u, float v) {
+    const Vec2 at = Project(cam, Vec3(-2 + u, y - 1.5f + v, 0));
+    const Pixel p = At(at.x, at.y);
+    return 0.3f * float(p.r) + 0.59f * float(p.g) + 0.11f * float(p.b);
+  };
+  struct Case {
+    float u, v;
+    const char* what;
+  };
+  // Row 0 has its seams at whole u, row 1 half a panel along; rows part at whole v.
+  const Case seams[] = {{1, 0.5f, "a seam in the first row"},
+                        {2, 0.5f, "another seam in the first row"},
+                        {1.5f, 1.5f, "a seam of the shifted row"},
+                        {1.25f, 1, "the seam between two rows"}};
+  for (const Case& c : seams) {
+    const float middle = lum(panelled, c.u + 0.3f, c.v + 0.3f);
+    EXPECT_LT(lum(panelled, c.u, c.v), middle * 0.85f) << c.what;
+    EXPECT_GT(lum(plain, c.u, c.v), lum(plain, c.u + 0.3f, c.v + 0.3f) * 0.95f)
+        << c.what << ": the plain wall has none";
+  }
+  // No seam in the middle of a shifted row's panel where the first row has one.
+  EXPECT_GT(lum(panelled, 1, 1.5f), lum(panelled, 1.3f, 1.8f) * 0.9f);
+}
+
 TEST_F(RenderSmokeTest, TexturesColourMeshesImagesAndTheSky) {
   // Quarters: red and green on the top half, blue and white below (rows top first).
   constexpr int kSide = 64;
@@ -809,6 +854,36 @@ TEST_F(RenderSmokeTest, ASceneDrawnSmallerIsStretchedOverTheFrameUnderSharpUi) {
   EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
   renderer_->SetRenderScale(std::nanf(""));
   EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
+}
+
+TEST_F(RenderSmokeTest, MultisamplingSoftensEdgesAtFullSize) {
+  ScaleGuard guard{*renderer_};
+  renderer_->SetMultisample(4);
+  if (renderer_->Multisample() == 0) GTEST_SKIP() << "this context offers no multisampling";
+  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
+  world_->Look().skyHorizon = Color(0.2f, 0.4f, 0.9f, 1);
+  engine::Camera& cam = AddCamera();
+  // Turned, so its outline runs slantwise across the pixel grid.
+  AddBox(Vec3(0), kRed, 3).Object().SetRotation(engine::EulerDeg(0, 0, 30));
+  const Vec2 centre = Project(cam, Vec3(0));
+  // Pixels on a few rows through the box that are neither box nor sky.
+  auto mixed = [&] {
+    int n = 0;
+    for (float dy = -40; dy <= 40; dy += 20)
+      for (int x = 0; x < kW; ++x) {
+        const Pixel p = At(float(x), centre.y + dy);
+        const bool red = p.r > 200 && p.g < 110, sky = p.b > 200 && p.r < 70;
+        n += !red && !sky;
+      }
+    return n;
+  };
+  renderer_->SetMultisample(0);
+  Render("edges-hard");
+  const int hard = mixed();
+  renderer_->SetMultisample(4);
+  Render("edges-soft");
+  EXPECT_GE(mixed(), hard + 6) << "edge pixels with 4 samples against none (" << hard << ")";
+  ExpectHue(At(centre.x, centre.y), kRed, "the box itself");
 }
 
 TEST_F(RenderSmokeTest, AScaledSteadyFrameAllocatesNothing) {

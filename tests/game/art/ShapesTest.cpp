@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/Log.h"
+#include "engine/Meshes.h"
 #include "game/art/Shapes.h"
 #include "support/MeshChecks.h"
 
@@ -268,6 +269,82 @@ TEST(ShapesTest, FoldedPaperPlanesKeepTheirOutlinesBoxAndShowACrease) {
   }
 }
 
+// The flat obstacles (prisms, blades, the spinning arms) have the rims of
+// their faces chamfered: faces slanted between a flat face and a side,
+// while the box they fill stays the plain extrusion's.
+TEST(ShapesTest, FlatObstaclesHaveChamferedRimsInsideTheirBox) {
+  struct Case {
+    const char* name;
+    MeshRef mesh;
+    int depthAxis;  // the axis the outline was extruded along
+    Vec3 min, max;  // the plain extrusion's box
+  };
+  const MeshRef plainPrism = engine::Prism(true, 1.3f, 1.1f, 0.9f);
+  const Case cases[] = {
+      {"prism", PrismObstacle(false), 2, plainPrism->bounds.min, plainPrism->bounds.max},
+      {"blade", BladeObstacle(kSmallObstacle, false), 1, {-1.1f, -0.05f, -0.24f},
+       {1.1f, 0.05f, 0.24f}},
+      {"spinning arm", RotatingBlade(1), 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int slanted = 0;
+    for (const Vec3& n : c.mesh->normals) {
+      const float along = std::abs(n[c.depthAxis]);
+      slanted += along > 0.5f && along < 0.9f;
+    }
+    EXPECT_GT(slanted, 12) << "normals between a flat face and a side";
+    if (glm::length(c.max - c.min) == 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(c.mesh->bounds.min[a], c.min[a], 1e-5f);
+      EXPECT_NEAR(c.mesh->bounds.max[a], c.max[a], 1e-5f);
+    }
+  }
+}
+
+// Each wing turns along a fold parallel to the centre one: its upper faces
+// part into an inner and an outer panel on either side of one line, lit
+// differently, so the plane reads as folded paper at phone size.
+TEST(ShapesTest, PaperPlaneWingsTurnAlongTheirOwnFold) {
+  for (int shape = 0; shape < kPaperPlaneShapes; ++shape) {
+    SCOPED_TRACE(shape);
+    const MeshRef plane = PaperPlane(shape);
+    struct Face {
+      float lo, hi;
+      Vec3 normal;
+    };
+    std::vector<Face> faces;
+    for (size_t k = 0; k + 2 < plane->indices.size(); k += 3) {
+      const Vec3 n = plane->normals[plane->indices[k]];
+      if (n.y < 0.5f) continue;  // the upper side only
+      float lo = 1e9f, hi = -1e9f;
+      for (size_t c = 0; c < 3; ++c) {
+        const float x = plane->positions[plane->indices[k + c]].x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+      if (lo >= -1e-5f && hi > 0.02f) faces.push_back({lo, hi, n});  // the right wing
+    }
+    float best = 0;
+    for (const Face& cut : faces) {
+      Vec3 inner(0), outer(0);
+      bool clean = true;
+      for (const Face& f : faces) {
+        if (f.hi <= cut.hi + 1e-4f)
+          inner += f.normal;
+        else if (f.lo >= cut.hi - 1e-4f)
+          outer += f.normal;
+        else
+          clean = false;
+      }
+      if (!clean || glm::length(inner) == 0 || glm::length(outer) == 0) continue;
+      const float cosine = glm::dot(glm::normalize(inner), glm::normalize(outer));
+      best = std::max(best, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
+    }
+    EXPECT_GT(best, 4.0f) << "no fold line parts the wing into two panels";
+  }
+}
+
 TEST(ShapesTest, TowerChunkIsAnOpenRingedCylinder) {
   const MeshRef chunk = TowerChunk();
   EXPECT_TRUE(WellFormed(*chunk));
@@ -280,6 +357,79 @@ TEST(ShapesTest, TowerChunkIsAnOpenRingedCylinder) {
   const MeshRef thin = TowerChunk(4, 20);
   EXPECT_LT(thin->bounds.max.x, 4.3f);
   EXPECT_NEAR(Size(*thin).y, 20.0f, 1e-4f);
+}
+
+// The tower shades as one round surface, not 32 flat strips, and carries the
+// panel grid in its uv: u counts sixteen panels round from +x, v rows half a
+// band pitch tall; the seams (whole numbers, every other row shifted half a
+// panel) never cross one of the plates.
+TEST(ShapesTest, TowerChunkShadesRoundAndCarriesItsPanelGrid) {
+  const MeshRef chunk = TowerChunk();
+  ASSERT_EQ(chunk->uvs.size(), chunk->positions.size());
+  int body = 0, plate = 0;
+  float rowsPerMetre = 0;
+  for (size_t k = 0; k + 2 < chunk->indices.size(); k += 3) {
+    const uint32_t i0 = chunk->indices[k];
+    for (size_t c = 0; c < 3; ++c) {
+      const uint32_t i = chunk->indices[k + c];
+      const Vec3 p = chunk->positions[i], n = chunk->normals[i];
+      const engine::Vec2 uv = chunk->uvs[i];
+      const float r = std::hypot(p.x, p.z);
+      const Vec3 radial(p.x / r, 0, p.z / r);
+      const bool onBody = std::abs(r - kTowerRadius) < 1e-3f && std::abs(n.y) < 0.05f;
+      if (onBody) {
+        ++body;
+        EXPECT_GT(glm::dot(n, radial), 0.99999f) << "a body normal off the radius at " << i;
+        float turn = std::atan2(p.z, p.x) / 6.2831853f;
+        if (turn < 0) turn += 1;
+        // u is the turn in panels, give or take whole turns.
+        const float off = std::fmod(uv.x - turn * 16 + 64.0f, 16.0f);
+        EXPECT_TRUE(off < 2e-3f || off > 16 - 2e-3f) << "u " << uv.x << " at turn " << turn;
+      }
+      // Faces never run u back across the whole turn.
+      EXPECT_LT(std::abs(uv.x - chunk->uvs[i0].x), 2.0f);
+      if (c == 1 && std::abs(p.y - chunk->positions[i0].y) > 0.1f)
+        rowsPerMetre = (uv.y - chunk->uvs[i0].y) / (p.y - chunk->positions[i0].y);
+      // A plate's front: proud of the body, in a row between two bands (the
+      // bands sit in the middle of the even rows).
+      const bool oddRow = std::fmod(std::floor(uv.y), 2.0f) == 1.0f;
+      if (oddRow && r > kTowerRadius + 0.05f && r < kTowerRadius + 0.2f &&
+          glm::dot(n, radial) > 0.97f && std::abs(n.y) < 0.05f) {
+        ++plate;
+        const float across = uv.x + 0.5f;
+        const float toSeam = std::abs(across - std::round(across));
+        EXPECT_GT(toSeam, 0.02f) << "a seam crosses a plate at u " << uv.x << ", v " << uv.y;
+        EXPECT_GT(std::abs(uv.y - std::round(uv.y)), 0.02f) << "a row seam crosses a plate";
+      }
+    }
+  }
+  EXPECT_GT(body, 1000);
+  EXPECT_GT(plate, 100);
+  EXPECT_NEAR(rowsPerMetre, 1 / 2.3f, 1e-3f);
+}
+
+// Cubes wear chamfered edges (faces turned halfway between two sides) and
+// still fill exactly the plain cube's box, which is what they collide by.
+TEST(ShapesTest, CubesHaveBevelledEdgesInsideTheirBox) {
+  for (bool moving : {false, true}) {
+    for (float size : {kSmallObstacle, kLargeObstacle}) {
+      SCOPED_TRACE(testing::Message() << "moving " << moving << ", size " << size);
+      const MeshRef cube = CubeObstacle(size, moving);
+      const float half = size * (moving ? 1.08f : 1.0f) * 0.5f;
+      EXPECT_NEAR(cube->bounds.max.x, half, 1e-5f);
+      EXPECT_NEAR(cube->bounds.min.z, -half, 1e-5f);
+      EXPECT_NEAR(cube->bounds.max.y, size * 0.5f, 1e-5f);
+      std::set<std::tuple<long, long, long>> chamfers;
+      for (const Vec3& n : cube->normals) {
+        const int tilted = (std::abs(std::abs(n.x) - 0.7071f) < 0.01f) +
+                           (std::abs(std::abs(n.y) - 0.7071f) < 0.01f) +
+                           (std::abs(std::abs(n.z) - 0.7071f) < 0.01f);
+        if (tilted == 2)
+          chamfers.insert({std::lround(n.x * 10), std::lround(n.y * 10), std::lround(n.z * 10)});
+      }
+      EXPECT_EQ(chamfers.size(), 12u) << "one chamfer direction per edge of a cube";
+    }
+  }
 }
 
 TEST(ShapesTest, RotatingBladesReachPastTheTower) {
