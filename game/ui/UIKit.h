@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Animator.h"
+#include "engine/Component.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -83,6 +84,44 @@ engine::Button& MakeIconButton(engine::World& world, const std::string& name,
 engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::GameObject& parent,
                                 const UIRect& rect, std::string_view sprite, std::string_view word,
                                 engine::Color back = engine::Color(1, 1, 1, 0.25f));
+
+// ---- switches ----
+
+// How a switch shows its state: under its icon a track with a knob, the knob
+// right on a filled track when on, left in an empty one when off, so the state
+// reads by shape and place and not by colour alone. It shows the flag it is
+// given, read every frame: two switches of one setting (the menu's and the
+// pause panel's) never disagree, and the flag's owner need not know them.
+class SwitchLook final : public engine::Component {
+  SKY_COMPONENT(SwitchLook)
+ public:
+  const bool* State = nullptr;  // the flag shown; owned elsewhere, outlives the switch
+  engine::Image* Icon = nullptr;
+  engine::Image* Track = nullptr;
+  engine::Image* Knob = nullptr;
+  std::string OnSprite;  // the icon's sprites; an empty one leaves the icon alone
+  std::string OffSprite;
+  float KnobInset = 0;  // reference pixels from the track's ends
+  bool Shown = false;   // the state on screen
+
+  void OnStart() override;
+  void OnLateFrame() override;
+  void Reflect(engine::Reflector& r) override;
+  // Puts the knob, the track's fill and the icon in the given state.
+  void Show(bool on);
+};
+
+struct Switch {
+  engine::Button* button;
+  engine::Image* icon;  // named by the caller, filling the top of the button
+  SwitchLook* look;
+};
+// A switch: a round button with its icon above the track. The icon takes no
+// pointers, so a tap anywhere on the button answers. Bind the toggle to
+// `button->onClick`; the look follows `*state` by itself.
+Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
+                  engine::GameObject& parent, const UIRect& rect, const bool* state,
+                  std::string_view onSprite, std::string_view offSprite);
 
 // A price: the number and its crystal icon just right of it.
 inline constexpr engine::Color kCrystalTint{0.45f, 0.9f, 1.0f, 1};
