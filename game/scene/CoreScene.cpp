@@ -24,7 +24,6 @@ constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
 constexpr Color kTitleBand{1, 1, 1, 0.62f};
 // Opaque enough that an obstacle passing behind the play control never hides it.
 constexpr Color kPlayPill{1, 1, 1, 0.6f};
-constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
 
 // A word or number that arrives pops: it overshoots its size, then settles.
 engine::AnimTrack PopTrack() {
@@ -143,7 +142,7 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                                       .pivot = Vec2(1, 1),
                                       .position = Vec2(-60, -60),
                                       .size = Vec2(84, 90)},
-                                     kCrystalIcon);
+                                     kCrystalTint);
   crystal.sprite = "Crystal";
   crystal.raycastTarget = false;
 

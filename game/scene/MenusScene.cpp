@@ -44,7 +44,6 @@ constexpr Color kRed{0.95f, 0.18f, 0.24f, 1};
 constexpr Color kBlue{0.12f, 0.55f, 1.0f, 1};
 constexpr Color kGreen{0.2f, 0.85f, 0.35f, 1};
 constexpr Color kYellow{1.0f, 0.82f, 0.1f, 1};
-constexpr Color kCrystal{0.35f, 0.9f, 1.0f, 1};
 constexpr Color kOrange{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -117,7 +116,7 @@ void PowerUpsPicture(World& world, GameObject& pic) {
     Color color;
     const char* word;
   };
-  const std::array<Item, 4> items = {{{"Crystals", "Crystal", kCrystal, "Crystals"},
+  const std::array<Item, 4> items = {{{"Crystals", "Crystal", kCrystalTint, "Crystals"},
                                       {"Boost", "Ring", kOrange, "Boost"},
                                       {"Shield", "Circle", WithAlpha(kBlue, 0.6f),
                                        "Shield"},
@@ -134,7 +133,7 @@ void PowerUpsPicture(World& world, GameObject& pic) {
 
 void ShopPicture(World& world, GameObject& pic) {
   Shape(world, "Shop", pic, At(Vec2(0.5f, 0.64f), Vec2(230)), kInk, "Shop");
-  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystal, "Crystal");
+  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystalTint, "Crystal");
   MakeLabel(world, "PriceText", pic, "250", At(Vec2(0.55f, 0.24f), Vec2(200, 90)),
             {.fontSize = 64, .color = kInk});
   const std::array<Color, 4> swatches = {kRed, kYellow, kGreen, kBlue};

@@ -20,6 +20,7 @@
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIKit.h"
+#include "game/art/PickupColours.h"
 #include "game/art/ShapeParts.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
@@ -136,8 +137,6 @@ constexpr float kBlastTime = 0.5f;  // as long as the blast lives
 constexpr float kFlickerBlink = 0.25f;  // each of the three blinks: on, then off
 
 constexpr Color kTowerColor{0.93f, 0.91f, 0.86f, 1};
-constexpr Color kCrystalColor{0.35f, 0.9f, 1.0f, 1};
-constexpr Color kMagnetColor{0.85f, 0.2f, 0.25f, 1};
 constexpr Color kShieldColor{0.35f, 0.6f, 1.0f, 1};
 constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
@@ -485,8 +484,8 @@ MeshRef Scaled(const MeshRef& shape, float scale) {
 }
 
 struct Materials {
-  MaterialRef crystal = MakeMaterial("Crystal", kCrystalColor);
-  MaterialRef magnet = MakeMaterial("Magnet", kMagnetColor);
+  MaterialRef crystal = MakeMaterial("Crystal", kCrystalColour);
+  MaterialRef magnet = MakeMaterial("Magnet", kMagnetColour);
   MaterialRef shield = MakeMaterial("Shield", kShieldColor);
   MaterialRef lightning = MakeMaterial("Lightning", kLightningColor);
   MaterialRef mine = MakeMaterial("Mine", kMineColor);

@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/art/PickupColours.h"
 
 namespace game {
 
@@ -124,7 +125,7 @@ Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
                   std::string_view onSprite, std::string_view offSprite);
 
 // A price: the number and its crystal icon just right of it.
-inline constexpr engine::Color kCrystalTint{0.45f, 0.9f, 1.0f, 1};
+inline constexpr engine::Color kCrystalTint = kCrystalColour;
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
                              const UIRect& rect, int price, float fontSize, engine::Color colour);
 

@@ -102,10 +102,11 @@ def check_crystal_icon(path):
     s = min(w / 1080, h / 1920)
     x0, x1 = w - int(150 * s), w - int(60 * s)
     y0, y1 = int(60 * s), int(150 * s)
-    violet = sum(1 for y in range(y0, y1) for x in range(x0, x1)
-                 if px[y][x][2] > 170 and px[y][x][0] < 170 and px[y][x][1] < 140)
-    if violet < 80:
-        fail(f"{os.path.basename(path)}: no crystal icon beside the count ({violet} px)")
+    # The crystals' one cyan: far less red than the pale sky behind it.
+    cyan = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+               if px[y][x][2] > 200 and px[y][x][1] > 180 and px[y][x][0] < 130)
+    if cyan < 80:
+        fail(f"{os.path.basename(path)}: no crystal icon beside the count ({cyan} px)")
 
 
 def check_game_over(path):
