@@ -566,6 +566,11 @@ std::string Console::Texts(const Line& line, std::ostream& out) {
     entry["text"] = t->GetText();
     const Json at = TopLeftRect(r, size);
     for (const auto& [key, value] : at.items()) entry[key] = value;
+    // The type's size in pixels and the alignment let a check find the ink in the rect.
+    entry["size"] = FloatJson(t->fontSize * t->CanvasScale());
+    entry["align"] = t->align == Text::Align::Left    ? "left"
+                     : t->align == Text::Align::Right ? "right"
+                                                       : "center";
     list.push_back(std::move(entry));
   }
   input.SetScreenSize(screen);

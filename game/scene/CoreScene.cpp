@@ -127,14 +127,15 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                                .position = Vec2(0, -140),
                                .size = Vec2(900, 170)},
                               {.fontSize = 120, .color = kInk});
+  // On its plate, so the count reads on every sky and over obstacles.
   refs.crystalsText =
-      &MakeLabel(world, "CrystalsText", panel, "0",
-                 {.anchorMin = Vec2(1, 1),
-                  .anchorMax = Vec2(1, 1),
-                  .pivot = Vec2(1, 1),
-                  .position = Vec2(-150, -60),
-                  .size = Vec2(420, 90)},
-                 {.fontSize = 64, .color = kInk, .align = engine::Text::Align::Right});
+      &MakePlatedLabel(world, "CrystalsText", panel, "0",
+                       {.anchorMin = Vec2(1, 1),
+                        .anchorMax = Vec2(1, 1),
+                        .pivot = Vec2(1, 1),
+                        .position = Vec2(-150, -60),
+                        .size = Vec2(240, 90)},
+                       {.fontSize = 64, .color = kInk});
   // The crystal beside the count, so the number says what it counts.
   engine::Image& crystal = MakeImage(world, "CrystalsIcon", panel,
                                      {.anchorMin = Vec2(1, 1),

@@ -662,14 +662,15 @@ constexpr Color kSparkColor{1.0f, 0.85f, 0.3f, 1};
 // pulse, the stage-clear sound, the sparks and the bonus banner's fade.
 void WireStageProgression(World& world, const SceneRefs& refs, StageProgression& sp,
                           engine::Slider& bar) {
+  // Each on its plate: dark numbers vanished on the dark skies.
   auto end = [&](const char* name, float side) {
-    return &MakeLabel(world, name, bar.Object(), "0",
-                      {.anchorMin = Vec2(side, 0.5f),
-                       .anchorMax = Vec2(side, 0.5f),
-                       .pivot = Vec2(1 - side, 0.5f),
-                       .position = Vec2(side > 0.5f ? 24 : -24, 0),
-                       .size = Vec2(150, 80)},
-                      {.fontSize = 56, .color = kStageInk});
+    return &MakePlatedLabel(world, name, bar.Object(), "0",
+                            {.anchorMin = Vec2(side, 0.5f),
+                             .anchorMax = Vec2(side, 0.5f),
+                             .pivot = Vec2(1 - side, 0.5f),
+                             .position = Vec2(side > 0.5f ? 24 : -24, 0),
+                             .size = Vec2(120, 80)},
+                            {.fontSize = 56, .color = kStageInk});
   };
   sp.CurrentStageText = end("CurrentStageText", 0);
   sp.NextStageText = end("NextStageText", 1);

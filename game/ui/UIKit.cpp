@@ -25,9 +25,13 @@ engine::GameObject& MakePanel(engine::World& world, std::string name, engine::Ga
   return o;
 }
 
-engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                        std::string_view text, const UIRect& rect, const LabelStyle& style) {
-  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+namespace {
+
+// Any radius past half a rect's short side draws as a pill.
+constexpr float kPillRadius = 10000;
+
+engine::Text& AddLabel(engine::GameObject& o, std::string_view text, const UIRect& rect,
+                       const LabelStyle& style) {
   auto& label = o.AddComponent<engine::Text>();
   Place(label, rect);
   label.fontSize = style.fontSize;
@@ -35,6 +39,27 @@ engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObje
   label.align = style.align;
   label.SetText(text);
   return label;
+}
+
+}  // namespace
+
+engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                        std::string_view text, const UIRect& rect, const LabelStyle& style) {
+  return AddLabel(world.CreateObject(std::move(name), &parent), text, rect, style);
+}
+
+engine::Text& MakePlatedLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                              std::string_view text, const UIRect& rect, const LabelStyle& style,
+                              engine::Color plate) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  // Added first, so it is drawn first: under the text.
+  auto& ground = o.AddComponent<engine::Image>();
+  Place(ground, rect);
+  ground.color = plate;
+  ground.raycastTarget = false;
+  // Drawn rounded to half its short side, whatever its anchors make of it.
+  ground.cornerRadius = kPillRadius;
+  return AddLabel(o, text, rect, style);
 }
 
 engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObject& parent,
@@ -61,6 +86,7 @@ engine::Button& MakeButton(engine::World& world, std::string name, engine::GameO
   Place(button, rect);
   button.normalColor = style.normal;
   button.pressedColor = style.pressed;
+  button.disabledColor = style.disabled;
   return button;
 }
 
@@ -175,8 +201,7 @@ void SwitchLook::Reflect(engine::Reflector& r) {
 Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
                   engine::GameObject& parent, const UIRect& rect, const bool* state,
                   std::string_view onSprite, std::string_view offSprite) {
-  engine::Button& button = MakeButton(world, std::move(name), parent, rect,
-                                      {engine::Color(1, 1, 1, 0.25f), engine::Color(1, 1, 1, 0.45f)});
+  engine::Button& button = MakeButton(world, std::move(name), parent, rect, kPlateButton);
   // With no image of its own the button draws as a disc, like the other
   // round controls.
   engine::GameObject& o = button.Object();
@@ -207,9 +232,12 @@ Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
 }
 
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                             const UIRect& rect, int price, float fontSize, engine::Color colour) {
-  engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
-                                  {.fontSize = fontSize, .color = colour});
+                             const UIRect& rect, int price, float fontSize, engine::Color colour,
+                             std::optional<engine::Color> plate) {
+  const LabelStyle style{.fontSize = fontSize, .color = colour};
+  engine::Text& label =
+      plate ? MakePlatedLabel(world, name, parent, std::to_string(price), rect, style, *plate)
+            : MakeLabel(world, name, parent, std::to_string(price), rect, style);
   MakeIcon(world, name + "Crystal", label.Object(),
            {.anchorMin = engine::Vec2(1, 0.5f),
             .anchorMax = engine::Vec2(1, 0.5f),

@@ -4,6 +4,7 @@
 // and flash a refused tap plays. Sizes are reference pixels of the 1080 x 1920
 // portrait canvas.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,13 +56,29 @@ engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObj
 engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObject& parent,
                         const UIRect& rect, std::string_view sprite, engine::Color color = kInk);
 
-// A button's fill, at rest and held down.
+// A button's fill, at rest, held down and while it cannot be pressed.
 struct ButtonStyle {
   engine::Color normal{1};
   engine::Color pressed{0.8f, 0.8f, 0.8f, 1};
+  engine::Color disabled{0.6f, 0.6f, 0.6f, 0.6f};
 };
 // The light buttons of the run's panels.
 inline constexpr ButtonStyle kLightButton{{1, 1, 1, 0.85f}, {0.85f, 0.85f, 0.85f, 1}};
+
+// ---- plates ----
+
+// The pale ground under a text or icon over the game: ink on it reads at
+// 4.5:1 or more whatever sky, tower or obstacle lies behind.
+inline constexpr engine::Color kPlate{1, 1, 1, 0.85f};
+// A control over the game wears the plate as its fill.
+inline constexpr ButtonStyle kPlateButton = kLightButton;
+
+// A label on its own plate: the label's object carries a rounded pale image
+// (half its height round, taking no taps) drawn before its text, so the two
+// show, hide and move as one and keep the label's name.
+engine::Text& MakePlatedLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                              std::string_view text, const UIRect& rect, const LabelStyle& style,
+                              engine::Color plate = kPlate);
 
 engine::Button& MakeButton(engine::World& world, std::string name, engine::GameObject& parent,
                            const UIRect& rect, const ButtonStyle& style);
@@ -84,7 +101,7 @@ engine::Button& MakeIconButton(engine::World& world, const std::string& name,
 // word on it; held down, its fill grows more opaque.
 engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::GameObject& parent,
                                 const UIRect& rect, std::string_view sprite, std::string_view word,
-                                engine::Color back = engine::Color(1, 1, 1, 0.25f));
+                                engine::Color back = kPlate);
 
 // ---- switches ----
 
@@ -126,8 +143,10 @@ Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
 
 // A price: the number and its crystal icon just right of it.
 inline constexpr engine::Color kCrystalTint = kCrystalColour;
+// With a `plate` colour the number sits on a plate (see MakePlatedLabel).
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                             const UIRect& rect, int price, float fontSize, engine::Color colour);
+                             const UIRect& rect, int price, float fontSize, engine::Color colour,
+                             std::optional<engine::Color> plate = std::nullopt);
 
 // A full-screen overlay, hidden: a shade that takes every tap, and a card.
 struct CardStyle {

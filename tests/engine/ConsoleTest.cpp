@@ -424,8 +424,12 @@ TEST_F(ConsoleTest, TextsListsTheTextsOnTheScreenWithTheirRects) {
   Result r = Run("texts\ntexts 540x960\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<Json> expected = {
-      {{"texts", {{{"name", "Shown"}, {"text", "7"}, {"x", 440}, {"y", 100}, {"w", 200}, {"h", 50}}}}},
-      {{"texts", {{{"name", "Shown"}, {"text", "7"}, {"x", 220}, {"y", 50}, {"w", 100}, {"h", 25}}}}},
+      {{"texts",
+        {{{"name", "Shown"}, {"text", "7"}, {"x", 440}, {"y", 100}, {"w", 200}, {"h", 50},
+          {"size", 48}, {"align", "center"}}}}},
+      {{"texts",
+        {{{"name", "Shown"}, {"text", "7"}, {"x", 220}, {"y", 50}, {"w", 100}, {"h", 25},
+          {"size", 24}, {"align", "center"}}}}},
   };
   EXPECT_EQ(r.lines, expected);
   EXPECT_EQ(world.GetInput().ScreenSize(), Vec2(1080, 1920));
