@@ -166,6 +166,18 @@ const Icon kIcons[] = {
                     Segment(p, Vec2(-0.5f, 0.5f), Vec2(0.5f, -0.5f), 0.09f));
      }},
     {"Check", [](Vec2 p) { return Tick(p, Vec2(0, 0.05f), 1.2f, 0.1f); }},
+    // The title mark's pieces: a folded corner (the lower right half of its
+    // square) and a paper dart climbing to the right, creased along its fold.
+    {"Fold",
+     [](Vec2 p) {
+       const Vec2 v[] = {{-0.95f, -0.95f}, {0.95f, -0.95f}, {0.95f, 0.95f}};
+       return Convex(p, v);
+     }},
+    {"PaperPlane",
+     [](Vec2 p) {
+       const Vec2 dart[] = {{-0.9f, 0.05f}, {0.05f, -0.8f}, {0.9f, 0.7f}};
+       return Cut(Convex(p, dart), Segment(p, Vec2(0.9f, 0.7f), Vec2(-0.15f, -0.15f), 0.05f));
+     }},
     {"Plus",
      [](Vec2 p) {
        return Union(Box(p, Vec2(0), Vec2(0.6f, 0.1f), 0.04f),
