@@ -83,6 +83,9 @@ struct Context {
   bool panelsFound = false;
   std::vector<const engine::AudioSource*> runLoops;
   bool loopsFound = false;
+  std::vector<const engine::Component*> switches;  // game::SwitchLook
+  const engine::Component* switchFlags = nullptr;    // game::UIManager
+  bool switchesFound = false;
 
   // Baselines: the balance at the first check of the first launch, the rest
   // at the first check after each launch.
