@@ -123,7 +123,8 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   ColourAssist* a = &assist;
   const Switch patterns =
       MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
-                 SwitchRect(kSwitches.patterns), &assist.Patterns, assist.PatternsOn, assist.PatternsOff);
+                 SwitchRect(kSwitches.patterns), &assist.Patterns, assist.PatternsOn,
+                 assist.PatternsOff);
   assist.PatternsImage = patterns.icon;
   patterns.button->onClick.push_back([a] { a->PatternsToggle(); });
   const Switch contrast =

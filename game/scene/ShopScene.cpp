@@ -99,7 +99,9 @@ UIRect Bottom(float x, float y, Vec2 size) {
 }
 // The list's area: the screen less the list's top and bottom margins.
 UIRect ListArea(const ListLayout& l) {
-  return {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .position = Vec2(0, (l.bottom - l.top) * 0.5f),
+  return {.anchorMin = Vec2(0),
+          .anchorMax = Vec2(1),
+          .position = Vec2(0, (l.bottom - l.top) * 0.5f),
           .size = Vec2(0, -(l.top + l.bottom))};
 }
 // Card n of a list, row by row, in a list area.
