@@ -501,8 +501,8 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
         &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "CheckBox" : "Box"));
     MakePlatedLabel(world, "SkyName" + n, b, SkyName(i),
                     {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-                     .position = Vec2(0, 24), .size = Vec2(-30, 70)},
-                    {.fontSize = 42, .color = kInk});
+                     .position = Vec2(0, 24), .size = Vec2(-16, 70)},
+                    {.fontSize = 38, .color = kInk});
     if (i > 0) {
       engine::Text& tag = MakePriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
                                      {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
