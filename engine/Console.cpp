@@ -68,6 +68,31 @@ std::string Usage(std::string_view shape) {
   return "usage: " + std::string(shape);
 }
 
+// A screen size as `screenshot` takes it: WIDTHxHEIGHT, 16 to 8192 pixels each.
+bool ParseScreenSize(const std::string& word, Vec2& size) {
+  int w = 0, h = 0;
+  char rest = 0;
+  if (std::sscanf(word.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 ||
+      h > 8192)
+    return false;
+  size = Vec2(float(w), float(h));
+  return true;
+}
+
+std::string ScreenSizeError(const std::string& word) {
+  return "a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + Console::Echo(word);
+}
+
+// A screen rect (origin at the bottom left) as an image has it: from the top left.
+Json TopLeftRect(const Rect& r, Vec2 screen) {
+  Json at = Json::object();
+  at["x"] = FloatJson(r.min.x);
+  at["y"] = FloatJson(screen.y - r.max.y);
+  at["w"] = FloatJson(r.Size().x);
+  at["h"] = FloatJson(r.Size().y);
+  return at;
+}
+
 }  // namespace
 
 Console::Console(World& world, int fps)
@@ -82,7 +107,7 @@ Console::Console(World& world, int fps)
       {"text", {&Console::TextOf}},  {"prefs", {&Console::Prefs}},
       {"pref", {&Console::Pref, 3}}, {"log", {&Console::LogLines}},
       {"seed", {&Console::Seed}},    {"quit", {&Console::Quit}},
-      {"rect", {&Console::RectOf}},
+      {"rect", {&Console::RectOf}},  {"texts", {&Console::Texts}},
   };
 }
 
@@ -510,24 +535,55 @@ std::string Console::RectOf(const Line& line, std::ostream& out) {
   Input& input = world_.GetInput();
   const Vec2 screen = input.ScreenSize();
   Vec2 size = screen;
-  if (line.words.size() == 3) {
-    int w = 0, h = 0;
-    char rest = 0;
-    if (std::sscanf(line.words[2].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
-        w > 8192 || h > 8192)
-      return "rect: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + Echo(line.words[2]);
-    size = Vec2(float(w), float(h));
-  }
+  if (line.words.size() == 3 && !ParseScreenSize(line.words[2], size))
+    return "rect: " + ScreenSizeError(line.words[2]);
   // The layout follows the screen size, so another size is set while it is read.
   input.SetScreenSize(size);
   const Rect r = e->ScreenRect();
   input.SetScreenSize(screen);
   Json j = Json::object();
-  Json& at = j["rect"][name];
-  at["x"] = FloatJson(r.min.x);
-  at["y"] = FloatJson(size.y - r.max.y);
-  at["w"] = FloatJson(r.Size().x);
-  at["h"] = FloatJson(r.Size().y);
+  j["rect"][name] = TopLeftRect(r, size);
+  Print(out, j);
+  return {};
+}
+
+// Every text a player sees now over the screen, found in the scene rather than
+// listed by hand, so a check of how texts read covers texts added later too.
+std::string Console::Texts(const Line& line, std::ostream& out) {
+  if (line.words.size() > 2) return Usage("texts [WIDTHxHEIGHT]");
+  Input& input = world_.GetInput();
+  const Vec2 screen = input.ScreenSize();
+  Vec2 size = screen;
+  if (line.words.size() == 2 && !ParseScreenSize(line.words[1], size))
+    return "texts: " + ScreenSizeError(line.words[1]);
+  input.SetScreenSize(size);
+  Json list = Json::array();
+  for (const auto& object : world_.Objects()) {
+    if (!object->IsLive()) continue;
+    const Text* t = object->GetComponent<Text>();
+    if (!t || t->GetText().empty() || !(t->color.w > 0)) continue;
+    const Canvas* canvas = t->GetCanvas();
+    if (!canvas || canvas->worldSpace) continue;
+    const Rect r = t->ScreenRect();
+    // Off the screen or of no size: nothing is there to read.
+    if (!(r.Size().x > 0) || !(r.Size().y > 0) || r.max.x <= 0 || r.max.y <= 0 ||
+        r.min.x >= size.x || r.min.y >= size.y)
+      continue;
+    Json entry = Json::object();
+    entry["name"] = object->Name();
+    entry["text"] = t->GetText();
+    const Json at = TopLeftRect(r, size);
+    for (const auto& [key, value] : at.items()) entry[key] = value;
+    // The type's size in pixels and the alignment let a check find the ink in the rect.
+    entry["size"] = FloatJson(t->fontSize * t->CanvasScale());
+    entry["align"] = t->align == Text::Align::Left    ? "left"
+                     : t->align == Text::Align::Right ? "right"
+                                                       : "center";
+    list.push_back(std::move(entry));
+  }
+  input.SetScreenSize(screen);
+  Json j = Json::object();
+  j["texts"] = std::move(list);
   Print(out, j);
   return {};
 }

@@ -140,6 +140,7 @@ class Console {
   std::string Active(const Line& line, std::ostream& out);
   std::string TextOf(const Line& line, std::ostream& out);
   std::string RectOf(const Line& line, std::ostream& out);
+  std::string Texts(const Line& line, std::ostream& out);
   std::string Prefs(const Line& line, std::ostream& out);
   std::string Pref(const Line& line, std::ostream& out);
   std::string LogLines(const Line& line, std::ostream& out);

@@ -85,11 +85,6 @@ float HalfDisc(Vec2 p) {
   return Union(ring, half);
 }
 
-float Slashed(float d, Vec2 p) {
-  const float slash = Segment(p, Vec2(-0.68f, -0.68f), Vec2(0.68f, 0.68f), 0.065f);
-  return Union(Cut(d, slash - 0.08f), slash);
-}
-
 // The five-pointed star of Inigo Quilez's distance functions.
 float Star(Vec2 p, float r, float rf) {
   const Vec2 k1(0.809016994375f, -0.587785252292f);
@@ -132,10 +127,8 @@ const Icon kIcons[] = {
        const float phone = Union(Phone(p), Box(p, Vec2(0, -0.38f), Vec2(0.08f, 0.02f), 0.02f));
        return Union(Cut(phone, slash - 0.08f), slash);
      }},
-    {"PatternsOn", [](Vec2 p) { return Striped(p); }},
-    {"PatternsOff", [](Vec2 p) { return Slashed(Striped(p), p); }},
-    {"ContrastOn", [](Vec2 p) { return HalfDisc(p); }},
-    {"ContrastOff", [](Vec2 p) { return Slashed(HalfDisc(p), p); }},
+    {"Patterns", [](Vec2 p) { return Striped(p); }},
+    {"Contrast", [](Vec2 p) { return HalfDisc(p); }},
     {"Play",
      [](Vec2 p) {
        const Vec2 v[] = {{-0.42f, -0.62f}, {0.68f, 0}, {-0.42f, 0.62f}};
@@ -179,6 +172,18 @@ const Icon kIcons[] = {
                     Segment(p, Vec2(-0.5f, 0.5f), Vec2(0.5f, -0.5f), 0.09f));
      }},
     {"Check", [](Vec2 p) { return Tick(p, Vec2(0, 0.05f), 1.2f, 0.1f); }},
+    // The title mark's pieces: a folded corner (the lower right half of its
+    // square) and a paper dart climbing to the right, creased along its fold.
+    {"Fold",
+     [](Vec2 p) {
+       const Vec2 v[] = {{-0.95f, -0.95f}, {0.95f, -0.95f}, {0.95f, 0.95f}};
+       return Convex(p, v);
+     }},
+    {"PaperPlane",
+     [](Vec2 p) {
+       const Vec2 dart[] = {{-0.9f, 0.05f}, {0.05f, -0.8f}, {0.9f, 0.7f}};
+       return Cut(Convex(p, dart), Segment(p, Vec2(0.9f, 0.7f), Vec2(-0.15f, -0.15f), 0.05f));
+     }},
     {"Plus",
      [](Vec2 p) {
        return Union(Box(p, Vec2(0), Vec2(0.6f, 0.1f), 0.04f),

@@ -90,7 +90,7 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
   GameObject& c = card.Object();
   MakeCardTitle(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)));
   engine::Image& crystal = MakeImage(world, "RewardCrystalImage", c, At(0.5f, 0.6f, Vec2(200, 200)),
-                                     Color(0.3f, 0.75f, 1, 1));
+                                     kCrystalTint);
   crystal.sprite = "Crystal";
   engine::Text& count =
       MakeLabel(world, "RewardCrystalsText", c, "0", At(0.5f, 0.38f, Vec2(700, 160)),

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Render.h"
 #include "game/core/GameManager.h"
@@ -21,9 +24,34 @@ using engine::Vec3;
 constexpr Color kPraise{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kBonus{0.95f, 0.2f, 0.6f, 1};
 constexpr Color kTitleBand{1, 1, 1, 0.62f};
+
+// The title mark: the name's letters on paper tiles, each with a corner
+// folded back in a palette colour, and a paper dart taking off from the last
+// letter, inside the band; all shapes the game draws itself.
+struct TitleLayout {
+  float anchorY;     // the band's centre, a share of the menu's height
+  float bandHeight;  // the band: the screen's width less a margin
+  float bandMargin;
+  Vec2 tile;         // a letter's tile
+  float gap;         // between tiles
+  float letterSize;
+  float fold;        // the folded corner's side
+  Vec2 plane;        // the dart's size and where it flies from the band's centre
+  Vec2 planeAt;
+};
+constexpr TitleLayout kTitle{.anchorY = 0.72f,
+                             .bandHeight = 300,
+                             .bandMargin = 60,
+                             .tile = Vec2(110, 150),
+                             .gap = 10,
+                             .letterSize = 110,
+                             .fold = 40,
+                             .plane = Vec2(90),
+                             .planeAt = Vec2(462, 78)};
+constexpr std::string_view kTitleWord = "SKYFOLD";
+constexpr Color kTile{1, 1, 1, 0.96f};
 // Opaque enough that an obstacle passing behind the play control never hides it.
 constexpr Color kPlayPill{1, 1, 1, 0.6f};
-constexpr Color kCrystalIcon{0.45f, 0.3f, 0.95f, 1};
 // Warm white on the plus text's dark plate.
 constexpr Color kPlusInk{1.0f, 0.93f, 0.55f, 1};
 
@@ -61,20 +89,41 @@ void BuildCamera(engine::World& world, SceneRefs& refs) {
   refs.mainCamera = &camera;
 }
 
-void BuildMenuPanel(engine::World& world, engine::GameObject& canvas, SceneRefs& refs) {
-  engine::GameObject& panel = MakePanel(world, "MenuPanel", canvas);
+void BuildTitleMark(engine::World& world, const Config& config, engine::GameObject& panel) {
   // A soft pale band across the screen behind the title: the attract mode's
   // obstacles slide past under it, and the title stays clear of them.
-  engine::Image& band = MakeImage(
-      world, "TitleBand", panel,
-      {.anchorMin = Vec2(0, 0.72f), .anchorMax = Vec2(1, 0.72f), .size = Vec2(-60, 300)},
-      kTitleBand);
+  engine::Image& band = MakeImage(world, "TitleBand", panel,
+                                  {.anchorMin = Vec2(0, kTitle.anchorY),
+                                   .anchorMax = Vec2(1, kTitle.anchorY),
+                                   .size = Vec2(-kTitle.bandMargin, kTitle.bandHeight)},
+                                  kTitleBand);
   band.cornerRadius = 60;
   band.raycastTarget = false;
-  MakeLabel(
-      world, "TitleText", panel, "SKYFOLD",
-      {.anchorMin = Vec2(0.5f, 0.72f), .anchorMax = Vec2(0.5f, 0.72f), .size = Vec2(1000, 220)},
-      {.fontSize = 150, .color = kInk});
+  const size_t letters = kTitleWord.size();
+  const float span = float(letters) * kTitle.tile.x + float(letters - 1) * kTitle.gap;
+  for (size_t i = 0; i < letters; ++i) {
+    const std::string n = std::to_string(i);
+    const float x = -span * 0.5f + kTitle.tile.x * 0.5f + float(i) * (kTitle.tile.x + kTitle.gap);
+    engine::Text& letter = MakePlatedLabel(world, "TitleLetter" + n, band.Object(),
+                                           kTitleWord.substr(i, 1),
+                                           {.position = Vec2(x, 0), .size = kTitle.tile},
+                                           {.fontSize = kTitle.letterSize, .color = kInk}, kTile);
+    letter.Object().GetComponent<engine::Image>()->cornerRadius = 18;
+    const std::vector<PaletteColor>& palette = config.core.palette;
+    const Color fold = palette.empty() ? kInk : Color(palette[i % palette.size()].rgb, 1);
+    MakeIcon(world, "TitleFold" + n, letter.Object(),
+             {.anchorMin = Vec2(1, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(1, 0),
+              .position = Vec2(-3, 3), .size = Vec2(kTitle.fold)},
+             "Fold", fold);
+  }
+  MakeIcon(world, "TitlePlane", band.Object(), {.position = kTitle.planeAt, .size = kTitle.plane},
+           "PaperPlane");
+}
+
+void BuildMenuPanel(engine::World& world, const Config& config, engine::GameObject& canvas,
+                    SceneRefs& refs) {
+  engine::GameObject& panel = MakePanel(world, "MenuPanel", canvas);
+  BuildTitleMark(world, config, panel);
 
   // "Tap to play" means anywhere: the start control covers the whole menu.
   // Every control built after it (the sound switches, ...) lies over it and
@@ -129,14 +178,15 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                                .position = Vec2(0, -120),
                                .size = Vec2(900, 210)},
                               {.fontSize = 160, .color = kInk});
+  // On its plate, so the count reads on every sky and over obstacles.
   refs.crystalsText =
-      &MakeLabel(world, "CrystalsText", panel, "0",
-                 {.anchorMin = Vec2(1, 1),
-                  .anchorMax = Vec2(1, 1),
-                  .pivot = Vec2(1, 1),
-                  .position = Vec2(-150, -60),
-                  .size = Vec2(420, 90)},
-                 {.fontSize = 64, .color = kInk, .align = engine::Text::Align::Right});
+      &MakePlatedLabel(world, "CrystalsText", panel, "0",
+                       {.anchorMin = Vec2(1, 1),
+                        .anchorMax = Vec2(1, 1),
+                        .pivot = Vec2(1, 1),
+                        .position = Vec2(-150, -60),
+                        .size = Vec2(240, 90)},
+                       {.fontSize = 64, .color = kInk});
   // The crystal beside the count, so the number says what it counts.
   engine::Image& crystal = MakeImage(world, "CrystalsIcon", panel,
                                      {.anchorMin = Vec2(1, 1),
@@ -144,7 +194,7 @@ void BuildGamePanel(engine::World& world, engine::GameObject& canvas, SceneRefs&
                                       .pivot = Vec2(1, 1),
                                       .position = Vec2(-60, -60),
                                       .size = Vec2(84, 90)},
-                                     kCrystalIcon);
+                                     kCrystalTint);
   crystal.sprite = "Crystal";
   crystal.raycastTarget = false;
 
@@ -189,7 +239,7 @@ void BuildPlusText(engine::World& world, SceneRefs& refs) {
   if (!refs.gamePanel) return;
   engine::Text& plus =
       MakePlateLabel(world, "PlusText", *refs.gamePanel, {.size = Vec2(230, 130)}, "",
-                     {.fontSize = 96, .color = kPlusInk}, Color(kPlate.x, kPlate.y, kPlate.z, 0),
+                     {.fontSize = 96, .color = kPlusInk}, Color(kDarkPlate.x, kDarkPlate.y, kDarkPlate.z, 0),
                      "PTextCanvas");
   plus.color.w = 0;
   engine::GameObject& plate = *plus.Object().Parent();
@@ -214,7 +264,7 @@ void BuildCoreScene(engine::World& world, const Config& config, SceneRefs& refs)
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = Vec2(1080, 1920);
   refs.canvas = &canvas;
-  BuildMenuPanel(world, canvasObject, refs);
+  BuildMenuPanel(world, config, canvasObject, refs);
   BuildGamePanel(world, canvasObject, refs);
   BindPlayButton(refs);
   BuildPlusText(world, refs);

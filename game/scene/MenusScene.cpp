@@ -43,7 +43,6 @@ constexpr Color kRed{0.95f, 0.18f, 0.24f, 1};
 constexpr Color kBlue{0.12f, 0.55f, 1.0f, 1};
 constexpr Color kGreen{0.2f, 0.85f, 0.35f, 1};
 constexpr Color kYellow{1.0f, 0.82f, 0.1f, 1};
-constexpr Color kCrystal{0.35f, 0.9f, 1.0f, 1};
 constexpr Color kOrange{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -124,7 +123,7 @@ void PowerUpsPicture(World& world, GameObject& pic) {
     Color color;
     const char* word;
   };
-  const std::array<Item, 4> items = {{{"Crystals", "Crystal", kCrystal, "Crystals"},
+  const std::array<Item, 4> items = {{{"Crystals", "Crystal", kCrystalTint, "Crystals"},
                                       {"Boost", "Ring", kOrange, "Boost"},
                                       {"Shield", "Circle", WithAlpha(kBlue, 0.6f),
                                        "Shield"},
@@ -141,7 +140,7 @@ void PowerUpsPicture(World& world, GameObject& pic) {
 
 void ShopPicture(World& world, GameObject& pic) {
   Shape(world, "Shop", pic, At(Vec2(0.5f, 0.64f), Vec2(230)), kInk, "Shop");
-  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystal, "Crystal");
+  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystalTint, "Crystal");
   MakeLabel(world, "PriceText", pic, "250", At(Vec2(0.55f, 0.24f), Vec2(200, 90)),
             {.fontSize = 64, .color = kInk});
   const std::array<Color, 4> swatches = {kRed, kYellow, kGreen, kBlue};
@@ -312,16 +311,16 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   UIManager* ui = world.FindComponent<UIManager>();
   AudioManager* audio = world.FindComponent<AudioManager>();
   if (ui) {
-    engine::Button& sound = MakeSwitch(world, "PauseAudioButton", "PauseAudioImage", pauseCard,
-                                       at.sound, ui->PauseAudioImage, kCardPill);
-    ui->PauseAudioImage->sprite = ui->Audio ? ui->AudioOn : ui->AudioOff;
-    sound.onClick.push_back([ui] { ui->AudioSpriteSwap(); });
-    if (audio) sound.onClick.push_back([audio] { audio->AudioToggle(); });
-    engine::Button& vibration =
+    const Switch sound = MakeSwitch(world, "PauseAudioButton", "PauseAudioImage", pauseCard,
+                                    at.sound, &ui->Audio, ui->AudioOn, ui->AudioOff, kCardPill);
+    ui->PauseAudioImage = sound.icon;
+    sound.button->onClick.push_back([ui] { ui->AudioSpriteSwap(); });
+    if (audio) sound.button->onClick.push_back([audio] { audio->AudioToggle(); });
+    const Switch vibration =
         MakeSwitch(world, "PauseVibrationButton", "PauseVibrationImage", pauseCard, at.vibration,
-                   ui->PauseVibrationImage, kCardPill);
-    ui->PauseVibrationImage->sprite = ui->Vibrations ? ui->VibrationOn : ui->VibrationOff;
-    vibration.onClick.push_back([ui] { ui->VibrationToggler(); });
+                   &ui->Vibrations, ui->VibrationOn, ui->VibrationOff, kCardPill);
+    ui->PauseVibrationImage = vibration.icon;
+    vibration.button->onClick.push_back([ui] { ui->VibrationToggler(); });
   }
 
   pause.PausePanel = &pausePanel;

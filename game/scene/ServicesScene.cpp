@@ -241,14 +241,14 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
                   .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(-215, 0),
                   .size = Vec2(400, 140)},
-                 46, kInk, Color(1, 1, 1, 0.25f));
+                 46, kInk, kPlate);
   engine::Button& achievements =
       ScreenButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
                  {.anchorMin = Vec2(0.5f, 0.135f),
                   .anchorMax = Vec2(0.5f, 0.135f),
                   .position = Vec2(215, 0),
                   .size = Vec2(400, 140)},
-                 46, kInk, Color(1, 1, 1, 0.25f));
+                 46, kInk, kPlate);
   leaderboard.onClick.push_back([&services] { services.ShowLeaderboardUI(); });
   achievements.onClick.push_back([&services] { services.ShowAchievementsUI(); });
 

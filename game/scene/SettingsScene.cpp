@@ -25,10 +25,12 @@ constexpr const char* kAudioOnSprite = "AudioOn";
 constexpr const char* kAudioOffSprite = "AudioOff";
 constexpr const char* kVibrationOnSprite = "VibrationOn";
 constexpr const char* kVibrationOffSprite = "VibrationOff";
-constexpr const char* kPatternsOnSprite = "PatternsOn";
-constexpr const char* kPatternsOffSprite = "PatternsOff";
-constexpr const char* kContrastOnSprite = "ContrastOn";
-constexpr const char* kContrastOffSprite = "ContrastOff";
+// The colour-blind switches keep their icon whole in both states (a struck-out
+// mark reads as "broken"); the switch's track tells on from off.
+constexpr const char* kPatternsOnSprite = "Patterns";
+constexpr const char* kPatternsOffSprite = "Patterns";
+constexpr const char* kContrastOnSprite = "Contrast";
+constexpr const char* kContrastOffSprite = "Contrast";
 
 constexpr Color kIconInk{0.08f, 0.12f, 0.25f, 1};
 
@@ -63,10 +65,24 @@ AudioManager& BuildAudioManager(engine::World& world) {
   return am;
 }
 
-// The menu's switches sit in rows from its top left corner.
-UIRect TopLeft(Vec2 position) {
-  return {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1), .pivot = Vec2(0, 1),
-          .position = position, .size = Vec2(150, 150)};
+// Where the menu's switches sit: each one's top left corner from the menu's
+// top left, in two rows under the top edge.
+struct SwitchLayout {
+  Vec2 audio, vibration, patterns, contrast;
+  float side;
+};
+constexpr SwitchLayout kSwitches{.audio = Vec2(60, -60),
+                                 .vibration = Vec2(240, -60),
+                                 .patterns = Vec2(690, -240),
+                                 .contrast = Vec2(870, -240),
+                                 .side = 150};
+
+UIRect SwitchRect(Vec2 corner) {
+  return {.anchorMin = Vec2(0, 1),
+          .anchorMax = Vec2(0, 1),
+          .pivot = Vec2(0, 1),
+          .position = corner,
+          .size = Vec2(kSwitches.side)};
 }
 
 void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
@@ -78,19 +94,20 @@ void BuildSwitches(engine::World& world, SceneRefs& refs, AudioManager& am) {
   ui.VibrationOff = kVibrationOffSprite;
   if (!refs.menuPanel) return;
 
-  engine::Button& sound =
-      MakeSwitch(world, "AudioButton", "AudioImage", *refs.menuPanel, TopLeft(Vec2(60, -60)), ui.AudioImage);
-  ui.AudioImage->sprite = ui.AudioOn;
+  const Switch sound = MakeSwitch(world, "AudioButton", "AudioImage", *refs.menuPanel,
+                                  SwitchRect(kSwitches.audio), &ui.Audio, ui.AudioOn, ui.AudioOff);
+  ui.AudioImage = sound.icon;
   UIManager* uiPtr = &ui;
   AudioManager* amPtr = &am;
   // Icon, flag and key first, then the mixer; both start from on and so stay in step.
-  sound.onClick.push_back([uiPtr] { uiPtr->AudioSpriteSwap(); });
-  sound.onClick.push_back([amPtr] { amPtr->AudioToggle(); });
+  sound.button->onClick.push_back([uiPtr] { uiPtr->AudioSpriteSwap(); });
+  sound.button->onClick.push_back([amPtr] { amPtr->AudioToggle(); });
 
-  engine::Button& vibration = MakeSwitch(world, "VibrationButton", "VibrationImage",
-                                         *refs.menuPanel, TopLeft(Vec2(240, -60)), ui.VibrationImage);
-  ui.VibrationImage->sprite = ui.VibrationOn;
-  vibration.onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
+  const Switch vibration =
+      MakeSwitch(world, "VibrationButton", "VibrationImage", *refs.menuPanel,
+                 SwitchRect(kSwitches.vibration), &ui.Vibrations, ui.VibrationOn, ui.VibrationOff);
+  ui.VibrationImage = vibration.icon;
+  vibration.button->onClick.push_back([uiPtr] { uiPtr->VibrationToggler(); });
 }
 
 // The colour-blind switches sit under the credits and help buttons, leaving
@@ -104,14 +121,18 @@ void BuildColourAssist(engine::World& world, SceneRefs& refs) {
   assist.ContrastOff = kContrastOffSprite;
   if (!refs.menuPanel) return;
   ColourAssist* a = &assist;
-  engine::Button& patterns = MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
-                                        TopLeft(Vec2(690, -240)), assist.PatternsImage);
-  assist.PatternsImage->sprite = assist.PatternsOff;
-  patterns.onClick.push_back([a] { a->PatternsToggle(); });
-  engine::Button& contrast = MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
-                                        TopLeft(Vec2(870, -240)), assist.ContrastImage);
-  assist.ContrastImage->sprite = assist.ContrastOff;
-  contrast.onClick.push_back([a] { a->ContrastToggle(); });
+  const Switch patterns =
+      MakeSwitch(world, "PatternsButton", "PatternsImage", *refs.menuPanel,
+                 SwitchRect(kSwitches.patterns), &assist.Patterns, assist.PatternsOn,
+                 assist.PatternsOff);
+  assist.PatternsImage = patterns.icon;
+  patterns.button->onClick.push_back([a] { a->PatternsToggle(); });
+  const Switch contrast =
+      MakeSwitch(world, "ContrastButton", "ContrastImage", *refs.menuPanel,
+                 SwitchRect(kSwitches.contrast), &assist.HighContrast, assist.ContrastOn,
+                 assist.ContrastOff);
+  assist.ContrastImage = contrast.icon;
+  contrast.button->onClick.push_back([a] { a->ContrastToggle(); });
 }
 
 // The first flight's hints: one line on the in-run panel, above the plane,

@@ -59,13 +59,31 @@ constexpr Color kGoldPressed{0.9f, 0.68f, 0.15f, 1};
 constexpr Color kApply{0.35f, 0.85f, 0.5f, 1};
 constexpr Color kApplyPressed{0.25f, 0.7f, 0.4f, 1};
 constexpr Color kTab{1, 1, 1, 0.85f};
-// The shop's pills: gold to buy, green to apply, pale tabs.
-constexpr ButtonStyle kBuyPill{kGold, kGoldPressed};
+// The shop's pills: gold to buy, green to apply, pale tabs. A buy the
+// crystals do not cover turns a pale grey its ink still reads on, on any sky.
+constexpr ButtonStyle kBuyPill{kGold, kGoldPressed, {0.8f, 0.81f, 0.85f, 0.95f}};
 constexpr ButtonStyle kApplyPill{kApply, kApplyPressed};
 constexpr ButtonStyle kTabPill{kTab, kWhite};
 constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
 constexpr LabelStyle kTabLabel{.fontSize = 38, .color = kInk};
 constexpr Color kWrightWood{0.82f, 0.7f, 0.52f, 1};
+
+// The plane and sky lists fill the height between the tabs and the buy bar,
+// so a tall phone's lower half holds cards too: a card spans its row's share
+// of that height (on the reference 9:16 screen, the cards' old size).
+struct ListLayout {
+  float top;     // reference pixels from the screen's top edge to the list
+  float bottom;  // and from its bottom edge
+  int rows;
+  int columns;
+  float columnStep;  // between card centres
+  float width;       // of a card
+  float gap;         // between rows
+};
+constexpr ListLayout kPlaneList{.top = 380, .bottom = 280, .rows = 3, .columns = 2,
+                                .columnStep = 500, .width = 460, .gap = 20};
+constexpr ListLayout kSkyList{.top = 410, .bottom = 350, .rows = 2, .columns = 3,
+                              .columnStep = 340, .width = 300, .gap = 60};
 
 constexpr std::array<const char*, kPlaneCount> kPlaneNames = {
     "Paper Plane", "Dart", "Glider", "Swift", "Stunt", "Wright Flyer"};
@@ -79,6 +97,23 @@ UIRect Top(float x, float y, Vec2 size) {
 UIRect Bottom(float x, float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, 0), .anchorMax = Vec2(0.5f, 0), .position = Vec2(x, y),
           .size = size};
+}
+// The list's area: the screen less the list's top and bottom margins.
+UIRect ListArea(const ListLayout& l) {
+  return {.anchorMin = Vec2(0),
+          .anchorMax = Vec2(1),
+          .position = Vec2(0, (l.bottom - l.top) * 0.5f),
+          .size = Vec2(0, -(l.top + l.bottom))};
+}
+// Card n of a list, row by row, in a list area.
+UIRect ListCard(const ListLayout& l, int n) {
+  const int row = n / l.columns, column = n % l.columns;
+  const float x = (float(column) - float(l.columns - 1) * 0.5f) * l.columnStep;
+  const float rows = float(l.rows);
+  return {.anchorMin = Vec2(0.5f, 1 - float(row + 1) / rows),
+          .anchorMax = Vec2(0.5f, 1 - float(row) / rows),
+          .position = Vec2(x, 0),
+          .size = Vec2(l.width, -l.gap)};
 }
 // Fills the parent and reaches `grow` reference pixels beyond it on every side.
 UIRect Around(float grow) {
@@ -234,13 +269,12 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
   ui.PlanePanel = &panel;
   ui.PlaneScrollView = &panel;  // the list is the panel: Back shows what choosing hid
   lists.planePanel = &panel;
-  const Vec2 card(460, 400);
+  GameObject& grid = MakePanel(world, "PlaneList", panel);
+  Place(*grid.GetComponent<engine::Image>(), ListArea(kPlaneList));
   const engine::TextureRef cardTexture = CardTexture();
   for (int n = 0; n < kPlaneCount; ++n) {
-    const float x = n % 2 == 0 ? -250.0f : 250.0f;
-    const float y = 590.0f + float(n / 2) * 420.0f;
     const std::string i = std::to_string(n);
-    engine::Button& button = MakeButton(world, "PlaneButton" + i, panel, Top(x, y, card),
+    engine::Button& button = MakeButton(world, "PlaneButton" + i, grid, ListCard(kPlaneList, n),
                                         {Color(1, 1, 1, 0), Color(1, 1, 1, 0.15f)});
     GameObject& b = button.Object();
     engine::Image& background = Decor(world, "PlaneButtonBackground" + i, b, Stretch(), kWhite);
@@ -249,19 +283,18 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
     ui.PlanesButtonBackgrounds.push_back(&background);
     ui.PlanesButtonOutline.push_back(&Decor(world, "PlaneButtonOutline" + i, b, Stretch(), kWhite,
                                             n == 0 ? "BoughtBox" : "Box"));
-    MakeLabel(world, "PlaneName" + i, b, kPlaneNames[size_t(n)],
-              {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-               .position = Vec2(0, 16), .size = Vec2(0, 70)},
-              {.fontSize = 46, .color = kWhite});
+    MakePlatedLabel(world, "PlaneName" + i, b, kPlaneNames[size_t(n)],
+                    {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+                     .position = Vec2(0, 24), .size = Vec2(-60, 70)},
+                    {.fontSize = 46, .color = kInk});
     ui.PlaneButtons.push_back(&button);
     if (n == 0) continue;
 
     engine::Text& tag = MakePriceLabel(world, "ExternalPlanePriceText" + i, b,
-                                   {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1),
-                                    .pivot = Vec2(0, 1), .position = Vec2(30, -20),
-                                    .size = Vec2(160, 70)},
-                                   prices.planePrices[size_t(n)], 50, kWhite);
-    tag.align = engine::Text::Align::Left;
+                                       {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1),
+                                        .pivot = Vec2(0, 1), .position = Vec2(30, -24),
+                                        .size = Vec2(140, 70)},
+                                       prices.planePrices[size_t(n)], 50, kInk, kPlate);
     ui.ExternalPlanePriceText.push_back(&tag.Object());
 
     GameObject& offer = MakePanel(world, "PlaneBuyObject" + i, b);
@@ -289,8 +322,8 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
   ui.PlaneBuyButton = &buy.Object();
   ui.BuyButtonPUI = &buy;
   ui.PlanePriceText =
-      &MakePriceLabel(world, "PlanePriceText", panel, Bottom(330, 150, Vec2(200, 100)), 0, 60, kWhite);
-  ui.PlanePriceText->align = engine::Text::Align::Left;
+      &MakePriceLabel(world, "PlanePriceText", panel, Bottom(320, 150, Vec2(180, 90)), 0, 60,
+                      kInk, kPlate);
   buy.Object().SetActive(false);
   ui.PlanePriceText->Object().SetActive(false);
   MarketPlaceUI* shop = &ui;
@@ -364,8 +397,8 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
   resizer.ColorsButton = &colours;
   resizer.TexturesButton = &textures;
 
-  ui.PriceText = &MakePriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(260, 100)), 0, 64,
-                             kWhite);
+  ui.PriceText = &MakePriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(220, 90)), 0, 64,
+                                 kInk, kPlate);
   ui.PriceText->Object().SetActive(false);
 
   GameObject& colourList = MakePanel(world, "ColorsScrollView", panel);
@@ -450,12 +483,11 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
                   const ShopConfig& prices, const Tables& tables, Lists& lists) {
   GameObject& panel = MakePanel(world, "SkyPanel", screen);
   lists.skyPanel = &panel;
-  const Vec2 card(300, 520);
+  GameObject& grid = MakePanel(world, "SkyList", panel);
+  Place(*grid.GetComponent<engine::Image>(), ListArea(kSkyList));
   for (int i = 0; i < kSkyCount; ++i) {
-    const float x = float(i % 3 - 1) * 340.0f;
-    const float y = 700.0f + float(i / 3) * 580.0f;
     const std::string n = std::to_string(i);
-    engine::Button& button = MakeButton(world, "SkyButton" + n, panel, Top(x, y, card),
+    engine::Button& button = MakeButton(world, "SkyButton" + n, grid, ListCard(kSkyList, i),
                                         {Color(1, 1, 1, 0), Color(1, 1, 1, 0.2f)});
     lists.skyButtons.push_back(&button);
     GameObject& b = button.Object();
@@ -468,16 +500,16 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
     // Day is the sky in use on a fresh install.
     sc.BackgroundsOutline.push_back(
         &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "CheckBox" : "Box"));
-    MakeLabel(world, "SkyName" + n, b, SkyName(i),
-              {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-               .position = Vec2(0, 20), .size = Vec2(0, 70)},
-              {.fontSize = 42, .color = kWhite});
+    MakePlatedLabel(world, "SkyName" + n, b, SkyName(i),
+                    {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
+                     .position = Vec2(0, 24), .size = Vec2(-16, 70)},
+                    {.fontSize = 38, .color = kInk});
     if (i > 0) {
       engine::Text& tag = MakePriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
                                      {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
-                                      .pivot = Vec2(0.5f, 1), .position = Vec2(-20, -24),
-                                      .size = Vec2(160, 70)},
-                                     prices.skyboxPrices[size_t(i)], 50, kWhite);
+                                      .pivot = Vec2(0.5f, 1), .position = Vec2(-25, -24),
+                                      .size = Vec2(140, 70)},
+                                     prices.skyboxPrices[size_t(i)], 50, kInk, kPlate);
       sc.ExternalBackgroundsPriceText.push_back(&tag.Object());
     }
   }
@@ -492,16 +524,16 @@ GameObject& BuildSkyPreview(engine::World& world, GameObject& canvas, SkyboxChan
         {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
          .size = Vec2(0, 420)},
         kHeaderShade);
-  sc.CrystalText = &MakeLabel(world, "CrystalText", panel, "0",
-                              {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1),
-                               .pivot = Vec2(1, 1), .position = Vec2(-150, -60),
-                               .size = Vec2(320, 100)},
-                              {.fontSize = 64, .align = engine::Text::Align::Right});
+  sc.CrystalText = &MakePlatedLabel(world, "CrystalText", panel, "0",
+                                    {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1),
+                                     .pivot = Vec2(1, 1), .position = Vec2(-150, -65),
+                                     .size = Vec2(240, 90)},
+                                    {.fontSize = 64, .color = kInk});
   CrystalIcon(world, "PreviewCrystalIcon", panel,
               {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(0.5f, 1),
                .position = Vec2(-90, -70), .size = Vec2(80, 80)});
-  sc.PriceText = &MakeLabel(world, "SkyboxPriceText", panel, "0", Bottom(-40, 300, Vec2(240, 100)),
-                            {.fontSize = 64});
+  sc.PriceText = &MakePlatedLabel(world, "SkyboxPriceText", panel, "0",
+                                  Bottom(-40, 300, Vec2(200, 90)), {.fontSize = 64, .color = kInk});
   sc.Crystal = &CrystalIcon(world, "Crystal", panel, Bottom(110, 300, Vec2(80, 80))).Object();
   sc.BuyButton = &MakeTextButton(world, "SkyboxBuyButton", panel, Bottom(120, 140, Vec2(480, 150)), "Buy",
                            kBuyPill, kPillLabel, "Label");
@@ -653,7 +685,7 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
                                         // A row of its own under the services' pair.
                                         {.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
                                          .size = Vec2(440, 130)},
-                                        "Shop", {Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0.45f)},
+                                        "Shop", kPlateButton,
                                         {.fontSize = 70, .color = kInk}, "Label");
   MakeIcon(world, "ShopButtonIcon", shopButton.Object(),
            {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(75, 0),

@@ -20,6 +20,7 @@
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIKit.h"
+#include "game/art/PickupColours.h"
 #include "game/art/ShapeParts.h"
 #include "game/art/Shapes.h"
 #include "game/art/Sounds.h"
@@ -136,8 +137,6 @@ constexpr float kBlastTime = 0.5f;  // as long as the blast lives
 constexpr float kFlickerBlink = 0.25f;  // each of the three blinks: on, then off
 
 constexpr Color kTowerColor{0.93f, 0.91f, 0.86f, 1};
-constexpr Color kCrystalColor{0.35f, 0.9f, 1.0f, 1};
-constexpr Color kMagnetColor{0.85f, 0.2f, 0.25f, 1};
 constexpr Color kShieldColor{0.35f, 0.6f, 1.0f, 1};
 constexpr Color kLightningColor{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kMineColor{0.16f, 0.16f, 0.2f, 1};
@@ -485,8 +484,8 @@ MeshRef Scaled(const MeshRef& shape, float scale) {
 }
 
 struct Materials {
-  MaterialRef crystal = MakeMaterial("Crystal", kCrystalColor);
-  MaterialRef magnet = MakeMaterial("Magnet", kMagnetColor);
+  MaterialRef crystal = MakeMaterial("Crystal", kCrystalColour);
+  MaterialRef magnet = MakeMaterial("Magnet", kMagnetColour);
   MaterialRef shield = MakeMaterial("Shield", kShieldColor);
   MaterialRef lightning = MakeMaterial("Lightning", kLightningColor);
   MaterialRef mine = MakeMaterial("Mine", kMineColor);
@@ -663,14 +662,15 @@ constexpr Color kSparkColor{1.0f, 0.85f, 0.3f, 1};
 // pulse, the stage-clear sound, the sparks and the bonus banner's fade.
 void WireStageProgression(World& world, const SceneRefs& refs, StageProgression& sp,
                           engine::Slider& bar) {
+  // Each on its plate: dark numbers vanished on the dark skies.
   auto end = [&](const char* name, float side) {
-    return &MakeLabel(world, name, bar.Object(), "0",
-                      {.anchorMin = Vec2(side, 0.5f),
-                       .anchorMax = Vec2(side, 0.5f),
-                       .pivot = Vec2(1 - side, 0.5f),
-                       .position = Vec2(side > 0.5f ? 24 : -24, 0),
-                       .size = Vec2(150, 80)},
-                      {.fontSize = 56, .color = kStageInk});
+    return &MakePlatedLabel(world, name, bar.Object(), "0",
+                            {.anchorMin = Vec2(side, 0.5f),
+                             .anchorMax = Vec2(side, 0.5f),
+                             .pivot = Vec2(1 - side, 0.5f),
+                             .position = Vec2(side > 0.5f ? 24 : -24, 0),
+                             .size = Vec2(120, 80)},
+                            {.fontSize = 56, .color = kStageInk});
   };
   sp.CurrentStageText = end("CurrentStageText", 0);
   sp.NextStageText = end("NextStageText", 1);

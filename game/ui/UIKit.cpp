@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/GameObject.h"
+#include "engine/Reflect.h"
+
 namespace game {
 
 void Place(engine::UIElement& e, const UIRect& rect) {
@@ -22,9 +25,13 @@ engine::GameObject& MakePanel(engine::World& world, std::string name, engine::Ga
   return o;
 }
 
-engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                        std::string_view text, const UIRect& rect, const LabelStyle& style) {
-  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+namespace {
+
+// Any radius past half a rect's short side draws as a pill.
+constexpr float kPillRadius = 10000;
+
+engine::Text& AddLabel(engine::GameObject& o, std::string_view text, const UIRect& rect,
+                       const LabelStyle& style) {
   auto& label = o.AddComponent<engine::Text>();
   Place(label, rect);
   label.fontSize = style.fontSize;
@@ -32,6 +39,27 @@ engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObje
   label.align = style.align;
   label.SetText(text);
   return label;
+}
+
+}  // namespace
+
+engine::Text& MakeLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                        std::string_view text, const UIRect& rect, const LabelStyle& style) {
+  return AddLabel(world.CreateObject(std::move(name), &parent), text, rect, style);
+}
+
+engine::Text& MakePlatedLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                              std::string_view text, const UIRect& rect, const LabelStyle& style,
+                              engine::Color plate) {
+  engine::GameObject& o = world.CreateObject(std::move(name), &parent);
+  // Added first, so it is drawn first: under the text.
+  auto& ground = o.AddComponent<engine::Image>();
+  Place(ground, rect);
+  ground.color = plate;
+  ground.raycastTarget = false;
+  // Drawn rounded to half its short side, whatever its anchors make of it.
+  ground.cornerRadius = kPillRadius;
+  return AddLabel(o, text, rect, style);
 }
 
 engine::Image& MakeImage(engine::World& world, std::string name, engine::GameObject& parent,
@@ -86,6 +114,7 @@ engine::Button& MakeButton(engine::World& world, std::string name, engine::GameO
   Place(button, rect);
   button.normalColor = style.normal;
   button.pressedColor = style.pressed;
+  button.disabledColor = style.disabled;
   return button;
 }
 
@@ -145,18 +174,101 @@ engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::
   return button;
 }
 
-engine::Button& MakeSwitch(engine::World& world, std::string name, std::string iconName,
-                           engine::GameObject& parent, const UIRect& rect, engine::Image*& icon,
-                           const ButtonStyle& style) {
+namespace {
+
+// A switch's parts, as fractions of its button: the icon above, the track
+// below, the knob's side as a share of the track's height.
+struct SwitchLayout {
+  engine::Vec2 iconMin{0.18f, 0.34f}, iconMax{0.82f, 0.94f};
+  engine::Vec2 trackMin{0.2f, 0.08f}, trackMax{0.8f, 0.3f};
+  float knob = 0.8f;
+};
+constexpr SwitchLayout kSwitch;
+// The off track is an empty frame; the on track is filled in ink and its knob white.
+constexpr engine::Color kSwitchOffKnob = kInk;
+constexpr engine::Color kSwitchOnKnob{1, 1, 1, 1};
+
+}  // namespace
+
+// Also each time it comes on screen (a switch on the pause card): a flag
+// changed while it was hidden must not show stale for the frame it appears.
+void SwitchLook::OnEnable() {
+  Show(State ? *State : Shown);
+}
+
+void SwitchLook::OnLateFrame() {
+  if (State && *State != Shown) Show(*State);
+}
+
+void SwitchLook::Show(bool on) {
+  Shown = on;
+  if (Icon) {
+    const std::string& sprite = on ? OnSprite : OffSprite;
+    if (!sprite.empty()) Icon->sprite = sprite;
+  }
+  if (Track) Track->sprite = on ? "" : "Box";
+  if (Knob) {
+    Knob->sprite = on ? "Circle" : "Ring";
+    Knob->color = on ? kSwitchOnKnob : kSwitchOffKnob;
+    // The knob is square, its side the track's height: a pivot at 0 or 1 puts
+    // it against either end.
+    const float x = on ? 1.0f : 0.0f;
+    Knob->anchorMin = Knob->anchorMax = Knob->pivot = engine::Vec2(x, 0.5f);
+    Knob->anchoredPosition = engine::Vec2(on ? -KnobInset : KnobInset, 0);
+  }
+}
+
+void SwitchLook::Reflect(engine::Reflector& r) {
+  r.Field("Icon", Icon);
+  r.Field("Track", Track);
+  r.Field("Knob", Knob);
+  r.Field("OnSprite", OnSprite);
+  r.Field("OffSprite", OffSprite);
+  r.Field("KnobInset", KnobInset);
+  r.Field("Shown", Shown);
+}
+
+Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
+                  engine::GameObject& parent, const UIRect& rect, const bool* state,
+                  std::string_view onSprite, std::string_view offSprite,
+                  const ButtonStyle& style) {
   engine::Button& button = MakeButton(world, std::move(name), parent, rect, style);
-  icon = &MakeIcon(world, std::move(iconName), button.Object(), Stretch(), {});
-  return button;
+  // With no image of its own the button draws as a disc, like the other
+  // round controls.
+  engine::GameObject& o = button.Object();
+  engine::Image& icon = MakeIcon(world, std::move(iconName), o,
+                                 {.anchorMin = kSwitch.iconMin, .anchorMax = kSwitch.iconMax,
+                                  .size = engine::Vec2(0)},
+                                 onSprite);
+  engine::Image& track = MakeIcon(world, o.Name() + "Track", o,
+                                  {.anchorMin = kSwitch.trackMin, .anchorMax = kSwitch.trackMax,
+                                   .size = engine::Vec2(0)},
+                                  {});
+  const float trackHeight = rect.size.y * (kSwitch.trackMax.y - kSwitch.trackMin.y);
+  track.cornerRadius = trackHeight * 0.5f;
+  const float knobSide = trackHeight * kSwitch.knob;
+  engine::Image& knob = MakeIcon(world, o.Name() + "Knob", track.Object(),
+                                 {.size = engine::Vec2(knobSide)}, "Ring");
+  auto& look = o.AddComponent<SwitchLook>();
+  look.State = state;
+  look.Icon = &icon;
+  look.Track = &track;
+  look.Knob = &knob;
+  look.OnSprite = std::string(onSprite);
+  look.OffSprite = std::string(offSprite);
+  // Inset from either end by the margin it keeps from the top and bottom.
+  look.KnobInset = (trackHeight - knobSide) * 0.5f;
+  look.Show(state ? *state : false);
+  return {&button, &icon, &look};
 }
 
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                             const UIRect& rect, int price, float fontSize, engine::Color colour) {
-  engine::Text& label = MakeLabel(world, name, parent, std::to_string(price), rect,
-                                  {.fontSize = fontSize, .color = colour});
+                             const UIRect& rect, int price, float fontSize, engine::Color colour,
+                             std::optional<engine::Color> plate) {
+  const LabelStyle style{.fontSize = fontSize, .color = colour};
+  engine::Text& label =
+      plate ? MakePlatedLabel(world, name, parent, std::to_string(price), rect, style, *plate)
+            : MakeLabel(world, name, parent, std::to_string(price), rect, style);
   MakeIcon(world, name + "Crystal", label.Object(),
            {.anchorMin = engine::Vec2(1, 0.5f),
             .anchorMax = engine::Vec2(1, 0.5f),

@@ -4,12 +4,15 @@
 // and flash a refused tap plays. Sizes are reference pixels of the 1080 x 1920
 // portrait canvas.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Animator.h"
+#include "engine/Component.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/art/PickupColours.h"
 
 namespace game {
 
@@ -57,26 +60,42 @@ engine::Image& MakeIcon(engine::World& world, std::string name, engine::GameObje
 // over the tower: a rounded, see-through dark plate (taking no pointers) with
 // the label filling it. The label is named `name`, the plate `plateName`
 // (empty: `name` + "Plate").
-inline constexpr engine::Color kPlate{0.05f, 0.07f, 0.16f, 0.72f};
+inline constexpr engine::Color kDarkPlate{0.05f, 0.07f, 0.16f, 0.72f};
 engine::Text& MakePlateLabel(engine::World& world, const std::string& name,
                              engine::GameObject& parent, const UIRect& rect,
                              std::string_view text, const LabelStyle& style,
-                             engine::Color plate = kPlate, std::string plateName = {});
+                             engine::Color plate = kDarkPlate, std::string plateName = {});
 
 // Puts a label that exists already on such a plate: the plate takes the
 // label's place (and its place among its parent's children moves to the end),
 // the label fills the plate. For a label built before the scene's clickable
 // objects, whose ids must not move, plated at the end of the build.
 engine::Image& PutOnPlate(engine::World& world, engine::Text& label, std::string plateName,
-                          engine::Color plate = kPlate);
+                          engine::Color plate = kDarkPlate);
 
-// A button's fill, at rest and held down.
+// A button's fill, at rest, held down and while it cannot be pressed.
 struct ButtonStyle {
   engine::Color normal{1};
   engine::Color pressed{0.8f, 0.8f, 0.8f, 1};
+  engine::Color disabled{0.6f, 0.6f, 0.6f, 0.6f};
 };
 // The light buttons of the run's panels.
 inline constexpr ButtonStyle kLightButton{{1, 1, 1, 0.85f}, {0.85f, 0.85f, 0.85f, 1}};
+
+// ---- plates ----
+
+// The pale ground under a text or icon over the game: ink on it reads at
+// 4.5:1 or more whatever sky, tower or obstacle lies behind.
+inline constexpr engine::Color kPlate{1, 1, 1, 0.85f};
+// A control over the game wears the plate as its fill.
+inline constexpr ButtonStyle kPlateButton = kLightButton;
+
+// A label on its own plate: the label's object carries a rounded pale image
+// (half its height round, taking no taps) drawn before its text, so the two
+// show, hide and move as one and keep the label's name.
+engine::Text& MakePlatedLabel(engine::World& world, std::string name, engine::GameObject& parent,
+                              std::string_view text, const UIRect& rect, const LabelStyle& style,
+                              engine::Color plate = kPlate);
 
 engine::Button& MakeButton(engine::World& world, std::string name, engine::GameObject& parent,
                            const UIRect& rect, const ButtonStyle& style);
@@ -99,20 +118,53 @@ engine::Button& MakeIconButton(engine::World& world, const std::string& name,
 // word on it; held down, its fill grows more opaque.
 engine::Button& MakeRoundButton(engine::World& world, std::string name, engine::GameObject& parent,
                                 const UIRect& rect, std::string_view sprite, std::string_view word,
-                                engine::Color back = engine::Color(1, 1, 1, 0.25f));
+                                engine::Color back = kPlate);
 
-// A switch: a button with its icon as a child, so the icon can grow without
-// moving the touch area. `icon` is set to that image; whoever holds the
-// switch's state swaps its sprite.
-inline constexpr ButtonStyle kSwitchFill{{1, 1, 1, 0.25f}, {1, 1, 1, 0.45f}};
-engine::Button& MakeSwitch(engine::World& world, std::string name, std::string iconName,
-                           engine::GameObject& parent, const UIRect& rect, engine::Image*& icon,
-                           const ButtonStyle& style = kSwitchFill);
+// ---- switches ----
+
+// How a switch shows its state: under its icon a track with a knob, the knob
+// right on a filled track when on, left in an empty one when off, so the state
+// reads by shape and place and not by colour alone. It shows the flag it is
+// given, read every frame: two switches of one setting (the menu's and the
+// pause panel's) never disagree, and the flag's owner need not know them.
+class SwitchLook final : public engine::Component {
+  SKY_COMPONENT(SwitchLook)
+ public:
+  const bool* State = nullptr;  // the flag shown; owned elsewhere, outlives the switch
+  engine::Image* Icon = nullptr;
+  engine::Image* Track = nullptr;
+  engine::Image* Knob = nullptr;
+  std::string OnSprite;  // the icon's sprites; an empty one leaves the icon alone
+  std::string OffSprite;
+  float KnobInset = 0;  // reference pixels from the track's ends
+  bool Shown = false;   // the state on screen
+
+  void OnEnable() override;
+  void OnLateFrame() override;
+  void Reflect(engine::Reflector& r) override;
+  // Puts the knob, the track's fill and the icon in the given state.
+  void Show(bool on);
+};
+
+struct Switch {
+  engine::Button* button;
+  engine::Image* icon;  // named by the caller, filling the top of the button
+  SwitchLook* look;
+};
+// A switch: a round button with its icon above the track. The icon takes no
+// pointers, so a tap anywhere on the button answers. Bind the toggle to
+// `button->onClick`; the look follows `*state` by itself.
+Switch MakeSwitch(engine::World& world, std::string name, std::string iconName,
+                  engine::GameObject& parent, const UIRect& rect, const bool* state,
+                  std::string_view onSprite, std::string_view offSprite,
+                  const ButtonStyle& style = kPlateButton);
 
 // A price: the number and its crystal icon just right of it.
-inline constexpr engine::Color kCrystalTint{0.45f, 0.9f, 1.0f, 1};
+inline constexpr engine::Color kCrystalTint = kCrystalColour;
+// With a `plate` colour the number sits on a plate (see MakePlatedLabel).
 engine::Text& MakePriceLabel(engine::World& world, std::string name, engine::GameObject& parent,
-                             const UIRect& rect, int price, float fontSize, engine::Color colour);
+                             const UIRect& rect, int price, float fontSize, engine::Color colour,
+                             std::optional<engine::Color> plate = std::nullopt);
 
 // What a panel's card looks like: the shade over the game behind it, the
 // card's fill and corner, the ink of its texts and the size of its title.

@@ -38,13 +38,24 @@ def check_menu(path):
     s = min(w / 1080, h / 1920)
     name = os.path.basename(path)
     # The title's band: light across the screen, lighter than the sky above it,
-    # and no obstacle shows through it in its own strong colour.
+    # and no obstacle shows through it in its own strong colour (under the
+    # mark's tiles, whose folded corners wear the palette's colours).
     top, bottom = rect_rows(h, s, 0.72, 150)
+    tiles_top, tiles_bottom = rect_rows(h, s, 0.72, 75)
     x0, x1 = int(30 * s) + 4, w - int(30 * s) - 4
-    band = [px[y][x] for y in range(top + 4, bottom - 4, 2) for x in range(x0, x1, 2)]
+    band = [px[y][x] for y in range(tiles_bottom + 4, bottom - 4, 2) for x in range(x0, x1, 2)]
     bright = [p for p in band if sat_val(p)[0] > 0.55 and sat_val(p)[1] > 0.45]
     if len(bright) > 0.01 * len(band):
         fail(f"{name}: {len(bright)} of {len(band)} title-band pixels show an obstacle's colour")
+    # The drawn mark: ink letters on pale tiles, each tile's folded corner in
+    # a palette colour (plain text had neither tiles nor colours).
+    t0, t1 = int(w / 2 - 415 * s), int(w / 2 + 415 * s)
+    tiles = [px[y][x] for y in range(tiles_top + 2, tiles_bottom - 2) for x in range(t0, t1)]
+    folds = sum(1 for p in tiles if sat_val(p)[0] > 0.55 and sat_val(p)[1] > 0.45)
+    pale = sum(1 for p in tiles if lum(p) > 235)
+    # Seven corners of 40 x 40 reference pixels, half of each a triangle.
+    if folds < 0.5 * 7 * 800 * s * s or pale < 0.3 * len(tiles):
+        fail(f"{name}: no title mark ({folds} px of folded corners, {pale} of {len(tiles)} pale)")
     edge = [px[y][x] for y in range(top + 10, bottom - 10, 2) for x in range(x0 + 2, x0 + int(40 * s))]
     above = [px[y][x] for y in range(max(top - int(60 * s), 0), max(top - int(20 * s), 1))
              for x in range(x0 + 2, x0 + int(40 * s))]
@@ -102,10 +113,11 @@ def check_crystal_icon(path):
     s = min(w / 1080, h / 1920)
     x0, x1 = w - int(150 * s), w - int(60 * s)
     y0, y1 = int(60 * s), int(150 * s)
-    violet = sum(1 for y in range(y0, y1) for x in range(x0, x1)
-                 if px[y][x][2] > 170 and px[y][x][0] < 170 and px[y][x][1] < 140)
-    if violet < 80:
-        fail(f"{os.path.basename(path)}: no crystal icon beside the count ({violet} px)")
+    # The crystals' one cyan: far less red than the pale sky behind it.
+    cyan = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+               if px[y][x][2] > 200 and px[y][x][1] > 180 and px[y][x][0] < 130)
+    if cyan < 80:
+        fail(f"{os.path.basename(path)}: no crystal icon beside the count ({cyan} px)")
 
 
 def check_game_over(path):

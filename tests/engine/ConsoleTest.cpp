@@ -249,6 +249,8 @@ TEST_F(ConsoleTest, EveryErrorNamesItsLineAndEndsTheRunWithStatus2) {
       {"rect", "usage: rect NAME [WIDTHxHEIGHT]"},
       {"rect Ghost", "rect: no live object named 'Ghost'"},
       {"rect Plain", "rect: 'Plain' is not on a canvas"},
+      {"texts a b", "usage: texts [WIDTHxHEIGHT]"},
+      {"texts 10x10", "texts: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not 10x10"},
       {"pref Key int", "usage: pref KEY int|float|string VALUE"},
       {"pref Key int abc", "pref Key: 'abc' is not a 32-bit int"},
       {"pref Key int 3000000000", "pref Key: '3000000000' is not a 32-bit int"},
@@ -408,6 +410,47 @@ TEST_F(ConsoleTest, RectGivesWhereAControlLiesFromTheTopLeft) {
   };
   EXPECT_EQ(r.lines, expected);
   EXPECT_NE(r.err.find("rect: a size is WIDTHxHEIGHT"), std::string::npos) << r.err;
+  EXPECT_EQ(world.GetInput().ScreenSize(), Vec2(1080, 1920));
+}
+
+// `texts` lists what a player can read on the screen now: live, non-empty,
+// visible texts of screen canvases, each with its rect from the top left.
+TEST_F(ConsoleTest, TextsListsTheTextsOnTheScreenWithTheirRects) {
+  world.GetInput().SetScreenSize(Vec2(1080, 1920));
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto label = [&](const char* name, GameObject* parent, std::string_view words) -> Text& {
+    auto& o = world.CreateObject(name, parent);
+    auto& t = o.AddComponent<Text>();
+    t.anchorMin = t.anchorMax = t.pivot = Vec2(0.5f, 1.0f);  // top centre
+    t.anchoredPosition = Vec2(0, -100);
+    t.sizeDelta = Vec2(200, 50);
+    t.SetText(words);
+    return t;
+  };
+  label("Shown", &canvas, "7");
+  label("Empty", &canvas, "");
+  label("Clear", &canvas, "gone").color.w = 0;
+  label("Away", &canvas, "far").anchoredPosition = Vec2(5000, 0);
+  auto& hiddenPanel = world.CreateObject("HiddenPanel", &canvas);
+  label("UnderHidden", &hiddenPanel, "hidden");
+  hiddenPanel.SetActive(false);
+  auto& inWorld = world.CreateObject("WorldCanvas");
+  inWorld.AddComponent<Canvas>().worldSpace = true;
+  label("InWorld", &inWorld, "+1");
+  label("NoCanvas", nullptr, "loose");
+
+  Result r = Run("texts\ntexts 540x960\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Json> expected = {
+      {{"texts",
+        {{{"name", "Shown"}, {"text", "7"}, {"x", 440}, {"y", 100}, {"w", 200}, {"h", 50},
+          {"size", 48}, {"align", "center"}}}}},
+      {{"texts",
+        {{{"name", "Shown"}, {"text", "7"}, {"x", 220}, {"y", 50}, {"w", 100}, {"h", 25},
+          {"size", 24}, {"align", "center"}}}}},
+  };
+  EXPECT_EQ(r.lines, expected);
   EXPECT_EQ(world.GetInput().ScreenSize(), Vec2(1080, 1920));
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/hits/CrystalCollection.h"
 #include "game/hits/PaperPlaneCollisionControl.h"
+#include "game/menus/UIManager.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlaneSwitch.h"
 #include "game/services/AdsManager.h"
@@ -160,6 +161,12 @@ const Plant kPlants[] = {
            b->Object().SetName(b->Object().Name() + "/Copy");
            return;
          }
+     }},
+    // A sound switch bound to its flag but not to the mixer.
+    {"switches show the settings",
+     [](Context& c) {
+       game::UIManager* ui = c.world->FindComponent<game::UIManager>();
+       ui->Audio = !ui->Audio;
      }},
 };
 

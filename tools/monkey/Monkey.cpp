@@ -100,6 +100,7 @@ void ForgetLaunch(Context& c) {
   c.panelsFound = false;
   c.runLoops.clear();
   c.loopsFound = false;
+  c.switchesFound = false;
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ struct Context {
   std::vector<const engine::AudioSource*> runLoops;
   bool loopsFound = false;
   std::string scratchPath;  // a button's path, built in place each frame
+  std::vector<const engine::Component*> switches;  // game::SwitchLook
+  const engine::Component* switchFlags = nullptr;    // game::UIManager
+  bool switchesFound = false;
 
   // Baselines: the balance at the first check of the first launch, the rest
   // at the first check after each launch.

@@ -16,6 +16,8 @@
 #include "game/hits/PlaneBoost.h"
 #include "game/hits/PlaneCrystalCollection.h"
 #include "game/hits/ShieldBearer.h"
+#include "game/menus/AudioManager.h"
+#include "game/menus/UIManager.h"
 #include "game/player/Flight.h"
 #include "game/player/PlaneMovement.h"
 #include "game/player/PlaneSwitch.h"
@@ -24,6 +26,7 @@
 #include "game/shop/MarketPlaceUI.h"
 #include "game/shop/SaveFiles.h"
 #include "game/tower/ObjectPooler.h"
+#include "game/ui/UIKit.h"
 #include "tools/monkey/Monkey.h"
 #include "tools/monkey/MonkeyContext.h"
 
@@ -538,6 +541,43 @@ bool ButtonsHavePaths(Context& c, std::string& detail) {
   return true;
 }
 
+// A switch shows what the game does: each live switch's knob the flag it
+// reads, the sound flag the mixer's master and the run state's flag, the
+// vibration flag the run state's.
+bool SwitchesShowTheSettings(Context& c, std::string& detail) {
+  if (!c.switchesFound) {
+    c.switchesFound = true;
+    c.switches.clear();
+    for (const auto& o : c.world->Objects())
+      if (const auto* look = o->GetComponent<game::SwitchLook>()) c.switches.push_back(look);
+    c.switchFlags = c.world->FindComponent<game::UIManager>();
+  }
+  for (const engine::Component* part : c.switches) {
+    const auto* look = static_cast<const game::SwitchLook*>(part);
+    if (look->Object().IsLive() && look->State && look->Shown != *look->State) {
+      detail = look->Object().Name() + " shows " + (look->Shown ? "on" : "off") +
+               " while its setting is " + (*look->State ? "on" : "off");
+      return false;
+    }
+  }
+  const auto* ui = static_cast<const game::UIManager*>(c.switchFlags);
+  const game::AudioManager* am = game::AudioManager::AMInstance;
+  const game::GameManager* gm = Manager();
+  if (!ui || !am || !gm) return true;
+  if (ui->Audio != am->MasterOn || ui->Audio != gm->AudioStatus) {
+    detail = std::string("the sound switch says ") + (ui->Audio ? "on" : "off") +
+             ", the mixer's master is " + (am->MasterOn ? "on" : "off") +
+             ", AudioStatus " + (gm->AudioStatus ? "on" : "off");
+    return false;
+  }
+  if (ui->Vibrations != gm->Vibrate) {
+    detail = std::string("the vibration switch says ") + (ui->Vibrations ? "on" : "off") +
+             ", Vibrate is " + (gm->Vibrate ? "on" : "off");
+    return false;
+  }
+  return true;
+}
+
 constexpr Invariant kInvariants[] = {
     {"ColorIndex in the palette", ColorIndexInPalette},
     {"ObstacleRestraint 0..13", RestraintInRange},
@@ -561,6 +601,7 @@ constexpr Invariant kInvariants[] = {
     {"every chiming crystal counted once", CrystalsCountedOnce},
     {"a pause holds the run's loops", PauseHoldsTheLoops},
     {"every button has a path that finds it", ButtonsHavePaths},
+    {"switches show the settings", SwitchesShowTheSettings},
 };
 
 }  // namespace

@@ -133,3 +133,54 @@ def corner_inset(rows, rect, fill, corner="tl", tol=6):
         if 0 <= py < len(rows) and 0 <= px < len(rows[0]) and near(rows[py][px], fill, tol):
             return d
     return limit
+
+
+def texts(console_lines):
+    """The entries of the last `texts` line: [{name, text, x, y, w, h, size, align}]."""
+    out = []
+    for line in console_lines:
+        line = line.strip()
+        if line.startswith("{") and '"texts"' in line:
+            out = json.loads(line)["texts"]
+    return out
+
+
+def _plain(text):
+    """A label's words without its rich-text tags (<b>, <color=...>)."""
+    out, inside = [], False
+    for c in text:
+        if c == "<":
+            inside = True
+        elif c == ">" and inside:
+            inside = False
+        elif not inside:
+            out.append(c)
+    return "".join(out)
+
+
+def ink_box(entry):
+    """Where a label's glyphs lie inside its rect, roughly: its lines centred
+    vertically, each about 0.58 of the type's size a character wide, aligned as
+    the label is. Measuring there, not over the whole rect, keeps a short
+    number in a wide rect from being lost in its ground."""
+    x, y, w, h = entry["x"], entry["y"], entry["w"], entry["h"]
+    size = entry["size"]
+    words = _plain(entry["text"])
+    longest = max((len(line) for line in words.split("\n")), default=0)
+    width = 0.58 * size * max(longest, 1)
+    lines = sum(max(1, -(-int(0.58 * size * len(line)) // max(int(w), 1)))
+                for line in words.split("\n"))
+    width = min(w, width)
+    height = min(h, lines * size * 1.15)
+    if entry.get("align") == "left":
+        x0 = x
+    elif entry.get("align") == "right":
+        x0 = x + w - width
+    else:
+        x0 = x + (w - width) / 2
+    return (x0, y + (h - height) / 2, width, height)
+
+
+def label_contrast(rows, entry):
+    """WCAG contrast of a `texts` entry with what lies behind it on the frame."""
+    return text_contrast(rows, ink_box(entry))

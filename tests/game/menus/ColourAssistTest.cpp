@@ -12,6 +12,10 @@
 #include "../hits/HitsFixture.h"
 #include "SettingsFixture.h"
 #include "engine/Render.h"
+#include "engine/UI.h"
+#include "game/art/PickupColours.h"
+#include "game/config/Config.h"
+#include "game/scene/Scene.h"
 #include "game/shop/SaveKeys.h"
 
 namespace game {
@@ -95,6 +99,67 @@ TEST(HighContrastPalette, TheMeasureCatchesThePaletteItReplaces) {
   std::string pair;
   EXPECT_LT(ClosestPair(game, kVisions[2].m, pair), kContrastMinDeltaE);
   EXPECT_GE(ClosestPair(game, kVisions[0].m, pair), kContrastMinDeltaE);
+}
+
+// ---- the pick-ups' colours, as the built scene draws them ----
+
+double DeltaE(Vec3 a, Vec3 b) {
+  const auto la = Lab(a, kVisions[0].m), lb = Lab(b, kVisions[0].m);
+  return std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]);
+}
+
+// Every colour the scene draws `name` in: its models' materials and its icons.
+std::vector<Color> ColoursOf(const engine::World& world, std::string_view name) {
+  std::vector<Color> out;
+  for (const auto& o : world.Objects()) {
+    if (const auto* r = o->GetComponent<engine::Renderer>())
+      if (const engine::Material* m = r->EffectiveMaterial(); m && m->name == name)
+        out.push_back(m->baseColor);
+    if (const auto* i = o->GetComponent<engine::Image>(); i && i->sprite == name)
+      out.push_back(i->color);
+  }
+  return out;
+}
+
+class PickUpColours : public ::testing::Test {
+ protected:
+  engine::MemorySettingsStore store;
+  engine::World world;
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    std::string error;
+    const auto config = LoadConfig(DefaultConfigPath(), error);
+    ASSERT_TRUE(config) << error;
+    world.services.settings = &store;
+    BuildScene(world, *config);
+    world.Tick(1.0f / 60);
+  }
+};
+
+// A magnet in an obstacle's colour read as a hazard: it keeps clear of the
+// palette and of the high-contrast set that may stand in for it.
+TEST_F(PickUpColours, TheMagnetIsFarFromEveryObstacleColour) {
+  const std::vector<Color> magnets = ColoursOf(world, "Magnet");
+  ASSERT_FALSE(magnets.empty());
+  const GameManager* gm = world.FindComponent<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  std::vector<Vec3> obstacles(kHighContrastPalette.begin(), kHighContrastPalette.end());
+  for (const engine::MaterialRef& m : gm->Colors) obstacles.push_back(Vec3(m->baseColor));
+  for (const Color& magnet : magnets)
+    for (const Vec3& obstacle : obstacles)
+      EXPECT_GE(DeltaE(Vec3(magnet), obstacle), kContrastMinDeltaE)
+          << "magnet " << magnet.x << " " << magnet.y << " " << magnet.z << " against "
+          << obstacle.x << " " << obstacle.y << " " << obstacle.z;
+}
+
+// The crystal on the tower, beside the run's count, on the prices and in the
+// help is one colour.
+TEST_F(PickUpColours, EveryCrystalIsTheOneCyan) {
+  const std::vector<Color> crystals = ColoursOf(world, "Crystal");
+  ASSERT_GT(crystals.size(), 3u);
+  for (const Color& c : crystals)
+    EXPECT_LT(DeltaE(Vec3(c), Vec3(kCrystalColour)), 1.0)
+        << c.x << " " << c.y << " " << c.z;
 }
 
 // ---- the switches ----
