@@ -32,6 +32,12 @@ SessionHost::SessionHost(engine::World& world, const Config& config,
 }
 
 SessionHost::~SessionHost() {
+  // A guest session's objects go while its services still live: a front end
+  // quitting during a daily tower destroys the host before the world.
+  if (guest_) {
+    world_.Reset();
+    world_.services = home_;
+  }
   if (instance == this) instance = nullptr;
 }
 

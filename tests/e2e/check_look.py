@@ -213,9 +213,10 @@ def ink(p):
 
 
 def check_cue(d, shot, what):
-    """A deep blue word over the plane that the run frame does not have there."""
+    """A deep blue word over the plane that the same frame without the word
+    does not have there."""
     cue = band(os.path.join(d, shot), 0.64, 110, 450, ink)
-    base = band(os.path.join(d, "look-run.png"), 0.64, 110, 450, ink)
+    base = band(os.path.join(d, shot.replace(".png", "-noword.png")), 0.64, 110, 450, ink)
     if cue < base + 400:
         fail(f"{shot}: no \"{what}\" ({cue} ink px, {base} without it)")
     print(f"{shot}: \"{what}\" {cue} ink px")

@@ -154,6 +154,17 @@ TEST_F(DailySessionTest, ADailyRunKeepsItsBestBesideTheOrdinaryOneAndLeavesTheSt
   EXPECT_EQ(DailyTower::BestOf(home, 20455), 0) << "a new day starts from nothing";
 }
 
+// Quitting during the day's run: the front end lets the host go before the
+// world, and the guest session's objects must not outlive its services.
+TEST_F(DailySessionTest, AHostLetGoDuringADailyTakesTheGuestSessionWithIt) {
+  Frames(2);
+  SessionHost::Request(SessionKind::Daily);
+  Frames(3);
+  ASSERT_EQ(host->Current(), SessionKind::Daily);
+  host.reset();
+  EXPECT_TRUE(world.Objects().empty()) << "the daily's objects still point at its services";
+}
+
 // The day's run opens with its card over the start, naming the day; the card
 // takes no touch (the plane flies from the first frame) and goes after its time.
 // An ordinary session never shows it.
