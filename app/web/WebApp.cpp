@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "engine/AudioTap.h"
 #include "engine/Console.h"
@@ -514,14 +513,17 @@ EM_BOOL WebApp::OnContextRestored(int, const void*, void* self) {
 // ---- the page's view into the game ----
 
 std::string WebApp::Command(std::string_view line) {
-  std::ostringstream out;
+  engine::ConsoleOut out;
   const std::string error = s_->console.Execute(line, out);
   Json result = {{"out", Json::array()}, {"error", error}};
-  std::istringstream lines(out.str());
-  for (std::string l; std::getline(lines, l);) {
+  std::string_view rest = out.str();
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view l = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     // As a view, like every console parse: one JSON reader in the module, not two.
-    Json parsed = Json::parse(std::string_view(l), nullptr, false);
-    result["out"].push_back(parsed.is_discarded() ? Json(l) : parsed);
+    Json parsed = Json::parse(l, nullptr, false);
+    result["out"].push_back(parsed.is_discarded() ? Json(std::string(l)) : parsed);
   }
   PrintNewLogLines();
   return result.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -19,7 +19,7 @@ constexpr long long kMaxTouchFrames = 1'000'000;
 bool RegisterFlightCommands(engine::Console& console) {
   engine::Console* c = &console;
   const bool autopilot = console.AddCommand(
-      "autopilot", [c](const std::vector<std::string>& args, std::ostream&) -> std::string {
+      "autopilot", [c](const std::vector<std::string>& args, engine::ConsoleOut&) -> std::string {
         if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
           return "usage: autopilot on|off";
         engine::World& world = c->GetWorld();
@@ -33,7 +33,7 @@ bool RegisterFlightCommands(engine::Console& console) {
         return "";
       });
   return autopilot && console.AddCommand(
-      "touch", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "touch", [c](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
         long long frames = -1;
         if (args.size() == 1) {
           const std::string& s = args[0];

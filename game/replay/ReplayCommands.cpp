@@ -1,6 +1,5 @@
 #include "game/replay/ReplayCommands.h"
 
-#include <ostream>
 #include <string_view>
 
 #include "engine/Reflect.h"
@@ -34,7 +33,7 @@ bool ReplayName(const std::string& name) {
 bool RegisterReplayCommands(engine::Console& console) {
   engine::Console* c = &console;
   return console.AddCommand(
-      "replay", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "replay", [c](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
         ReplayRecorder* rec = ReplayRecorder::instance;
         if (args.size() == 1 && args[0] == "status") {
           engine::Json j;
@@ -70,7 +69,8 @@ bool RegisterReplayCommands(engine::Console& console) {
         return "usage: replay save NAME | replay status | replay watch";
       }) &&
          console.AddCommand(
-             "daily", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+             "daily",
+             [](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
                if (args.size() == 1 && args[0] == "status") {
                  const DailyTower* d = DailyTower::instance;
                  engine::Json j;
