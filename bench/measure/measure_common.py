@@ -51,10 +51,14 @@ def game_binary():
 
 
 def pin(cores):
-    """The command prefix that pins a process to the first `cores` cores, or []."""
+    """The command prefix that pins a process to the `cores` idlest cores, or
+    []. Not simply the first ones: on a shared machine every other timing
+    pinned there too would share them."""
     if not shutil.which("taskset"):
         return []
-    return ["taskset", "-c", ",".join(str(c) for c in range(cores))]
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    from measurelib import quiet_cores  # noqa: E402
+    return ["taskset", "-c", ",".join(str(c) for c in quiet_cores(cores))]
 
 
 class Display:
