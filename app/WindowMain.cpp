@@ -198,6 +198,8 @@ int RunWindow(const Options& options) {
     renderer.SetRenderScale(level.scale);
   };
   apply(true);
+  // A software renderer's smaller frame is stretched by the X server, not here.
+  renderer.SetReadBackScaled(governor.Software() && !window.IsEs() && window.CanPresentScaled());
   const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
   engine::Log::Line(governor.Describe());
@@ -313,7 +315,10 @@ int RunWindow(const Options& options) {
     }
     services.Pump();
     renderer.Draw(world, drawW, drawH);
-    window.Swap();
+    if (const render::GlRenderer::SmallFrame f = renderer.ReadBack(); f.width > 0)
+      window.PresentScaled(f.bgra, f.width, f.height);
+    else
+      window.Swap();
     const Clock::time_point done = Clock::now();
     const double frameMs = std::chrono::duration<double, std::milli>(done - start).count();
     stats.Record(frameMs, Seconds(done));

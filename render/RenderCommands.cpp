@@ -50,7 +50,11 @@ void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRender
 
 std::string Screenshot(GlRenderer& renderer, engine::World& world, int w, int h,
                        const std::string& file, engine::ConsoleOut& out) {
+  // A screenshot is the window's frame at its full size, never a small one read back.
+  const bool readBack = renderer.ReadBackScaled();
+  renderer.SetReadBackScaled(false);
   renderer.Draw(world, w, h);
+  renderer.SetReadBackScaled(readBack);
   std::vector<uint8_t> rgba;
   int rw = 0, rh = 0;
   if (!renderer.ReadPixels(rgba, rw, rh)) return "screenshot: the frame could not be read back";
