@@ -129,7 +129,10 @@ class WindowFrontEnd final : public FrontEnd {
   void Pump() override { services_.Pump(); }
   void Present(const engine::World& world, FrameSize size) override {
     renderer_.Draw(world, size.width, size.height);
-    window_.Swap();
+    if (const render::GlRenderer::SmallFrame f = renderer_.ReadBack(); f.width > 0)
+      window_.PresentScaled(f.bgra, f.width, f.height);
+    else
+      window_.Swap();
   }
   void Measured(const FrameTiming& t) override {
     const double frameMs = (t.end - t.start) * 1000;
@@ -244,6 +247,10 @@ int RunWindow(const Options& options) {
     renderer.SetRenderScale(level.scale);
   };
   apply(true);
+  // A software renderer's smaller frame is stretched by the X server, not here.
+  renderer.SetReadBackScaled(governor.Software() && !window.IsEs() && window.CanPresentScaled());
+  // A software renderer's smaller frame is stretched by the X server, not here.
+  renderer.SetReadBackScaled(governor.Software() && !window.IsEs() && window.CanPresentScaled());
   const double rendererAt = Seconds(Clock::now());
   engine::Log::Line("window: " + window.Describe() + "; " + renderer.Describe());
   engine::Log::Line(governor.Describe());

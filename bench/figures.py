@@ -21,14 +21,28 @@ import time
 TIMEOUT_S = int(os.environ.get("SKYFOLD_MEASURE_TIMEOUT", "1800"))
 
 
+def script_timeout(path):
+    """TIMEOUT_S, or the longer limit a script that needs one states in a line
+    `# measure-timeout: SECONDS` near its top (a measurement over 30 minutes)."""
+    try:
+        with open(path, errors="replace") as f:
+            for _, line in zip(range(40), f):
+                if line.startswith("# measure-timeout:"):
+                    return max(TIMEOUT_S, int(line.split(":", 1)[1]))
+    except (OSError, ValueError):
+        pass
+    return TIMEOUT_S
+
+
 def run_script(path, env):
     """Returns (rows, problem): rows of 4 fields; problem is a text or None."""
     started = time.monotonic()
+    timeout = script_timeout(path)
     try:
         done = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                              text=True, timeout=TIMEOUT_S)
+                              text=True, timeout=timeout)
     except subprocess.TimeoutExpired:
-        return [], f"timed out after {TIMEOUT_S} s"
+        return [], f"timed out after {timeout} s"
     except OSError as error:
         return [], f"could not run: {error}"
     rows = []

@@ -41,9 +41,9 @@ def _core_times():
     return times
 
 
-def quiet_core():
-    """The core that was idlest over the last half second, among those this
-    process may run on: the machine is shared, so timings pin to it."""
+def quiet_cores(n):
+    """The n cores that were idlest over the last half second, among those
+    this process may run on: the machine is shared, so timings pin to them."""
     allowed = sorted(os.sched_getaffinity(0))
     first = _core_times()
     time.sleep(0.5)
@@ -52,7 +52,12 @@ def quiet_core():
         idle = second[core][0] - first[core][0]
         total = second[core][1] - first[core][1]
         return idle / total if total else 1.0
-    return max(allowed, key=idle_share)
+    return sorted(sorted(allowed, key=idle_share, reverse=True)[:n])
+
+
+def quiet_core():
+    """The core that was idlest over the last half second."""
+    return quiet_cores(1)[0]
 
 
 def pinned(command, core=None):

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifndef SKYFOLD_NO_IOSTREAMS
 #include <istream>
-#include <limits>
 #include <ostream>
+#endif
+#include <limits>
 #include <variant>
 
 #include "engine/Component.h"
@@ -120,6 +122,7 @@ bool Console::AddCommand(std::string name, Handler handler) {
   return true;
 }
 
+#ifndef SKYFOLD_NO_IOSTREAMS
 int Console::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   std::string raw;
   std::string_view line;
@@ -177,6 +180,7 @@ void Console::ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
   err << "skyfold: line " << lineNo << ": " << error << '\n';
   err.flush();
 }
+#endif
 
 std::string Console::Echo(std::string_view word) {
   return CutForEcho(word, kEchoLimit);
@@ -216,11 +220,11 @@ size_t Console::ReadWords(std::string_view text, size_t maxWords, std::vector<st
   return i;
 }
 
-std::string Console::Execute(std::string_view text, std::ostream& out) {
+std::string Console::Execute(std::string_view text, ConsoleOut& out) {
   return Cut(ExecuteLine(text, out));
 }
 
-std::string Console::ExecuteLine(std::string_view text, std::ostream& out) {
+std::string Console::ExecuteLine(std::string_view text, ConsoleOut& out) {
   text = Trim(text);
   Line line;
   std::string error;
@@ -264,7 +268,7 @@ void Console::Finish() {
   if (world_.services.settings) world_.services.settings->Save();
 }
 
-void Console::Print(std::ostream& out, const Json& line) {
+void Console::Print(ConsoleOut& out, const Json& line) {
   // Replace, never throw: label texts and stored strings may hold broken UTF-8.
   out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
   out.flush();
@@ -374,32 +378,32 @@ std::string Console::ReadTimeRequest(std::string_view text, TimeRequest& request
   return Cut(ReadTime(line, request));
 }
 
-std::string Console::Time(const Line& line, std::ostream&) {
+std::string Console::Time(const Line& line, ConsoleOut&) {
   TimeRequest request;
   if (std::string error = ReadTime(line, request); !error.empty()) return error;
   RunFrames(request.frames);
   return {};
 }
 
-std::string Console::Press(const Line& line, std::ostream&) {
+std::string Console::Press(const Line& line, ConsoleOut&) {
   if (line.words.size() != 1) return Usage("press");
   world_.GetInput().QueueTouchPress();
   return {};
 }
 
-std::string Console::Release(const Line& line, std::ostream&) {
+std::string Console::Release(const Line& line, ConsoleOut&) {
   if (line.words.size() != 1) return Usage("release");
   world_.GetInput().QueueTouchRelease();
   return {};
 }
 
-std::string Console::Back(const Line& line, std::ostream&) {
+std::string Console::Back(const Line& line, ConsoleOut&) {
   if (line.words.size() != 1) return Usage("back");
   world_.GetInput().QueueBack();
   return {};
 }
 
-std::string Console::Tap(const Line& line, std::ostream&) {
+std::string Console::Tap(const Line& line, ConsoleOut&) {
   if (line.words.size() != 2) return Usage("tap NAME");
   const std::string& name = line.words[1];
   GameObject* o = FindLive(name);
@@ -409,7 +413,7 @@ std::string Console::Tap(const Line& line, std::ostream&) {
   return {};
 }
 
-std::string Console::App(const Line& line, std::ostream&) {
+std::string Console::App(const Line& line, ConsoleOut&) {
   if (line.words.size() == 2) {
     const std::string& what = line.words[1];
     if (what == "pause" || what == "resume") {
@@ -424,7 +428,7 @@ std::string Console::App(const Line& line, std::ostream&) {
   return Usage("app pause|resume|quit");
 }
 
-std::string Console::Quit(const Line& line, std::ostream&) {
+std::string Console::Quit(const Line& line, ConsoleOut&) {
   if (line.words.size() != 1) return Usage("quit");
   RequestQuit();
   return {};
@@ -432,7 +436,7 @@ std::string Console::Quit(const Line& line, std::ostream&) {
 
 // ---- fields and operations ----
 
-std::string Console::Call(const Line& line, std::ostream&) {
+std::string Console::Call(const Line& line, ConsoleOut&) {
   if (line.words.size() < 2) return Usage("call TARGET.OP [ARG ...]");
   std::string target, name, error;
   FieldTable table;
@@ -445,7 +449,7 @@ std::string Console::Call(const Line& line, std::ostream&) {
   return {};
 }
 
-std::string Console::Set(const Line& line, std::ostream&) {
+std::string Console::Set(const Line& line, ConsoleOut&) {
   if (line.words.size() != 2 || line.rest.empty()) return Usage("set TARGET.FIELD VALUE");
   std::string target, name, error;
   FieldTable table;
@@ -471,7 +475,7 @@ std::string Console::Set(const Line& line, std::ostream&) {
   return {};
 }
 
-std::string Console::Get(const Line& line, std::ostream& out) {
+std::string Console::Get(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 2) return Usage("get TARGET.FIELD");
   std::string target, name, error;
   FieldTable table;
@@ -484,7 +488,7 @@ std::string Console::Get(const Line& line, std::ostream& out) {
   return {};
 }
 
-std::string Console::Dump(const Line& line, std::ostream& out) {
+std::string Console::Dump(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 2) return Usage("dump TARGET");
   std::string error;
   Component* c = ResolveTarget(line.words[1], error);
@@ -504,7 +508,7 @@ std::string Console::Dump(const Line& line, std::ostream& out) {
 
 // ---- objects ----
 
-std::string Console::Active(const Line& line, std::ostream& out) {
+std::string Console::Active(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 2) return Usage("active NAME");
   Json j = Json::object();
   j["active"][line.words[1]] = FindLive(line.words[1]) != nullptr;
@@ -512,7 +516,7 @@ std::string Console::Active(const Line& line, std::ostream& out) {
   return {};
 }
 
-std::string Console::TextOf(const Line& line, std::ostream& out) {
+std::string Console::TextOf(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 2) return Usage("text NAME");
   Json value = nullptr;
   if (GameObject* o = FindLive(line.words[1]))
@@ -525,7 +529,7 @@ std::string Console::TextOf(const Line& line, std::ostream& out) {
 
 // Where a UI object lies on the screen, in pixels from the top left as an
 // image has it, so a screenshot check samples the very pixels of a control.
-std::string Console::RectOf(const Line& line, std::ostream& out) {
+std::string Console::RectOf(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 2 && line.words.size() != 3) return Usage("rect NAME [WIDTHxHEIGHT]");
   const std::string& name = line.words[1];
   GameObject* o = FindLive(name);
@@ -549,7 +553,7 @@ std::string Console::RectOf(const Line& line, std::ostream& out) {
 
 // Every text a player sees now over the screen, found in the scene rather than
 // listed by hand, so a check of how texts read covers texts added later too.
-std::string Console::Texts(const Line& line, std::ostream& out) {
+std::string Console::Texts(const Line& line, ConsoleOut& out) {
   if (line.words.size() > 2) return Usage("texts [WIDTHxHEIGHT]");
   Input& input = world_.GetInput();
   const Vec2 screen = input.ScreenSize();
@@ -590,7 +594,7 @@ std::string Console::Texts(const Line& line, std::ostream& out) {
 
 // ---- settings, log, random ----
 
-std::string Console::Prefs(const Line& line, std::ostream& out) {
+std::string Console::Prefs(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 1) return Usage("prefs");
   SettingsStore* store = world_.services.settings;
   if (!store) return "prefs: there is no settings store";
@@ -609,7 +613,7 @@ std::string Console::Prefs(const Line& line, std::ostream& out) {
   return {};
 }
 
-std::string Console::Pref(const Line& line, std::ostream&) {
+std::string Console::Pref(const Line& line, ConsoleOut&) {
   if (line.words.size() != 3 || line.rest.empty()) return Usage("pref KEY int|float|string VALUE");
   SettingsStore* store = world_.services.settings;
   if (!store) return "pref: there is no settings store";
@@ -642,7 +646,7 @@ std::string Console::Pref(const Line& line, std::ostream&) {
   return {};
 }
 
-std::string Console::LogLines(const Line& line, std::ostream& out) {
+std::string Console::LogLines(const Line& line, ConsoleOut& out) {
   if (line.words.size() != 1) return Usage("log");
   Json lines = Json::array();
   for (const LogLine& l : Log::Take()) lines.push_back(l.error ? "error: " + l.text : l.text);
@@ -652,7 +656,7 @@ std::string Console::LogLines(const Line& line, std::ostream& out) {
   return {};
 }
 
-std::string Console::Seed(const Line& line, std::ostream&) {
+std::string Console::Seed(const Line& line, ConsoleOut&) {
   uint64_t seed = 0;
   if (line.words.size() != 2 || !ParseUnsigned(line.words[1], seed))
     return Usage("seed N (N a whole number, 0 or more)");

@@ -10,12 +10,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/ConsoleOut.h"
 #include "engine/Reflect.h"
 
 namespace engine {
@@ -27,9 +28,9 @@ class World;
 class Console {
  public:
   // A command's words after its name; it may print JSON lines on out and
-  // returns an error text (empty on success).
-  using Handler =
-      std::function<std::string(const std::vector<std::string>& args, std::ostream& out)>;
+  // returns an error text (empty on success). Handlers take ConsoleOut&,
+  // which natively is std::ostream&.
+  using Handler = std::function<std::string(const std::vector<std::string>& args, ConsoleOut& out)>;
 
   static constexpr int kExitOk = 0;
   static constexpr int kExitError = 2;
@@ -39,13 +40,25 @@ class Console {
 
   // Adds a command; false (and an error line on the log) when the name is taken.
   bool AddCommand(std::string name, Handler handler);
+#ifdef SKYFOLD_NO_IOSTREAMS
+  // A handler written for std::ostream& compiles natively but not here: say so
+  // plainly instead of through std::function's overload errors.
+  template <class F>
+  requires(!std::is_convertible_v<F, Handler>) bool AddCommand(std::string, F&&) {
+    static_assert(std::is_convertible_v<F, Handler>,
+                  "a console handler takes (const std::vector<std::string>&, engine::ConsoleOut&)");
+    return false;
+  }
+#endif
 
+#ifndef SKYFOLD_NO_IOSTREAMS
   // Reads and runs lines until the input ends, `quit`, `app quit`, the game's
   // own quit request or an error. Returns the exit status (kExitOk or kExitError).
   int Run(std::istream& in, std::ostream& out, std::ostream& err);
+#endif
 
   // Runs one line (no comment or blank-line handling); returns the error text.
-  std::string Execute(std::string_view line, std::ostream& out);
+  std::string Execute(std::string_view line, ConsoleOut& out);
 
   // `frames N` and `wait S` as read by the built-ins, for a front end that
   // lets real frames or real seconds pass instead (the window's scripts).
@@ -57,6 +70,7 @@ class Console {
   // Fills request from a line; the built-in's own error text for a bad one.
   std::string ReadTimeRequest(std::string_view line, TimeRequest& request) const;
 
+#ifndef SKYFOLD_NO_IOSTREAMS
   // Reads the next command line of a script as Run does: blank and comment
   // lines are skipped, every line counts in lineNo, the line comes back
   // trimmed. False at the end of the input, or with error set for a line
@@ -68,6 +82,7 @@ class Console {
   // The one error line of a failed script line, on err.
   static void ReportError(std::ostream& out, std::ostream& err, int64_t lineNo,
                           std::string_view error);
+#endif
 
   // A word of the input as an error echoes it: cut to kEchoLimit bytes (at a
   // character boundary) with "...", so a huge word cannot make a huge line.
@@ -114,7 +129,7 @@ class Console {
     std::vector<std::string> words;  // words[0] is the command
     std::string_view rest;           // raw text after the words, for set and pref
   };
-  using Builtin = std::string (Console::*)(const Line& line, std::ostream& out);
+  using Builtin = std::string (Console::*)(const Line& line, ConsoleOut& out);
   struct BuiltinEntry {
     Builtin run = nullptr;
     // Words read before the rest of the line is kept raw (0: read every word).
@@ -123,35 +138,35 @@ class Console {
 
   // Reads `frames N` / `wait S` into request; the usage error when malformed.
   std::string ReadTime(const Line& line, TimeRequest& request) const;
-  std::string ExecuteLine(std::string_view line, std::ostream& out);
+  std::string ExecuteLine(std::string_view line, ConsoleOut& out);
   // An error text held to kErrorLimit bytes.
   static std::string Cut(std::string error);
   // `frames N` and `wait S`: the frames they ask for pass.
-  std::string Time(const Line& line, std::ostream& out);
-  std::string Press(const Line& line, std::ostream& out);
-  std::string Release(const Line& line, std::ostream& out);
-  std::string Tap(const Line& line, std::ostream& out);
-  std::string Back(const Line& line, std::ostream& out);
-  std::string App(const Line& line, std::ostream& out);
-  std::string Call(const Line& line, std::ostream& out);
-  std::string Set(const Line& line, std::ostream& out);
-  std::string Get(const Line& line, std::ostream& out);
-  std::string Dump(const Line& line, std::ostream& out);
-  std::string Active(const Line& line, std::ostream& out);
-  std::string TextOf(const Line& line, std::ostream& out);
-  std::string RectOf(const Line& line, std::ostream& out);
-  std::string Texts(const Line& line, std::ostream& out);
-  std::string Prefs(const Line& line, std::ostream& out);
-  std::string Pref(const Line& line, std::ostream& out);
-  std::string LogLines(const Line& line, std::ostream& out);
-  std::string Seed(const Line& line, std::ostream& out);
-  std::string Quit(const Line& line, std::ostream& out);
+  std::string Time(const Line& line, ConsoleOut& out);
+  std::string Press(const Line& line, ConsoleOut& out);
+  std::string Release(const Line& line, ConsoleOut& out);
+  std::string Tap(const Line& line, ConsoleOut& out);
+  std::string Back(const Line& line, ConsoleOut& out);
+  std::string App(const Line& line, ConsoleOut& out);
+  std::string Call(const Line& line, ConsoleOut& out);
+  std::string Set(const Line& line, ConsoleOut& out);
+  std::string Get(const Line& line, ConsoleOut& out);
+  std::string Dump(const Line& line, ConsoleOut& out);
+  std::string Active(const Line& line, ConsoleOut& out);
+  std::string TextOf(const Line& line, ConsoleOut& out);
+  std::string RectOf(const Line& line, ConsoleOut& out);
+  std::string Texts(const Line& line, ConsoleOut& out);
+  std::string Prefs(const Line& line, ConsoleOut& out);
+  std::string Pref(const Line& line, ConsoleOut& out);
+  std::string LogLines(const Line& line, ConsoleOut& out);
+  std::string Seed(const Line& line, ConsoleOut& out);
+  std::string Quit(const Line& line, ConsoleOut& out);
 
   // Splits "TARGET.MEMBER" and resolves the target, filling table with its
   // fields and operations.
   Component* ResolveMember(std::string_view word, std::string& target, std::string& member,
                            FieldTable& table, std::string& error) const;
-  static void Print(std::ostream& out, const Json& line);
+  static void Print(ConsoleOut& out, const Json& line);
 
   World& world_;
   int fps_;

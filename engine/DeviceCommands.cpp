@@ -1,6 +1,5 @@
 #include "engine/DeviceCommands.h"
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace engine {
 
 namespace {
 
-void PrintLine(std::ostream& out, const Json& line) {
+void PrintLine(ConsoleOut& out, const Json& line) {
   out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
   out.flush();
 }
@@ -32,7 +31,7 @@ void ReportDropped(size_t dropped, const char* what) {
 
 bool AddDeviceCommands(Console& console, AudioTap& sounds, HapticsTap& haptics) {
   bool ok = console.AddCommand(
-      "sounds", [&sounds](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "sounds", [&sounds](const std::vector<std::string>& args, ConsoleOut& out) -> std::string {
         if (!args.empty()) return "usage: sounds";
         std::vector<AudioTap::Entry> entries;
         ReportDropped(sounds.Take(entries), "sounds");
@@ -45,7 +44,7 @@ bool AddDeviceCommands(Console& console, AudioTap& sounds, HapticsTap& haptics) 
       });
   ok = console.AddCommand(
            "haptics",
-           [&haptics](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+           [&haptics](const std::vector<std::string>& args, ConsoleOut& out) -> std::string {
              if (!args.empty()) return "usage: haptics";
              std::vector<int> pulses;
              ReportDropped(haptics.Take(pulses), "pulses");
@@ -58,7 +57,7 @@ bool AddDeviceCommands(Console& console, AudioTap& sounds, HapticsTap& haptics) 
   World& world = console.GetWorld();
   ok = console.AddCommand(
            "mixer",
-           [&world](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+           [&world](const std::vector<std::string>& args, ConsoleOut& out) -> std::string {
              if (!args.empty()) return "usage: mixer";
              Json params = Json::object();
              for (const auto& [name, db] : world.Mixer().Parameters()) params[name] = FloatJson(db);

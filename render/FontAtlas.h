@@ -32,6 +32,9 @@ class FontAtlas {
   static constexpr float kBakeSize = 36;  // pixel height the distance field is made at
   static constexpr int kPadding = 6;      // field reach around each glyph, in pixels
   static constexpr uint8_t kOnEdge = 128;
+  // Field values below this are stored as 0, the rest rounded to even: the
+  // text's halo starts at 0.36 of the range (92), less the edge's smoothing.
+  static constexpr uint8_t kFieldFloor = 32;
 
   // The characters baked: printable Latin-1 and a few symbols the UI uses.
   static constexpr uint32_t kFirst = 32;

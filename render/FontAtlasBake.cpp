@@ -175,6 +175,11 @@ bool FontAtlas::Bake(std::vector<uint8_t> ttf) {
     g.uvMin = engine::Vec2(float(p.x) / float(width_), float(p.y + b.h) / float(height_));
     g.uvMax = engine::Vec2(float(p.x + b.w) / float(width_), float(p.y) / float(height_));
   }
+  // What the text shader never tells apart, given up for a smaller download
+  // (the atlas is linked into the browser's module): the far field below the
+  // halo's reach draws as nothing, and steps of two levels are a twentieth of
+  // a field pixel, far below what the edge's smoothing shows.
+  for (uint8_t& v : pixels_) v = v < kFieldFloor ? 0 : uint8_t(std::min(255, (v + 1) & ~1));
 
   kerning_.assign(95 * 95, 0);
   for (int a = 0; a < 95; ++a)

@@ -114,6 +114,9 @@ struct GlRenderer::Impl {
   GLuint resolveFbo = 0, resolveRbo = 0;
   int resolveW = 0, resolveH = 0;
   bool resolved = false;  // the last frame also sits in resolveFbo
+  bool readBackScaled = false;
+  std::vector<uint8_t> smallFrame;  // the last frame read back (BGRA), when it was
+  int smallW = 0, smallH = 0;
   int wantSamples = 4;
   bool skipFirstSample = false;
   GLint maxSamples = 0;
@@ -742,10 +745,22 @@ void GlRenderer::Draw(const engine::World& world, int widthPx, int heightPx) {
   } else {
     s.DrawSky(look, sceneW, sceneH);
   }
-  if (!scaled) s.DrawUi(world, nullptr, false);
+  // Read back, the frame is shown as it is, UI and all: draw that small too.
+  const bool readBack = scaled && s.readBackScaled && !multisampled && !s.es;
+  if (!scaled || readBack) s.DrawUi(world, nullptr, false);
   gl.BindVertexArray(0);
   s.resolved = false;
-  if (scaled) {
+  s.smallW = s.smallH = 0;
+  if (readBack) {
+    s.smallFrame.resize(size_t(sceneW) * size_t(sceneH) * 4);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scaledFbo);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    constexpr GLenum kBgra = 0x80E1;  // GL_BGRA: desktop GL's, the X server's own order
+    gl.ReadPixels(0, 0, sceneW, sceneH, kBgra, GL_UNSIGNED_BYTE, s.smallFrame.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.smallW = sceneW;
+    s.smallH = sceneH;
+  } else if (scaled) {
     if (multisampled) {
       // A multisampled buffer resolves only at its own size: into the scaled
       // buffer first, which then stretches.
@@ -794,6 +809,20 @@ int GlRenderer::Multisample() const {
 
 void GlRenderer::SetRenderScale(float scale) {
   impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void GlRenderer::SetReadBackScaled(bool on) {
+  impl_->readBackScaled = on;
+}
+
+bool GlRenderer::ReadBackScaled() const {
+  return impl_->readBackScaled;
+}
+
+GlRenderer::SmallFrame GlRenderer::ReadBack() const {
+  const Impl& s = *impl_;
+  if (s.smallW <= 0) return {};
+  return {s.smallFrame.data(), s.smallW, s.smallH};
 }
 
 float GlRenderer::RenderScale() const {

@@ -54,6 +54,21 @@ class GlRenderer {
   void SetRenderScale(float scale);
   float RenderScale() const;
 
+  // For a window whose display scales a small frame up itself (the X
+  // server, on a software renderer): a frame drawn smaller then gets its UI
+  // drawn small too and is read back instead of stretched, so the stretch
+  // costs the game's cores nothing, as a browser's small canvas. Desktop GL
+  // only (the read is BGRA); off by default.
+  void SetReadBackScaled(bool on);
+  bool ReadBackScaled() const;
+  struct SmallFrame {
+    const uint8_t* bgra = nullptr;  // rows from the bottom, as GL reads them
+    int width = 0;                  // 0: the last Draw went to the window as usual
+    int height = 0;
+  };
+  // The last Draw's frame when it was read back; valid until the next Draw.
+  SmallFrame ReadBack() const;
+
   // Draws one frame into the current framebuffer (widthPx x heightPx).
   void Draw(const engine::World& world, int widthPx, int heightPx);
   // Draw calls issued by the last Draw.

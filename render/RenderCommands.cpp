@@ -1,7 +1,6 @@
 #include "render/RenderCommands.h"
 
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 #include "engine/Console.h"
@@ -12,8 +11,9 @@
 namespace render {
 namespace {
 
-void PrintLine(std::ostream& out, const engine::Json& line) {
-  out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n' << std::flush;
+void PrintLine(engine::ConsoleOut& out, const engine::Json& line) {
+  out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
+  out.flush();
 }
 
 double Round2(double v) {
@@ -26,7 +26,8 @@ void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRender
                      std::function<void(engine::Json&)> more) {
   console.AddCommand("stats",
                      [&stats, &renderer, more = std::move(more)](
-                         const std::vector<std::string>& args, std::ostream& out) -> std::string {
+                         const std::vector<std::string>& args,
+                         engine::ConsoleOut& out) -> std::string {
                        // `stats reset` starts the window afresh, so a measurement
                        // leaves out the start-up and the menu before it.
                        if (args.size() == 1 && args[0] == "reset") {
@@ -48,8 +49,12 @@ void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRender
 }
 
 std::string Screenshot(GlRenderer& renderer, engine::World& world, int w, int h,
-                       const std::string& file, std::ostream& out) {
+                       const std::string& file, engine::ConsoleOut& out) {
+  // A screenshot is the window's frame at its full size, never a small one read back.
+  const bool readBack = renderer.ReadBackScaled();
+  renderer.SetReadBackScaled(false);
   renderer.Draw(world, w, h);
+  renderer.SetReadBackScaled(readBack);
   std::vector<uint8_t> rgba;
   int rw = 0, rh = 0;
   if (!renderer.ReadPixels(rgba, rw, rh)) return "screenshot: the frame could not be read back";

@@ -5,9 +5,9 @@
 //   screenshot FILE  draws the world once more and writes it as a PNG
 
 #include <functional>
-#include <iosfwd>
 #include <string>
 
+#include "engine/ConsoleOut.h"
 #include "engine/Reflect.h"
 
 namespace engine {
@@ -30,6 +30,6 @@ void AddStatsCommand(engine::Console& console, FrameStats& stats, const GlRender
 // file and prints {"screenshot": {"file", "width", "height"}}. The error
 // text, or empty.
 std::string Screenshot(GlRenderer& renderer, engine::World& world, int w, int h,
-                       const std::string& file, std::ostream& out);
+                       const std::string& file, engine::ConsoleOut& out);
 
 }  // namespace render

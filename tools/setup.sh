@@ -30,9 +30,9 @@ SETUP_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json
 SETUP_SERVER_PACKAGES=(libcpp-httplib-dev libpq-dev postgresql)
 
 # The native window client: window and input, sound, GL / GLES / EGL headers,
-# and the font its text is drawn with.
+# the X server's scaler (RENDER), and the font its text is drawn with.
 SETUP_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgl-dev libgles-dev libegl-dev
-  fonts-dejavu-core)
+  libx11-dev libxrender-dev fonts-dejavu-core)
 
 # Window tests with no display: a virtual X server, and Mesa's software GL
 # (also used through EGL with SDL's offscreen driver).

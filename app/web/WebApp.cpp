@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -22,18 +21,18 @@
 #include "game/art/Sounds.h"
 #include "game/config/Config.h"
 #include "game/config/OnlineConfig.h"
-#include "game/services/ScoreClient.h"
 #include "game/scene/Scene.h"
-#include "platform/common/SystemRandom.h"
-#include "platform/web/FetchHttp.h"
-#include "platform/web/WebPrompt.h"
+#include "game/services/ScoreClient.h"
 #include "platform/common/FileSettingsStore.h"
 #include "platform/common/OsFileStore.h"
 #include "platform/common/SystemClock.h"
+#include "platform/common/SystemRandom.h"
 #include "platform/web/BrowserStorage.h"
+#include "platform/web/FetchHttp.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebLinks.h"
+#include "platform/web/WebPrompt.h"
 #include "render/BakedFont.h"
 #include "render/FrameStats.h"
 #include "render/GlApi.h"
@@ -497,14 +496,17 @@ EM_BOOL WebApp::OnContextRestored(int, const void*, void* self) {
 // ---- the page's view into the game ----
 
 std::string WebApp::Command(std::string_view line) {
-  std::ostringstream out;
+  engine::ConsoleOut out;
   const std::string error = s_->runner->GetConsole().Execute(line, out);
   Json result = {{"out", Json::array()}, {"error", error}};
-  std::istringstream lines(out.str());
-  for (std::string l; std::getline(lines, l);) {
+  std::string_view rest = out.str();
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view l = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     // As a view, like every console parse: one JSON reader in the module, not two.
-    Json parsed = Json::parse(std::string_view(l), nullptr, false);
-    result["out"].push_back(parsed.is_discarded() ? Json(l) : parsed);
+    Json parsed = Json::parse(l, nullptr, false);
+    result["out"].push_back(parsed.is_discarded() ? Json(std::string(l)) : parsed);
   }
   PrintNewLogLines();
   return result.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -99,8 +99,14 @@ try {
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
   await page.waitForTimeout((seconds + 10) * 1000);
   const synced = await page.evaluate(() => skyfoldSync.finished);
-  const saved = await command('replay save best-run.replay');
+  const saved = await command('replay save flight.replay');
   if (saved.error) throw new Error(`replay save: ${saved.error}`);
+  // `replay save` never writes the game's own best-run file: the flight is put
+  // in its place, where the reloaded page reads the best run back.
+  await page.evaluate(() => {
+    FS.rename(`${SKYFOLD_DATA}/flight.replay`, `${SKYFOLD_DATA}/best-run.replay`);
+    skyfoldSyncNow();
+  });
   await page.waitForFunction((before) => skyfoldSync.finished > before && !skyfoldSync.inFlight &&
                              !skyfoldSync.requested, synced, { timeout: 30000 });
   await page.reload();

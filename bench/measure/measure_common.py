@@ -51,10 +51,14 @@ def game_binary():
 
 
 def pin(cores):
-    """The command prefix that pins a process to the first `cores` cores, or []."""
+    """The command prefix that pins a process to the `cores` idlest cores, or
+    []. Not simply the first ones: on a shared machine every other timing
+    pinned there too would share them."""
     if not shutil.which("taskset"):
         return []
-    return ["taskset", "-c", ",".join(str(c) for c in range(cores))]
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    from measurelib import quiet_cores  # noqa: E402
+    return ["taskset", "-c", ",".join(str(c) for c in quiet_cores(cores))]
 
 
 class Display:
@@ -128,10 +132,24 @@ def record_flight(binary, data, seconds):
         script = os.path.join(tmp, "record.txt")
         with open(script, "w") as f:
             f.write("\n".join(["frames 2", "autopilot on", "tap PlayButton", f"wait {seconds}",
-                               "replay save best-run.replay", "replay status"]) + "\n")
+                               f"replay save {FLIGHT}", "replay status"]) + "\n")
         p = subprocess.run([binary, "--headless", "--seed", "1", "--data", data, "--script", script],
                            capture_output=True, text=True, timeout=seconds * 20 + 120)
-    return p.returncode == 0 and os.path.isfile(os.path.join(data, "best-run.replay"))
+    return p.returncode == 0 and keep_as_best_run(data)
+
+
+# `replay save` never writes the game's own best-run file, so a flight is
+# saved under this name and put in its place: the game reads the best run
+# back from that file at its first frame.
+FLIGHT = "flight.replay"
+
+
+def keep_as_best_run(data):
+    flight = os.path.join(data, FLIGHT)
+    if not os.path.isfile(flight):
+        return False
+    os.replace(flight, os.path.join(data, "best-run.replay"))
+    return True
 
 
 def median(values):

@@ -1,24 +1,31 @@
 #include "game/config/Config.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "game/config/AdsConfig.h"
 #include "game/config/FlightConfig.h"
-#include "game/config/ServicesConfig.h"
-#include "game/config/ShopConfig.h"
 #include "game/config/LinksConfig.h"
 #include "game/config/OnlineConfig.h"
+#include "game/config/ServicesConfig.h"
+#include "game/config/ShopConfig.h"
 #include "game/config/TowerConfig.h"
-
-#include <fstream>
 
 namespace game {
 
 std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  // Plain stdio: the browser build links no iostreams.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::string text;
+  if (in) {
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, n);
+  }
+  if (!in || std::ferror(in.get())) {
     error = "cannot read the configuration file " + path;
     return std::nullopt;
   }
-  nlohmann::ordered_json raw = nlohmann::ordered_json::parse(in, nullptr, false);
+  nlohmann::ordered_json raw = nlohmann::ordered_json::parse(text, nullptr, false);
   if (raw.is_discarded() || !raw.is_object()) {
     error = "the configuration file " + path + " is not a JSON object";
     return std::nullopt;

@@ -1,7 +1,5 @@
 #include "game/hits/HitsCommands.h"
 
-#include <ostream>
-
 #include "engine/Reflect.h"
 #include "engine/World.h"
 
@@ -9,7 +7,8 @@ namespace game {
 
 namespace {
 
-std::string Repeats(engine::World& world, const std::vector<std::string>& args, std::ostream& out) {
+std::string Repeats(engine::World& world, const std::vector<std::string>& args,
+                    engine::ConsoleOut& out) {
   if (args.size() != 1) return "usage: repeats NAME";
   const engine::GameObject* o = world.Find(args[0]);
   if (!o) return "repeats: no live object named \"" + args[0] + "\"";
@@ -27,10 +26,10 @@ std::string Repeats(engine::World& world, const std::vector<std::string>& args, 
 
 bool RegisterHitsCommands(engine::Console& console) {
   engine::World& world = console.GetWorld();
-  return console.AddCommand("repeats",
-                            [&world](const std::vector<std::string>& args, std::ostream& out) {
-                              return Repeats(world, args, out);
-                            });
+  return console.AddCommand(
+      "repeats", [&world](const std::vector<std::string>& args, engine::ConsoleOut& out) {
+        return Repeats(world, args, out);
+      });
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/menus/MenuCommands.h"
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,8 @@ namespace game {
 
 bool RegisterMenuCommands(engine::Console& console, engine::LinksTap& links) {
   return console.AddCommand(
-      "links", [&links](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "links",
+      [&links](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
         if (!args.empty()) return "usage: links";
         std::vector<std::string> opened;
         if (const size_t dropped = links.Take(opened))

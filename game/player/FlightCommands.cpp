@@ -19,7 +19,7 @@ constexpr long long kMaxTouchFrames = 1'000'000;
 bool RegisterFlightCommands(engine::Console& console) {
   engine::Console* c = &console;
   const bool autopilot = console.AddCommand(
-      "autopilot", [c](const std::vector<std::string>& args, std::ostream&) -> std::string {
+      "autopilot", [c](const std::vector<std::string>& args, engine::ConsoleOut&) -> std::string {
         if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
           return "usage: autopilot on|off";
         engine::World& world = c->GetWorld();
@@ -32,21 +32,24 @@ bool RegisterFlightCommands(engine::Console& console) {
         pilot->SetEnabled(args[0] == "on");
         return "";
       });
-  return autopilot && console.AddCommand(
-      "touch", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-        long long frames = -1;
-        if (args.size() == 1) {
-          const std::string& s = args[0];
-          const auto r = std::from_chars(s.data(), s.data() + s.size(), frames);
-          if (r.ec != std::errc() || r.ptr != s.data() + s.size()) frames = -1;
-        }
-        if (frames < 0 || frames > kMaxTouchFrames)
-          return "usage: touch N (N frames held, 0 to " + std::to_string(kMaxTouchFrames) + ")";
-        // Through the built-ins, so a touch is exactly what a script would spell out.
-        if (std::string e = c->Execute("press", out); !e.empty()) return e;
-        c->RunFrames(frames);
-        return c->Execute("release", out);
-      });
+  return autopilot &&
+         console.AddCommand(
+             "touch",
+             [c](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
+               long long frames = -1;
+               if (args.size() == 1) {
+                 const std::string& s = args[0];
+                 const auto r = std::from_chars(s.data(), s.data() + s.size(), frames);
+                 if (r.ec != std::errc() || r.ptr != s.data() + s.size()) frames = -1;
+               }
+               if (frames < 0 || frames > kMaxTouchFrames)
+                 return "usage: touch N (N frames held, 0 to " + std::to_string(kMaxTouchFrames) +
+                        ")";
+               // Through the built-ins, so a touch is exactly what a script would spell out.
+               if (std::string e = c->Execute("press", out); !e.empty()) return e;
+               c->RunFrames(frames);
+               return c->Execute("release", out);
+             });
 }
 
 }  // namespace game

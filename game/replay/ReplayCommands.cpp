@@ -1,6 +1,5 @@
 #include "game/replay/ReplayCommands.h"
 
-#include <ostream>
 #include <string_view>
 
 #include "engine/Reflect.h"
@@ -34,45 +33,48 @@ bool ReplayName(const std::string& name) {
 bool RegisterReplayCommands(engine::Console& console) {
   engine::Console* c = &console;
   return console.AddCommand(
-      "replay", [c](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-        ReplayRecorder* rec = ReplayRecorder::instance;
-        if (args.size() == 1 && args[0] == "status") {
-          engine::Json j;
-          j["recording"] = rec && rec->Recording;
-          j["playing"] = rec && rec->Playing;
-          const std::optional<ReplayFile> f = rec ? rec->Snapshot() : std::nullopt;
-          j["inputs"] = f ? f->events.size() : 0;
-          j["frame"] = c->GetWorld().time.frameCount;
-          j["best"] = rec ? rec->BestRunScore : -1;
-          // A playback also says why it stopped ("" while it matches).
-          if (rec && rec->Playing) j["failure"] = rec->PlaybackFailure();
-          out << engine::Json{{"replay", j}}.dump() << '\n';
-          return "";
-        }
-        if (args.size() == 2 && args[0] == "save") {
-          if (!PlainName(args[1])) return "replay save: NAME must be a plain file name";
-          if (!ReplayName(args[1]))
-            return std::string("replay save: NAME must end in .replay and not be ") + ReplayRecorder::kBestRunFile +
-                   ", the game's own";
-          if (!rec) return "replay save: the scene has no replay recorder";
-          // Into the player's own folder even from a daily session, whose
-          // other writes stay in memory: the file was asked for by name.
-          const SessionHost* host = SessionHost::instance;
-          const std::string error =
-              host ? rec->Save(host->Home().dataFolder + "/" + args[1], host->Home().files)
-                   : rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
-          return error.empty() ? "" : "replay save: " + error;
-        }
-        if (args.size() == 1 && args[0] == "watch") {
-          if (!SessionHost::instance) return "replay watch: this front end has one session only";
-          if (!rec || rec->BestRunScore < 0) return "replay watch: no run is kept yet";
-          SessionHost::Request(SessionKind::Watch);
-          return "";
-        }
-        return "usage: replay save NAME | replay status | replay watch";
-      }) &&
+             "replay",
+             [c](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
+               ReplayRecorder* rec = ReplayRecorder::instance;
+               if (args.size() == 1 && args[0] == "status") {
+                 engine::Json j;
+                 j["recording"] = rec && rec->Recording;
+                 j["playing"] = rec && rec->Playing;
+                 const std::optional<ReplayFile> f = rec ? rec->Snapshot() : std::nullopt;
+                 j["inputs"] = f ? f->events.size() : 0;
+                 j["frame"] = c->GetWorld().time.frameCount;
+                 j["best"] = rec ? rec->BestRunScore : -1;
+                 // A playback also says why it stopped ("" while it matches).
+                 if (rec && rec->Playing) j["failure"] = rec->PlaybackFailure();
+                 out << engine::Json{{"replay", j}}.dump() << '\n';
+                 return "";
+               }
+               if (args.size() == 2 && args[0] == "save") {
+                 if (!PlainName(args[1])) return "replay save: NAME must be a plain file name";
+                 if (!ReplayName(args[1]))
+                   return std::string("replay save: NAME must end in .replay and not be ") +
+                          ReplayRecorder::kBestRunFile + ", the game's own";
+                 if (!rec) return "replay save: the scene has no replay recorder";
+                 // Into the player's own folder even from a daily session, whose
+                 // other writes stay in memory: the file was asked for by name.
+                 const SessionHost* host = SessionHost::instance;
+                 const std::string error =
+                     host ? rec->Save(host->Home().dataFolder + "/" + args[1], host->Home().files)
+                          : rec->Save(c->GetWorld().services.dataFolder + "/" + args[1]);
+                 return error.empty() ? "" : "replay save: " + error;
+               }
+               if (args.size() == 1 && args[0] == "watch") {
+                 if (!SessionHost::instance)
+                   return "replay watch: this front end has one session only";
+                 if (!rec || rec->BestRunScore < 0) return "replay watch: no run is kept yet";
+                 SessionHost::Request(SessionKind::Watch);
+                 return "";
+               }
+               return "usage: replay save NAME | replay status | replay watch";
+             }) &&
          console.AddCommand(
-             "daily", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+             "daily",
+             [](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
                if (args.size() == 1 && args[0] == "status") {
                  const DailyTower* d = DailyTower::instance;
                  engine::Json j;

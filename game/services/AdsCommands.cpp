@@ -1,7 +1,6 @@
 #include "game/services/AdsCommands.h"
 
 #include <cmath>
-#include <ostream>
 #include <string>
 
 #include "engine/Reflect.h"
@@ -11,7 +10,7 @@ namespace game {
 
 namespace {
 
-void PrintLine(std::ostream& out, const engine::Json& j) {
+void PrintLine(engine::ConsoleOut& out, const engine::Json& j) {
   out << j.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
   out.flush();
 }
@@ -26,7 +25,7 @@ bool ParseNumber(const std::string& word, double& out) {
 }
 
 std::string Ads(LocalAdNetwork& network, const std::vector<std::string>& args,
-                std::ostream& out) {
+                engine::ConsoleOut& out) {
   if (args.empty()) {
     const AdsManager* am = AdsManager::AdManagerInstance;
     engine::Json ads = engine::Json::object();
@@ -54,7 +53,7 @@ std::string Ads(LocalAdNetwork& network, const std::vector<std::string>& args,
 }
 
 std::string Clock(engine::ClockShift& clock, const std::vector<std::string>& args,
-                  std::ostream& out) {
+                  engine::ConsoleOut& out) {
   double s = 0;
   // A thousand years either way is more than any test needs, and stays exact.
   if (args.size() != 1 || !ParseNumber(args[0], s) || std::fabs(s) > 3.2e10)
@@ -68,12 +67,14 @@ std::string Clock(engine::ClockShift& clock, const std::vector<std::string>& arg
 
 bool RegisterAdsCommands(engine::Console& console, LocalAdNetwork& network,
                          engine::ClockShift& clock) {
-  const bool a =
-      console.AddCommand("ads", [&network](const std::vector<std::string>& args,
-                                           std::ostream& out) { return Ads(network, args, out); });
-  const bool b =
-      console.AddCommand("clock", [&clock](const std::vector<std::string>& args,
-                                           std::ostream& out) { return Clock(clock, args, out); });
+  const bool a = console.AddCommand(
+      "ads", [&network](const std::vector<std::string>& args, engine::ConsoleOut& out) {
+        return Ads(network, args, out);
+      });
+  const bool b = console.AddCommand(
+      "clock", [&clock](const std::vector<std::string>& args, engine::ConsoleOut& out) {
+        return Clock(clock, args, out);
+      });
   return a && b;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <thread>
 
@@ -34,7 +33,7 @@ engine::Json Entries(const std::vector<engine::OnlineEntry>& entries) {
   return list;
 }
 
-void Print(std::ostream& out, const engine::Json& j) {
+void Print(engine::ConsoleOut& out, const engine::Json& j) {
   out << j.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
   out.flush();
 }
@@ -44,7 +43,8 @@ void Print(std::ostream& out, const engine::Json& j) {
 bool RegisterOnlineCommands(engine::Console& console, ScoreClient& client) {
   engine::Console* c = &console;
   return console.AddCommand(
-      "online", [c, &client](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "online",
+      [c, &client](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
         static constexpr char kUsage[] =
             "usage: online | online server URL|off | online name NAME | online fetch BOARD | "
             "online board BOARD | online retry | online settle [SECONDS]";

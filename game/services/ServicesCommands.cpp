@@ -1,7 +1,6 @@
 #include "game/services/ServicesCommands.h"
 
 #include <cmath>
-#include <ostream>
 
 #include "engine/Log.h"
 #include "engine/Reflect.h"
@@ -27,7 +26,8 @@ engine::Json Number(double v) {
 
 bool RegisterServicesCommands(engine::Console& console, engine::GameServicesTap& tap) {
   return console.AddCommand(
-      "services", [&tap](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+      "services",
+      [&tap](const std::vector<std::string>& args, engine::ConsoleOut& out) -> std::string {
         if (!args.empty()) return "usage: services";
         std::vector<engine::GameServicesTap::Entry> entries;
         if (const size_t dropped = tap.Take(entries))

@@ -1,24 +1,22 @@
 #include "game/tower/TowerCommands.h"
 
-#include <ostream>
-
 #include "engine/Reflect.h"
-#include "engine/World.h"
 #include "engine/UI.h"
+#include "engine/World.h"
 #include "game/tower/ObjectPooler.h"
 
 namespace game {
 
 namespace {
 
-void PrintLine(std::ostream& out, const engine::Json& j) {
+void PrintLine(engine::ConsoleOut& out, const engine::Json& j) {
   // Names come from the scene; never throw on a broken byte.
   out << j.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
   out.flush();
 }
 
 std::string Children(engine::World& world, const std::vector<std::string>& args,
-                     std::ostream& out) {
+                     engine::ConsoleOut& out) {
   if (args.size() != 1) return "usage: children NAME";
   const engine::GameObject* o = world.Find(args[0]);
   if (!o) return "children: no live object named \"" + engine::Console::Echo(args[0]) + "\"";
@@ -37,7 +35,8 @@ std::string Children(engine::World& world, const std::vector<std::string>& args,
   return {};
 }
 
-std::string Pools(engine::World& world, const std::vector<std::string>& args, std::ostream& out) {
+std::string Pools(engine::World& world, const std::vector<std::string>& args,
+                  engine::ConsoleOut& out) {
   if (!args.empty()) return "usage: pools";
   const ObjectPooler* pooler = world.FindComponent<ObjectPooler>();
   if (!pooler) return "pools: there is no object pooler in the scene";
@@ -54,7 +53,7 @@ std::string Pools(engine::World& world, const std::vector<std::string>& args, st
 }
 
 std::string SliderOf(engine::World& world, const std::vector<std::string>& args,
-                     std::ostream& out) {
+                     engine::ConsoleOut& out) {
   if (args.size() != 1) return "usage: slider NAME";
   const engine::GameObject* o = world.Find(args[0]);
   if (!o) return "slider: no live object named \"" + args[0] + "\"";
@@ -72,14 +71,15 @@ std::string SliderOf(engine::World& world, const std::vector<std::string>& args,
 bool RegisterTowerCommands(engine::Console& console) {
   engine::World& world = console.GetWorld();
   const bool a = console.AddCommand(
-      "children", [&world](const std::vector<std::string>& args, std::ostream& out) {
+      "children", [&world](const std::vector<std::string>& args, engine::ConsoleOut& out) {
         return Children(world, args, out);
       });
-  const bool b =
-      console.AddCommand("pools", [&world](const std::vector<std::string>& args,
-                                           std::ostream& out) { return Pools(world, args, out); });
+  const bool b = console.AddCommand(
+      "pools", [&world](const std::vector<std::string>& args, engine::ConsoleOut& out) {
+        return Pools(world, args, out);
+      });
   const bool c = console.AddCommand(
-      "slider", [&world](const std::vector<std::string>& args, std::ostream& out) {
+      "slider", [&world](const std::vector<std::string>& args, engine::ConsoleOut& out) {
         return SliderOf(world, args, out);
       });
   return a && b && c;

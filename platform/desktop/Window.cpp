@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "platform/desktop/ServerScaler.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -137,7 +138,15 @@ bool Window::Create(const WindowOptions& o) {
   return true;
 }
 
+Window::Window() = default;
+
+Window::~Window() {
+  Destroy();
+}
+
 void Window::Destroy() {
+  scaler_.reset();
+  scalerTried_ = false;
   if (window_) KeepLibrariesForLeakReports();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
@@ -180,6 +189,7 @@ std::string Window::Describe() const {
   s += vsync_ ? ", vsync" : ", no vsync";
   const char* driver = SDL_GetCurrentVideoDriver();
   s += std::string(", video driver ") + (driver ? driver : "?");
+  if (scaler_) s += ", small frames stretched by the X server";
   return s;
 }
 
@@ -190,6 +200,23 @@ std::string Window::VideoDriver() const {
 
 void Window::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::CanPresentScaled() {
+  if (!window_) return false;
+  if (!scalerTried_) {
+    scalerTried_ = true;
+    auto scaler = std::make_unique<ServerScaler>();
+    if (scaler->Open(window_)) scaler_ = std::move(scaler);
+  }
+  return scaler_ != nullptr;
+}
+
+void Window::PresentScaled(const uint8_t* bgra, int w, int h) {
+  if (!CanPresentScaled()) return;
+  int drawW = 0, drawH = 0;
+  DrawableSize(drawW, drawH);
+  scaler_->Present(bgra, w, h, drawW, drawH);
 }
 
 bool Window::PollEvents() {

@@ -9,13 +9,17 @@
 // loop asks for fullscreen (F11) through ToggleFullscreen; sizes are read
 // fresh from DrawableSize each frame.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace platform {
+
+class ServerScaler;
 
 struct WindowOptions {
   std::string title = "Skyfold";
@@ -36,10 +40,10 @@ class Window {
  public:
   using EventHook = std::function<void(const SDL_Event&)>;
 
-  Window() = default;
+  Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
-  ~Window() { Destroy(); }
+  ~Window();
 
   // Opens the window and makes its context current. False with an error line
   // when no window or context could be made (no display, no driver).
@@ -67,6 +71,12 @@ class Window {
   std::string VideoDriver() const;
 
   void Swap();
+  // Whether PresentScaled works here: an X11 window whose server scales
+  // (see ServerScaler). Opened on first ask.
+  bool CanPresentScaled();
+  // Instead of Swap: shows a frame smaller than the window (BGRA, rows from
+  // the bottom), stretched over the whole drawable by the display server.
+  void PresentScaled(const uint8_t* bgra, int w, int h);
   // Delivers pending events (hook first); false once the window was asked to close.
   bool PollEvents();
   void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
@@ -91,6 +101,8 @@ class Window {
   bool sdlStarted_ = false;
   int samples_ = 0;
   EventHook hook_;
+  std::unique_ptr<ServerScaler> scaler_;
+  bool scalerTried_ = false;
 };
 
 }  // namespace platform

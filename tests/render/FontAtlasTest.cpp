@@ -126,6 +126,20 @@ TEST_F(FontAtlasTest, TheStoredPixelsHaveNoLongRunsOfZero) {
   EXPECT_LT(longest, 8u);
 }
 
+// The download carries no precision the text shader cannot show: nothing of
+// the far field below the floor, and the rest in steps of two levels.
+TEST_F(FontAtlasTest, TheFieldKeepsOnlyLevelsTheShaderTellsApart) {
+  size_t faint = 0, odd = 0, edge = 0;
+  for (uint8_t p : font_->Pixels()) {
+    faint += p > 0 && p < FontAtlas::kFieldFloor ? 1 : 0;
+    odd += p % 2 == 1 && p != 255 ? 1 : 0;
+    edge += p == FontAtlas::kOnEdge ? 1 : 0;
+  }
+  EXPECT_EQ(faint, 0u);
+  EXPECT_EQ(odd, 0u);
+  EXPECT_GT(edge, 0u) << "the edge's own level survives the rounding";
+}
+
 TEST_F(FontAtlasTest, DamagedCompactFormsAreRefusedWithTheReason) {
   const std::vector<uint8_t> good = font_->Serialize();
   constexpr size_t kAll = size_t(-1);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "render/GlRenderer.h"
 #include "render/Icons.h"
 #include "render/PngWriter.h"
+#include "render/RenderCommands.h"
 #include "support/AllocCounter.h"
 
 namespace render {
@@ -884,6 +887,59 @@ TEST_F(RenderSmokeTest, MultisamplingSoftensEdgesAtFullSize) {
   Render("edges-soft");
   EXPECT_GE(mixed(), hard + 6) << "edge pixels with 4 samples against none (" << hard << ")";
   ExpectHue(At(centre.x, centre.y), kRed, "the box itself");
+}
+
+// For a display that stretches the small frame itself: the whole frame, UI
+// and all, comes back at the small size in the window's byte order, and a
+// screenshot still shows the full-size frame.
+TEST_F(RenderSmokeTest, ASmallFrameReadBackHoldsSceneAndUiAtItsOwnSize) {
+  if (window_->IsEs()) GTEST_SKIP() << "read back only on desktop GL";
+  ScaleGuard guard{*renderer_};
+  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
+  world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
+  engine::Camera& cam = AddCamera();
+  AddBox(Vec3(0, 0, 0), kRed, 3);
+  engine::GameObject& canvas = AddCanvas();
+  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
+  panel.sizeDelta = Vec2(900, 300);
+  panel.anchoredPosition = Vec2(0, 650);
+  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  const engine::Rect ui = panel.ScreenRect();
+  const Vec2 centre = Project(cam, Vec3(0));
+
+  renderer_->SetMultisample(0);
+  renderer_->SetReadBackScaled(true);
+  renderer_->Draw(*world_, kW, kH);
+  EXPECT_EQ(renderer_->ReadBack().width, 0) << "a full-size frame goes to the window";
+
+  renderer_->SetRenderScale(0.5f);
+  for (int i = 0; i < 2; ++i) renderer_->Draw(*world_, kW, kH);  // the first is full size
+  const GlRenderer::SmallFrame f = renderer_->ReadBack();
+  ASSERT_EQ(f.width, kW / 2);
+  ASSERT_EQ(f.height, kH / 2);
+  // At (x, y) of the full frame, y from the bottom, as rows read back run.
+  auto at = [&](float x, float y) {
+    const int ix = std::clamp(int(x / 2), 0, f.width - 1),
+              iy = std::clamp(int(y / 2), 0, f.height - 1);
+    const uint8_t* p = f.bgra + (size_t(iy) * size_t(f.width) + size_t(ix)) * 4;
+    return Pixel{p[2], p[1], p[0]};
+  };
+  ExpectHue(at(centre.x, centre.y), kRed, "the box");
+  ExpectNear(at(kW / 2, kH - 1), world_->Look().skybox.baseColor, 6, "sky top");
+  ExpectNear(at(kW / 2, 0), world_->Look().skyHorizon, 6, "sky bottom");
+  const Vec2 middle = (ui.min + ui.max) * 0.5f;
+  ExpectNear(at(middle.x, middle.y), panel.color, 6, "the UI, drawn small too");
+
+  const long before = alloc::Allocations();
+  for (int i = 0; i < 5; ++i) renderer_->Draw(*world_, kW, kH);
+  EXPECT_EQ(alloc::Allocations() - before, 0) << "a steady read-back frame allocates";
+
+  const std::string file = ::testing::TempDir() + "readback-screenshot.png";
+  std::ostringstream out;
+  EXPECT_EQ(Screenshot(*renderer_, *world_, kW, kH, file, out), "");
+  EXPECT_NE(out.str().find("\"width\":540"), std::string::npos) << out.str();
+  EXPECT_TRUE(renderer_->ReadBackScaled()) << "the screenshot left the window's choice alone";
+  std::remove(file.c_str());
 }
 
 TEST_F(RenderSmokeTest, AScaledSteadyFrameAllocatesNothing) {

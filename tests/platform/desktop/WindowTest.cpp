@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/desktop/ServerScaler.h"
 #include "platform/desktop/Window.h"
 
 namespace platform {
@@ -68,6 +69,21 @@ TEST_F(WindowTest, OffScreenThereIsNoVsyncAndAskingIsNoError) {
   EXPECT_FALSE(w.SetVsync(true));
   EXPECT_FALSE(w.HasVsync());
   EXPECT_TRUE(w.SetVsync(false));
+}
+
+// Only an X server stretches a small frame; anywhere else the window says no
+// and the game swaps full frames as before.
+TEST_F(WindowTest, OffScreenNoServerStretchesASmallFrame) {
+  ServerScaler none;
+  EXPECT_FALSE(none.Open(nullptr));
+  Window w;
+  EXPECT_FALSE(w.CanPresentScaled()) << "no window yet";
+  if (!Open(w, {})) GTEST_SKIP() << skip_;
+  if (w.VideoDriver() != "offscreen") GTEST_SKIP() << "another video driver: " << w.VideoDriver();
+  EXPECT_FALSE(w.CanPresentScaled());
+  const uint8_t frame[4 * 4 * 4] = {};
+  w.PresentScaled(frame, 4, 4);  // nothing to present on: harmless
+  EXPECT_EQ(w.Describe().find("X server"), std::string::npos) << w.Describe();
 }
 
 TEST_F(WindowTest, TheHookSeesEventsAndAQuitEndsThePolling) {
