@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifndef SKYFOLD_NO_IOSTREAMS
 #include <iostream>
+#endif
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ int FixedSteps::Take(double dt, double step) {
   return steps;
 }
 
+#ifndef SKYFOLD_NO_IOSTREAMS
 // A console script played against real frames. Lines are read and checked
 // by the console itself, so a script means the same here as headless; only
 // `wait` and `frames` let real time or real frames pass.
@@ -80,6 +83,14 @@ class Runner::Script {
   double secondsLeft_ = 0;
   int status_ = engine::Console::kExitOk;
 };
+#else
+// The browser build has no streams and takes its console lines from the page.
+class Runner::Script {
+ public:
+  bool Advance(double) { return false; }
+  int Status() const { return engine::Console::kExitOk; }
+};
+#endif
 
 Runner::Runner(const Devices& devices, const game::Config& config, int fps)
     : clock_(devices.clock),
@@ -125,9 +136,11 @@ void Runner::Start() {
   sessions_->BuildFirst();
 }
 
+#ifndef SKYFOLD_NO_IOSTREAMS
 void Runner::PlayScript(std::istream& in) {
   script_ = std::make_unique<Script>(in, console_);
 }
+#endif
 
 void Runner::ApplySize(FrameSize size) {
   size_ = size;

@@ -52,7 +52,6 @@ class FirstFlightGuide final : public engine::Component {
  private:
   void Show(int hint);
   void Finish();
-  bool held_ = false;               // the touch went down since the hold hint
   int scoreAtOwnHint_ = -1;          // the score when the own-colour hint came up
   engine::GameObject* avoiding_ = nullptr;  // the other-coloured obstacle the hint is about
 };

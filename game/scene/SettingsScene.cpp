@@ -32,7 +32,6 @@ constexpr const char* kPatternsOffSprite = "Patterns";
 constexpr const char* kContrastOnSprite = "Contrast";
 constexpr const char* kContrastOffSprite = "Contrast";
 
-constexpr Color kIconInk{0.08f, 0.12f, 0.25f, 1};
 
 engine::AudioSource& MakeSource(engine::World& world, const char* name, engine::GameObject& parent,
                                 const char* group) {

@@ -44,8 +44,8 @@ EM_JS(void, skyfold_js_fetch, (uint32_t id, const char* method, const char* url,
     var after = r.headers.get('Retry-After');
     if (after !== null && /^[0-9]+$/.test(after)) retryAfter = parseInt(after, 10);
     return r.text();
-  }).then(function(answer) { done(status, answer.slice(0, 1048576), retryAfter, ''); },
-          function(err) { done(0, '', -1, String((err && err.message) || err)); });
+  }).then(function(answer) { done(status, answer.slice(0, 1048576), retryAfter, ""); },
+          function(err) { done(0, "", -1, String((err && err.message) || err)); });
 });
 
 namespace platform {
