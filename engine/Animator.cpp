@@ -215,6 +215,8 @@ void Animator::AddBool(std::string name, bool value) {
 }
 
 bool Animator::FireEvents(float from, float to, bool fresh, bool wasLive) {
+  // Most states (a spin, a pulse) have none: nothing to find.
+  if (states[size_t(current_)].events.empty()) return true;
   const size_t stateIndex = size_t(current_);
   const size_t stateCount = states.size();
   const int play = playCount_;
@@ -259,7 +261,7 @@ void Animator::TakeTransition() {
 void Animator::Advance(float dt) {
   if (advancing_ || current_ < 0 || size_t(current_) >= states.size()) return;
   if (!(dt >= 0)) dt = 0;
-  TakeTransition();
+  if (!states[size_t(current_)].transitions.empty()) TakeTransition();
   const AnimState& s = states[size_t(current_)];
   const float length = std::max(s.length, 0.0f);
   const bool loop = s.loop && length > 0;

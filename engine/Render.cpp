@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/CameraView.h"
@@ -28,23 +29,62 @@ void EraseOne(std::vector<T*>& list, const T* item) {
   if (it != list.end()) list.erase(it);
 }
 
+// The frustum's planes by component, four to a vector, padded to eight with
+// planes that pass everything, so the tests below take all planes in a few
+// wide operations: per plane the same products and sums, in the same order,
+// as one plane at a time, so the same bits and the same answers.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = int __attribute__((vector_size(16)));
+
+struct PlaneLanes {
+  Floats x[2], y[2], z[2], w[2];
+  explicit PlaneLanes(const Frustum& f) {
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 p = i < 6 ? f.planes[i] : Vec4(0, 0, 0, std::numeric_limits<float>::max());
+      x[i / 4][i % 4] = p.x;
+      y[i / 4][i % 4] = p.y;
+      z[i / 4][i % 4] = p.z;
+      w[i / 4][i % 4] = p.w;
+    }
+  }
+  static bool Any(Masks m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+  // a where the mask is set, else b: a choice of bits, no arithmetic.
+  static Floats Pick(Masks m, float a, float b) {
+    const Masks bitsA = (Masks)Floats{a, a, a, a}, bitsB = (Masks)Floats{b, b, b, b};
+    return (Floats)((m & bitsA) | (~m & bitsB));
+  }
+  // Frustum::Touches, all planes at once: the box's corner furthest along
+  // each plane's normal, out when it is still behind the plane.
+  bool Touches(const Bounds& b) const {
+    Masks out{};
+    for (int h = 0; h < 2; ++h) {
+      const Floats fx = Pick(x[h] >= 0, b.max.x, b.min.x);
+      const Floats fy = Pick(y[h] >= 0, b.max.y, b.min.y);
+      const Floats fz = Pick(z[h] >= 0, b.max.z, b.min.z);
+      out |= x[h] * fx + y[h] * fy + z[h] * fz + w[h] < 0;
+    }
+    return !Any(out);
+  }
+};
+
 // A sphere around the renderer's mesh bounds answers most cases cheaply:
 // wholly outside a plane (unseen) or wholly inside all six (seen); only the
 // rest need the box test.
-bool Sees(const Frustum& f, const Renderer& r) {
+bool Sees(const PlaneLanes& lanes, const Renderer& r) {
   const GameObject& o = r.Object();
   const Vec3 s = glm::abs(o.LossyScale());
   const float radius = r.mesh->boundsRadius * std::max(s.x, std::max(s.y, s.z));
   const Vec3 local = r.mesh->bounds.Center();
   // Most meshes are built around their origin: skip the rotation then.
   const Vec3 c = local == Vec3(0) ? o.Position() : o.TransformPoint(local);
-  bool inside = true;
-  for (const Vec4& p : f.planes) {
-    const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
-    if (d < -radius) return false;
-    if (d < radius) inside = false;
+  Masks out{}, straddles{};
+  for (int h = 0; h < 2; ++h) {
+    const Floats d = lanes.x[h] * c.x + lanes.y[h] * c.y + lanes.z[h] * c.z + lanes.w[h];
+    out |= d < -radius;
+    straddles |= d < radius;
   }
-  return inside || f.Touches(r.WorldBounds());
+  if (PlaneLanes::Any(out)) return false;
+  return !PlaneLanes::Any(straddles) || lanes.Touches(r.WorldBounds());
 }
 
 void SendUnseen(GameObject& object) {
@@ -354,6 +394,7 @@ void UpdateVisibility(World& world) {
   const bool cameraLive = cam->IsLive();
   Frustum frustum{};
   if (cameraLive) frustum = Frustum::Of(SteadyViewProjection(*cam, cam->aspect));
+  const PlaneLanes lanes(frustum);
 
   // Only the listed renderers: the live ones and those owed an OnUnseen.
   // Handlers switch objects on and off and add renderers meanwhile; the
@@ -363,7 +404,7 @@ void UpdateVisibility(World& world) {
   list.Rewind();
   while (Renderer* r = list.Next()) {
     const bool live = r->IsLive();
-    const bool seen = live && cameraLive && r->mesh && Sees(frustum, *r);
+    const bool seen = live && cameraLive && r->mesh && Sees(lanes, *r);
     if (seen != r->seen_) {
       r->seen_ = seen;
       if (!seen) SendUnseen(r->Object());

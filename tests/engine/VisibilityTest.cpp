@@ -2,9 +2,12 @@
 // longer seen tells the components of its object, once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "engine/CameraView.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 
@@ -202,6 +205,62 @@ TEST_F(VisibilityTest, TheFrustumFollowsTheCameraSettings) {
   camera->Object().SetRotation(Identity());
   camera->fieldOfView = 30;
   EXPECT_FALSE(camera->SeesBounds({Vec3(3.5f, -0.5f, 9.5f), Vec3(4.5f, 0.5f, 10.5f)}));
+}
+
+// What "seen" means, written out plainly: the sphere round the mesh bounds
+// against each plane of the camera's frustum, and the world box where the
+// sphere straddles. The pass must agree with it for every renderer, however
+// it arranges the work.
+bool SeenByTheRule(const Camera& camera, const Renderer& r) {
+  const Frustum f = Frustum::Of(ViewProjection(camera, camera.aspect));
+  const GameObject& o = r.Object();
+  const Vec3 s = glm::abs(o.LossyScale());
+  const float radius = r.mesh->boundsRadius * std::max(s.x, std::max(s.y, s.z));
+  const Vec3 local = r.mesh->bounds.Center();
+  const Vec3 c = local == Vec3(0) ? o.Position() : o.TransformPoint(local);
+  bool inside = true;
+  for (const Vec4& p : f.planes) {
+    const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+    if (d < -radius) return false;
+    if (d < radius) inside = false;
+  }
+  return inside || f.Touches(r.WorldBounds());
+}
+
+TEST_F(VisibilityTest, EveryRendererIsSeenExactlyByTheSphereThenBoxRule) {
+  auto off = std::make_shared<Mesh>();
+  off->positions = {{0.5f, 0.5f, 0.5f}, {2.5f, 1.5f, 1.5f}, {1.5f, 0.5f, 3.5f}};
+  off->indices = {0, 1, 2};
+  off->Finish();
+  // A fixed scatter in front of, beside, behind and beyond the camera, some
+  // straddling the planes; a small generator of its own, so no draw of the
+  // game's is taken.
+  uint32_t state = 12345;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(state >> 8) / 16777215.0f;
+  };
+  std::vector<Renderer*> all;
+  for (int i = 0; i < 300; ++i) {
+    Renderer& r = Cube("Scattered", {next(-30, 30), next(-30, 30), next(-20, 420)});
+    if (i % 3 == 0) r.mesh = off;
+    r.Object().SetLocalScale(Vec3(next(0.2f, 6), next(0.2f, 6), next(0.2f, 6)));
+    r.Object().SetRotation(EulerDeg(next(0, 360), next(0, 360), next(0, 360)));
+    all.push_back(&r);
+  }
+  int seen = 0, unseen = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    camera->Object().SetPositionAndRotation({next(-3, 3), next(-3, 3), next(-3, 3)},
+                                            EulerDeg(next(-40, 40), next(-40, 40), 0));
+    camera->fieldOfView = next(30, 90);
+    Frames(1);
+    for (const Renderer* r : all) {
+      ASSERT_EQ(r->IsVisible(), SeenByTheRule(*camera, *r)) << "frame " << frame;
+      (r->IsVisible() ? seen : unseen)++;
+    }
+  }
+  EXPECT_GT(seen, 1000);
+  EXPECT_GT(unseen, 1000);
 }
 
 }  // namespace
