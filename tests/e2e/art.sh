@@ -10,6 +10,8 @@ set -euo pipefail
 
 BIN=${1:?usage: art.sh path/to/skyfold}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib/frames.bash
+source "$HERE/lib/frames.bash"
 ROOT=$(cd "$HERE/../.." && pwd)
 command -v python3 >/dev/null || { echo "python3 is missing; skipped"; exit 77; }
 [[ -x $BIN ]] || { echo "no binary at $BIN"; exit 1; }
@@ -30,23 +32,6 @@ mkdir -p "$OUT"
   echo "screenshot $OUT/art-run-night-540x1170.png 540x1170"
 } >"$TMP/art.txt"
 
-set +e
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 6 --data "$TMP/data" \
-  --script "$TMP/art.txt" >"$TMP/out.txt" 2>"$TMP/err.txt"
-status=$?
-set -e
-if [[ $status -ne 0 ]]; then
-  if grep -q "unknown.*screenshot" "$TMP/err.txt"; then
-    echo "this build has no window client; skipped"
-    exit 77
-  fi
-  if grep -q "no GL context" "$TMP/err.txt"; then
-    echo "no GL context can be made here; skipped"
-    exit 77
-  fi
-  cat "$TMP/err.txt" >&2
-  echo "FAIL: the headless run ended with status $status" >&2
-  exit 1
-fi
+draw art 6 "$TMP/data"
 python3 "$HERE/check_art.py" "$ROOT/assets/config.json" "$OUT"/art-run-*.png
 echo "art: ok (${OUT})"

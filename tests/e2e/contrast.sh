@@ -11,6 +11,8 @@ set -euo pipefail
 
 BIN=${1:?usage: contrast.sh path/to/skyfold}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib/frames.bash
+source "$HERE/lib/frames.bash"
 command -v python3 >/dev/null || { echo "python3 is missing; skipped"; exit 77; }
 [[ -x $BIN ]] || { echo "no binary at $BIN"; exit 1; }
 
@@ -58,18 +60,7 @@ for sky in 0 1 2 3 4 5; do
   } >"$TMP/sky$sky.txt"
   for part in prep ""; do
     name=sky$sky${part:+-$part}
-    set +e
-    SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 5 --data "$TMP/data$sky" \
-      --script "$TMP/$name.txt" >"$TMP/$name.out" 2>"$TMP/$name.err"
-    status=$?
-    set -e
-    if [[ $status -ne 0 ]]; then
-      grep -q "unknown.*screenshot" "$TMP/$name.err" && { echo "this build has no window client; skipped"; exit 77; }
-      grep -q "no GL context" "$TMP/$name.err" && { echo "no GL context can be made here; skipped"; exit 77; }
-      cat "$TMP/$name.err" >&2
-      echo "FAIL: the headless run $name ended with status $status" >&2
-      exit 1
-    fi
+    draw "$name" 5 "$TMP/data$sky"
   done
 done
 python3 "$HERE/check_contrast.py" "$TMP" "$OUT"

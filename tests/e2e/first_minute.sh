@@ -12,6 +12,8 @@ set -euo pipefail
 
 BIN=${1:?usage: first_minute.sh path/to/skyfold}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib/frames.bash
+source "$HERE/lib/frames.bash"
 command -v python3 >/dev/null || { echo "python3 is missing; skipped"; exit 77; }
 [[ -x $BIN ]] || { echo "no binary at $BIN"; exit 1; }
 
@@ -72,25 +74,7 @@ SIZES="360x640 540x1170 720x1280"
 } >"$TMP/hit.txt"
 
 run() {
-  local name=$1 status
-  set +e
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$BIN" --headless --seed 3 --data "$TMP/data-$name" \
-    --script "$TMP/$name.txt" >"$TMP/$name.out" 2>"$TMP/$name.err"
-  status=$?
-  set -e
-  if [[ $status -ne 0 ]]; then
-    if grep -q "unknown.*screenshot" "$TMP/$name.err"; then
-      echo "this build has no window client; skipped"
-      exit 77
-    fi
-    if grep -q "no GL context" "$TMP/$name.err"; then
-      echo "no GL context can be made here; skipped"
-      exit 77
-    fi
-    cat "$TMP/$name.err" >&2
-    echo "FAIL: the headless run $name ended with status $status" >&2
-    exit 1
-  fi
+  draw "$1" 3 "$TMP/data-$1"
 }
 run above
 run hit
