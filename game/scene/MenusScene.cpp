@@ -51,11 +51,11 @@ Color WithAlpha(Color c, float a) {
   return c;
 }
 
-UIRect At(Vec2 anchor, Vec2 size, Vec2 position = Vec2(0)) {
+constexpr UIRect At(Vec2 anchor, Vec2 size, Vec2 position = Vec2(0)) {
   return {.anchorMin = anchor, .anchorMax = anchor, .position = position, .size = size};
 }
 
-UIRect TopCorner(float x, float side) {
+constexpr UIRect TopCorner(float x, float side) {
   const Vec2 corner(x < 0 ? 1.0f : 0.0f, 1);
   return {.anchorMin = corner,
           .anchorMax = corner,
@@ -63,6 +63,56 @@ UIRect TopCorner(float x, float side) {
           .position = Vec2(x, -60),
           .size = Vec2(side)};
 }
+
+// A card's close control, in its top right corner.
+constexpr UIRect CloseCorner() {
+  return {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
+          .size = Vec2(130)};
+}
+
+// The round buttons in the screen's top corners: pause in the run, help and
+// credits on the menu.
+struct CornerButtonsLayout {
+  UIRect pause = TopCorner(60, 150);
+  UIRect help = TopCorner(-60, 150);
+  UIRect credits = TopCorner(-240, 150);
+};
+constexpr CornerButtonsLayout kCornerButtons{};
+
+// The help card: each page's title, picture, words and number, the page
+// arrows and the close control, in reference pixels and fractions of the card.
+struct HelpLayout {
+  Vec2 card{960, 1500};
+  UIRect title = At(Vec2(0.5f, 0.925f), Vec2(760, 120));
+  UIRect picture = At(Vec2(0.5f, 0.6f), Vec2(800, 600));
+  UIRect text = At(Vec2(0.5f, 0.27f), Vec2(800, 300));
+  UIRect pageNumber = At(Vec2(0.5f, 0.075f), Vec2(300, 80));
+  UIRect previous = At(Vec2(0.14f, 0.075f), Vec2(150));
+  UIRect next = At(Vec2(0.86f, 0.075f), Vec2(150));
+  UIRect close = CloseCorner();
+};
+constexpr HelpLayout kHelp{};
+
+// The credits card: the music's credit and the two links.
+struct CreditsLayout {
+  Vec2 card{900, 1080};
+  UIRect title = At(Vec2(0.5f, 0.88f), Vec2(700, 120));
+  UIRect music = At(Vec2(0.5f, 0.74f), Vec2(700, 90));
+  UIRect musicCredit = At(Vec2(0.5f, 0.6f), Vec2(760, 190));
+  UIRect licences = At(Vec2(0.5f, 0.4f), Vec2(680, 140));
+  UIRect privacy = At(Vec2(0.5f, 0.2f), Vec2(680, 140));
+  UIRect close = CloseCorner();
+};
+constexpr CreditsLayout kCredits{};
+
+// The back key's question: its words and the two answers.
+struct QuitLayout {
+  Vec2 card{860, 620};
+  UIRect text = At(Vec2(0.5f, 0.7f), Vec2(760, 140));
+  UIRect yes = At(Vec2(0.27f, 0.28f), Vec2(320, 150));
+  UIRect no = At(Vec2(0.73f, 0.28f), Vec2(320, 150));
+};
+constexpr QuitLayout kQuit{};
 
 constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
 
@@ -177,24 +227,24 @@ constexpr std::array<HelpPage, HelpMenu::kPages> kHelpPages = {{
 
 // Returns the help's close control.
 engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
-  Overlay o = MakeOverlay(world, "HelpPanel", canvas, Vec2(960, 1500));
+  Overlay o = MakeOverlay(world, "HelpPanel", canvas, kHelp.card);
   GameObject& card = *o.card;
   auto& help = world.CreateObject("HelpMenu").AddComponent<HelpMenu>();
 
   for (size_t i = 0; i < kHelpPages.size(); ++i) {
     GameObject& page = MakePanel(world, "HelpImage" + std::to_string(i), card);
     MakeLabel(world, "HelpTitle" + std::to_string(i), page, kHelpPages[i].title,
-              At(Vec2(0.5f, 0.925f), Vec2(760, 120)), {.fontSize = 84, .color = kInk});
+              kHelp.title, {.fontSize = 84, .color = kInk});
     engine::Image& pic = MakeImage(world, "HelpPicture" + std::to_string(i), page,
-                                   At(Vec2(0.5f, 0.6f), Vec2(800, 600)), kPictureSky);
+                                   kHelp.picture, kPictureSky);
     pic.cornerRadius = 40;
     pic.raycastTarget = false;
     kHelpPages[i].picture(world, pic.Object());
     MakeLabel(world, "HelpText" + std::to_string(i), page, kHelpPages[i].words,
-              At(Vec2(0.5f, 0.27f), Vec2(800, 300)), {.fontSize = 54, .color = kInk});
+              kHelp.text, {.fontSize = 54, .color = kInk});
     MakeLabel(world, "HelpPageNumber" + std::to_string(i), page,
               std::to_string(i + 1) + " / " + std::to_string(kHelpPages.size()),
-              At(Vec2(0.5f, 0.075f), Vec2(300, 80)),
+              kHelp.pageNumber,
               {.fontSize = 50, .color = WithAlpha(kInk, 0.6f)});
     page.SetActive(i == 0);
     help.HelpImages.push_back(&page);
@@ -202,15 +252,12 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
 
   const Color arrowBack(0.86f, 0.9f, 1.0f, 1);
   help.PreviousButton = &MakeRoundButton(world, "PreviousButton", card,
-                                     At(Vec2(0.14f, 0.075f), Vec2(150)), "Back", {}, arrowBack);
-  help.NextButton = &MakeRoundButton(world, "NextButton", card, At(Vec2(0.86f, 0.075f), Vec2(150)),
-                                 "Play", {}, arrowBack);
+                                     kHelp.previous, "Back", {}, arrowBack);
+  help.NextButton = &MakeRoundButton(world, "NextButton", card, kHelp.next, "Play", {},
+                                 arrowBack);
   help.PreviousButton->interactable = false;
-  engine::Button& close = MakeRoundButton(
-      world, "CloseButton", card,
-      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
-       .size = Vec2(130)},
-      "Close", {}, arrowBack);
+  engine::Button& close =
+      MakeRoundButton(world, "CloseButton", card, kHelp.close, "Close", {}, arrowBack);
 
   HelpMenu* h = &help;
   GameObject* panel = o.panel;
@@ -220,7 +267,7 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
     h->Close();
     panel->SetActive(false);
   });
-  MakeRoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
+  MakeRoundButton(world, "HelpButton", menu, kCornerButtons.help, {}, "?")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -239,32 +286,29 @@ engine::Button& BuildCredits(World& world, const Config& config, GameObject& can
   auto& privacy = world.CreateObject("PrivacyPolicy").AddComponent<PrivacyPolicy>();
   privacy.Address = links.privacyPolicy;
 
-  Overlay o = MakeOverlay(world, "CreditsPanel", canvas, Vec2(900, 1080));
+  Overlay o = MakeOverlay(world, "CreditsPanel", canvas, kCredits.card);
   GameObject& card = *o.card;
-  MakeLabel(world, "CreditsTitle", card, "Credits", At(Vec2(0.5f, 0.88f), Vec2(700, 120)),
+  MakeLabel(world, "CreditsTitle", card, "Credits", kCredits.title,
             {.fontSize = 84, .color = kInk});
-  MakeLabel(world, "MusicText", card, "Music and sounds", At(Vec2(0.5f, 0.74f), Vec2(700, 90)),
+  MakeLabel(world, "MusicText", card, "Music and sounds", kCredits.music,
             {.fontSize = 58, .color = WithAlpha(kInk, 0.7f)});
   // The game makes its own music: there is no one else to credit for it. The
   // libraries it is built with are credited, with their licences, on the page.
   MakeLabel(world, "MusicCreditText", card,
             "Made by Skyfold itself: every tune and sound is played from the game's own code.",
-            At(Vec2(0.5f, 0.6f), Vec2(760, 190)), {.fontSize = 48, .color = kInk});
+            kCredits.musicCredit, {.fontSize = 48, .color = kInk});
   MusicLinks* m = &music;
   PrivacyPolicy* p = &privacy;
-  PillButton(world, "LicencesButton", card, At(Vec2(0.5f, 0.4f), Vec2(680, 140)), "Licences")
+  PillButton(world, "LicencesButton", card, kCredits.licences, "Licences")
       .onClick.push_back([m] { m->LibraryLink(); });
-  PillButton(world, "PrivacyButton", card, At(Vec2(0.5f, 0.2f), Vec2(680, 140)),
-             "Privacy policy")
+  PillButton(world, "PrivacyButton", card, kCredits.privacy, "Privacy policy")
       .onClick.push_back([p] { p->PrivacyPolicyLink(); });
 
   GameObject* panel = o.panel;
-  engine::Button& close = MakeRoundButton(world, "CreditsCloseButton", card,
-                                      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
-                                       .position = Vec2(-30), .size = Vec2(130)},
-                                      "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
+  engine::Button& close = MakeRoundButton(world, "CreditsCloseButton", card, kCredits.close,
+                                          "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
   close.onClick.push_back([panel] { panel->SetActive(false); });
-  MakeRoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
+  MakeRoundButton(world, "CreditsButton", menu, kCornerButtons.credits, {}, "i")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -294,7 +338,7 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   pause.InGameCanvas = &inGame;
 
   engine::Button& pauseButton =
-      MakeRoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
+      MakeRoundButton(world, "PauseButton", inGame, kCornerButtons.pause, "Pause", {});
   const PauseLayout at;
   Overlay pauseOverlay = MakeOverlay(world, "PausePanel", canvas, at.card);
   GameObject& pausePanel = *pauseOverlay.panel;
@@ -352,8 +396,8 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   engine::Button& creditsClose = BuildCredits(world, config, canvas, menu);
 
   // ---- quit: last of the overlays, so the back key's question covers the others ----
-  Overlay quit = MakeOverlay(world, "QuitPanel", canvas, Vec2(860, 620));
-  MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", At(Vec2(0.5f, 0.7f), Vec2(760, 140)),
+  Overlay quit = MakeOverlay(world, "QuitPanel", canvas, kQuit.card);
+  MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", kQuit.text,
             {.fontSize = 84, .color = kInk});
   // One back key for the menu, the shop and the run: UINavigation. MenuExit,
   // the menu-and-run subset, stays in the scene for the console but is off,
@@ -396,9 +440,9 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   nav.OverlayCloseButtons = {refs.rateLater, &helpClose, &creditsClose};
   UINavigation* navigation = &nav;
   GameObject* quitPanel = quit.panel;
-  PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")
+  PillButton(world, "YesButton", *quit.card, kQuit.yes, "Yes")
       .onClick.push_back([navigation] { navigation->Quit(); });
-  PillButton(world, "NoButton", *quit.card, At(Vec2(0.73f, 0.28f), Vec2(320, 150)), "No")
+  PillButton(world, "NoButton", *quit.card, kQuit.no, "No")
       .onClick.push_back([quitPanel] { quitPanel->SetActive(false); });
   return navigation;
 }
