@@ -135,6 +135,7 @@ struct PauseLayout {
   UIRect sound = At(Vec2(0.36f, 0.14f), Vec2(150));
   UIRect vibration = At(Vec2(0.64f, 0.14f), Vec2(150));
 };
+constexpr PauseLayout kPause{};
 
 engine::Image& Shape(World& world, const char* name, GameObject& parent, const UIRect& rect,
                      Color color, std::string_view sprite = {}, float corner = 0) {
@@ -145,25 +146,63 @@ engine::Image& Shape(World& world, const char* name, GameObject& parent, const U
 
 // ---- the help pages' pictures, made of shapes and icons ----
 
+// Where the pictures put their shapes, in reference pixels and fractions of
+// the picture.
+struct HelpPicturesLayout {
+  // How to fly: the tower, the plane beside it, hold and let go either side.
+  UIRect tower = At(Vec2(0.5f), Vec2(150, 460));
+  UIRect flyPlane = At(Vec2(0.5f), Vec2(120), Vec2(-150, -20));
+  UIRect holdArrow = At(Vec2(0.17f, 0.62f), Vec2(200, 180));
+  UIRect holdText = At(Vec2(0.17f, 0.25f), Vec2(240, 90));
+  UIRect letGoArrow = At(Vec2(0.83f, 0.62f), Vec2(200, 180));
+  UIRect letGoText = At(Vec2(0.83f, 0.25f), Vec2(240, 90));
+  // Colours: the plane over a block it breaks and one it crashes into.
+  UIRect coloursPlane = At(Vec2(0.5f, 0.78f), Vec2(130));
+  UIRect sameColour = At(Vec2(0.28f, 0.36f), Vec2(230));
+  UIRect breaks = At(Vec2(0.28f, 0.36f), Vec2(130));
+  UIRect otherColour = At(Vec2(0.72f, 0.36f), Vec2(230));
+  UIRect crashes = At(Vec2(0.72f, 0.36f), Vec2(130));
+  // Power-ups: two by two, each icon over its word.
+  float powerUpColumns[2] = {0.27f, 0.73f};
+  float powerUpRows[2] = {0.7f, 0.25f};
+  // The shop: its icon, a price, a column of colour swatches and a sky.
+  UIRect shop = At(Vec2(0.5f, 0.64f), Vec2(230));
+  UIRect price = At(Vec2(0.38f, 0.24f), Vec2(90));
+  UIRect priceText = At(Vec2(0.55f, 0.24f), Vec2(200, 90));
+  float swatchX = 0.87f;
+  float swatchBottom = 0.2f;
+  float swatchStep = 0.17f;
+  UIRect sky = At(Vec2(0.13f, 0.55f), Vec2(110, 200));
+  UIRect skySun = At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45));
+
+  constexpr Vec2 PowerUp(size_t i) const { return Vec2(powerUpColumns[i % 2], powerUpRows[i / 2]); }
+  constexpr UIRect PowerUpIcon(size_t i) const { return At(PowerUp(i), Vec2(150), Vec2(0, 25)); }
+  constexpr UIRect PowerUpWord(size_t i) const {
+    return At(PowerUp(i), Vec2(320, 70), Vec2(0, -85));
+  }
+  constexpr UIRect Swatch(size_t i) const {
+    return At(Vec2(swatchX, swatchBottom + swatchStep * float(i)), Vec2(80));
+  }
+};
+constexpr HelpPicturesLayout kHelpPictures{};
+
 void FlyPicture(World& world, GameObject& pic) {
-  Shape(world, "Tower", pic, At(Vec2(0.5f), Vec2(150, 460)), kTower, {}, 24);
-  Shape(world, "Plane", pic, At(Vec2(0.5f), Vec2(120), Vec2(-150, -20)), kRed, "Play");
-  MakeLabel(world, "HoldArrow", pic, "↑", At(Vec2(0.17f, 0.62f), Vec2(200, 180)),
-            {.fontSize = 170, .color = kInk});
-  MakeLabel(world, "HoldText", pic, "Hold", At(Vec2(0.17f, 0.25f), Vec2(240, 90)),
-            {.fontSize = 60, .color = kInk});
-  MakeLabel(world, "LetGoArrow", pic, "↓", At(Vec2(0.83f, 0.62f), Vec2(200, 180)),
-            {.fontSize = 170, .color = kInk});
-  MakeLabel(world, "LetGoText", pic, "Let go", At(Vec2(0.83f, 0.25f), Vec2(240, 90)),
-            {.fontSize = 60, .color = kInk});
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Tower", pic, at.tower, kTower, {}, 24);
+  Shape(world, "Plane", pic, at.flyPlane, kRed, "Play");
+  MakeLabel(world, "HoldArrow", pic, "↑", at.holdArrow, {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "HoldText", pic, "Hold", at.holdText, {.fontSize = 60, .color = kInk});
+  MakeLabel(world, "LetGoArrow", pic, "↓", at.letGoArrow, {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "LetGoText", pic, "Let go", at.letGoText, {.fontSize = 60, .color = kInk});
 }
 
 void ColoursPicture(World& world, GameObject& pic) {
-  Shape(world, "Plane", pic, At(Vec2(0.5f, 0.78f), Vec2(130)), kRed, "Play");
-  Shape(world, "SameColour", pic, At(Vec2(0.28f, 0.36f), Vec2(230)), kRed, {}, 36);
-  Shape(world, "Breaks", pic, At(Vec2(0.28f, 0.36f), Vec2(130)), kWhite, "Check");
-  Shape(world, "OtherColour", pic, At(Vec2(0.72f, 0.36f), Vec2(230)), kBlue, {}, 36);
-  Shape(world, "Crashes", pic, At(Vec2(0.72f, 0.36f), Vec2(130)), kWhite, "Close");
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Plane", pic, at.coloursPlane, kRed, "Play");
+  Shape(world, "SameColour", pic, at.sameColour, kRed, {}, 36);
+  Shape(world, "Breaks", pic, at.breaks, kWhite, "Check");
+  Shape(world, "OtherColour", pic, at.otherColour, kBlue, {}, 36);
+  Shape(world, "Crashes", pic, at.crashes, kWhite, "Close");
 }
 
 void PowerUpsPicture(World& world, GameObject& pic) {
@@ -179,30 +218,24 @@ void PowerUpsPicture(World& world, GameObject& pic) {
                                        "Shield"},
                                       {"Lightning", "Star", kYellow, "Lightning"}}};
   for (size_t i = 0; i < items.size(); ++i) {
-    const float x = i % 2 == 0 ? 0.27f : 0.73f;
-    const float y = i < 2 ? 0.7f : 0.25f;
-    Shape(world, items[i].name, pic, At(Vec2(x, y), Vec2(150), Vec2(0, 25)), items[i].color,
+    Shape(world, items[i].name, pic, kHelpPictures.PowerUpIcon(i), items[i].color,
           items[i].sprite);
     MakeLabel(world, std::string(items[i].name) + "Text", pic, items[i].word,
-              At(Vec2(x, y), Vec2(320, 70), Vec2(0, -85)), {.fontSize = 50, .color = kInk});
+              kHelpPictures.PowerUpWord(i), {.fontSize = 50, .color = kInk});
   }
 }
 
 void ShopPicture(World& world, GameObject& pic) {
-  Shape(world, "Shop", pic, At(Vec2(0.5f, 0.64f), Vec2(230)), kInk, "Shop");
-  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystalTint, "Crystal");
-  MakeLabel(world, "PriceText", pic, "250", At(Vec2(0.55f, 0.24f), Vec2(200, 90)),
-            {.fontSize = 64, .color = kInk});
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Shop", pic, at.shop, kInk, "Shop");
+  Shape(world, "Price", pic, at.price, kCrystalTint, "Crystal");
+  MakeLabel(world, "PriceText", pic, "250", at.priceText, {.fontSize = 64, .color = kInk});
   const std::array<Color, 4> swatches = {kRed, kYellow, kGreen, kBlue};
-  for (size_t i = 0; i < swatches.size(); ++i) {
-    const float y = 0.2f + 0.17f * float(i);
-    Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, At(Vec2(0.87f, y), Vec2(80)),
-          swatches[i], "Circle");
-  }
+  for (size_t i = 0; i < swatches.size(); ++i)
+    Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, at.Swatch(i), swatches[i], "Circle");
   // A sky to buy: a dusk swatch with its sun.
-  Shape(world, "Sky", pic, At(Vec2(0.13f, 0.55f), Vec2(110, 200)), Color(1.0f, 0.62f, 0.45f, 1),
-        {}, 20);
-  Shape(world, "SkySun", pic, At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45)), kYellow, "Circle");
+  Shape(world, "Sky", pic, at.sky, Color(1.0f, 0.62f, 0.45f, 1), {}, 20);
+  Shape(world, "SkySun", pic, at.skySun, kYellow, "Circle");
 }
 
 struct HelpPage {
@@ -339,7 +372,7 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
 
   engine::Button& pauseButton =
       MakeRoundButton(world, "PauseButton", inGame, kCornerButtons.pause, "Pause", {});
-  const PauseLayout at;
+  const PauseLayout& at = kPause;
   Overlay pauseOverlay = MakeOverlay(world, "PausePanel", canvas, at.card);
   GameObject& pausePanel = *pauseOverlay.panel;
   GameObject& pauseCard = *pauseOverlay.card;
