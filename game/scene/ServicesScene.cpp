@@ -245,7 +245,8 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
     row.raycastTarget = false;
     GameObject& r = row.Object();
     screen.LeaderboardRows.push_back(&r);
-    screen.LeaderboardRanks.push_back(&MakeLabel(world, "LeaderboardRank" + n, r, "", kLeaderboard.rank,
+    screen.LeaderboardRanks.push_back(&MakeLabel(world, "LeaderboardRank" + n, r, "",
+                                                 kLeaderboard.rank,
                                                  {.fontSize = 52, .color = kGold}));
     screen.LeaderboardScores.push_back(
         &MakeLabel(world, "LeaderboardScore" + n, r, "", kLeaderboard.score,
