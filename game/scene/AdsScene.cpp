@@ -25,12 +25,47 @@ using engine::Vec4;
 constexpr Color kShade = kPanelCard.shade;
 constexpr Color kCard = kPanelCard.card;
 constexpr Color kRing{0.98f, 0.7f, 0.1f, 1};
-constexpr Vec2 kOfferSize{700, 170};
 constexpr float kIntroLength = 0.5f;  // the ring starts draining when it ends
 
-UIRect At(float x, float y, Vec2 size) {
+constexpr UIRect At(float x, float y, Vec2 size) {
   return {.anchorMin = Vec2(x, y), .anchorMax = Vec2(x, y), .size = size};
 }
+
+// The menu's gift slot: the offer's button and, in its place, the cooldown's
+// caption (upper part) over the time left (lower part).
+struct MenuOfferLayout {
+  Vec2 size{700, 170};  // the slot's, and the button filling it
+  UIRect slot = At(0.5f, 0.36f, size);
+  UIRect button = At(0.5f, 0.5f, size);
+  UIRect timerCaption{.anchorMin = Vec2(0, 0.55f), .anchorMax = Vec2(1, 1), .size = Vec2(0)};
+  UIRect timerText{.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0.55f), .size = Vec2(0)};
+};
+constexpr MenuOfferLayout kMenuOffer{};
+
+// The gift's card: the crystals won and the button that collects them.
+struct RewardLayout {
+  UIRect card = At(0.5f, 0.52f, Vec2(820, 900));
+  UIRect title = At(0.5f, 0.84f, Vec2(760, 150));
+  UIRect crystal = At(0.5f, 0.6f, Vec2(200, 200));
+  UIRect count = At(0.5f, 0.38f, Vec2(700, 160));
+  UIRect caption = At(0.5f, 0.26f, Vec2(700, 90));
+  UIRect collect = At(0.5f, 0.1f, Vec2(560, 150));
+};
+constexpr RewardLayout kReward{};
+
+// The continue offer's card: the draining ring (a pie with a hole) round the
+// watch button, the caption and the refusal.
+struct ContinueLayout {
+  UIRect card = At(0.5f, 0.5f, Vec2(860, 1100));
+  UIRect title = At(0.5f, 0.88f, Vec2(780, 150));
+  UIRect ring = At(0.5f, 0.56f, Vec2(440, 440));
+  UIRect hole = At(0.5f, 0.56f, Vec2(370, 370));
+  UIRect watch = At(0.5f, 0.56f, Vec2(300, 300));
+  UIRect watchIcon = At(0.5f, 0.5f, Vec2(170, 170));
+  UIRect caption = At(0.5f, 0.3f, Vec2(800, 100));
+  UIRect decline = At(0.5f, 0.12f, Vec2(520, 140));
+};
+constexpr ContinueLayout kContinue{};
 
 GameObject* ChildNamed(GameObject* parent, std::string_view name) {
   if (!parent) return nullptr;
@@ -43,13 +78,13 @@ GameObject* ChildNamed(GameObject* parent, std::string_view name) {
 void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsScene& out) {
   GameObject& slot = world.CreateObject("RewardSlot", &menu);
   auto& slotRect = slot.AddComponent<engine::Image>();
-  Place(slotRect, At(0.5f, 0.36f, kOfferSize));
+  Place(slotRect, kMenuOffer.slot);
   slotRect.color = Color(0);
   slotRect.raycastTarget = false;
 
   GameObject& offer = MakePanel(world, "RewardOffer", slot);
-  engine::Button& button = MakeIconButton(world, "RewardedAdButton", offer,
-                                          At(0.5f, 0.5f, kOfferSize), "Video", "Free crystals");
+  engine::Button& button = MakeIconButton(world, "RewardedAdButton", offer, kMenuOffer.button,
+                                          "Video", "Free crystals");
   button.Object().SetActive(false);
   AdsManager* amPtr = &am;
   GameObject* buttonObject = &button.Object();
@@ -61,13 +96,10 @@ void BuildMenuOffer(engine::World& world, GameObject& menu, AdsManager& am, AdsS
   });
 
   GameObject& timer = MakePanel(world, "TimerObject", slot);
-  MakeLabel(world, "TimerCaption", timer, "Next gift in",
-            {.anchorMin = Vec2(0, 0.55f), .anchorMax = Vec2(1, 1), .size = Vec2(0)},
+  MakeLabel(world, "TimerCaption", timer, "Next gift in", kMenuOffer.timerCaption,
             {.fontSize = 56, .color = kInk});
-  engine::Text& time =
-      MakeLabel(world, "TimerText", timer, "05:00",
-                {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0.55f), .size = Vec2(0)},
-                {.fontSize = 84, .color = kInk});
+  engine::Text& time = MakeLabel(world, "TimerText", timer, "05:00", kMenuOffer.timerText,
+                                 {.fontSize = 84, .color = kInk});
   timer.SetActive(false);
 
   auto& gate = slot.AddComponent<RewardOfferGate>();
@@ -86,19 +118,19 @@ void BuildRewardPanel(engine::World& world, GameObject& canvas, GameObject& menu
   GameObject& panel = MakePanel(world, "RewardPanel", canvas);
   // The shade takes the taps meant for the menu underneath.
   MakeImage(world, "RewardShade", panel, Stretch(), kShade);
-  engine::Image& card = MakeCard(world, "RewardCard", panel, At(0.5f, 0.52f, Vec2(820, 900)));
+  engine::Image& card = MakeCard(world, "RewardCard", panel, kReward.card);
   GameObject& c = card.Object();
-  MakeCardTitle(world, "RewardTitle", c, "Lucky you!", At(0.5f, 0.84f, Vec2(760, 150)));
-  engine::Image& crystal = MakeImage(world, "RewardCrystalImage", c, At(0.5f, 0.6f, Vec2(200, 200)),
-                                     kCrystalTint);
+  MakeCardTitle(world, "RewardTitle", c, "Lucky you!", kReward.title);
+  engine::Image& crystal =
+      MakeImage(world, "RewardCrystalImage", c, kReward.crystal, kCrystalTint);
   crystal.sprite = "Crystal";
   engine::Text& count =
-      MakeLabel(world, "RewardCrystalsText", c, "0", At(0.5f, 0.38f, Vec2(700, 160)),
+      MakeLabel(world, "RewardCrystalsText", c, "0", kReward.count,
                 {.fontSize = 140, .color = kInk});
-  MakeLabel(world, "RewardCaption", c, "crystals", At(0.5f, 0.26f, Vec2(700, 90)),
+  MakeLabel(world, "RewardCaption", c, "crystals", kReward.caption,
             {.fontSize = 60, .color = kInk});
   engine::Button& collect =
-      MakeIconButton(world, "CollectButton", c, At(0.5f, 0.1f, Vec2(560, 150)), "Check", "Collect");
+      MakeIconButton(world, "CollectButton", c, kReward.collect, "Check", "Collect");
   collect.normalColor = kRing;
   GameObject* panelObject = &panel;
   GameObject* menuObject = &menu;
@@ -120,27 +152,27 @@ void BuildContinueCanvas(engine::World& world, GameObject& canvas, SceneRefs& re
   GameObject& panel =
       refs.continueCanvas ? *refs.continueCanvas : MakePanel(world, "ContinueCanvas", canvas);
   engine::Image& shade = MakeImage(world, "ContinueShade", panel, Stretch(), kShade);
-  engine::Image& about = MakeCard(world, "AboutImage", panel, At(0.5f, 0.5f, Vec2(860, 1100)));
+  engine::Image& about = MakeCard(world, "AboutImage", panel, kContinue.card);
   GameObject& a = about.Object();
-  MakeCardTitle(world, "ContinueTitle", a, "Continue?", At(0.5f, 0.88f, Vec2(780, 150)));
+  MakeCardTitle(world, "ContinueTitle", a, "Continue?", kContinue.title);
 
   // The ring is a pie drawn round, with a hole punched in it by a disc.
-  engine::Image& ring = MakeImage(world, "TimerRing", a, At(0.5f, 0.56f, Vec2(440, 440)), kRing);
+  engine::Image& ring = MakeImage(world, "TimerRing", a, kContinue.ring, kRing);
   ring.cornerRadius = 220;
   ring.fill = engine::Image::Fill::Radial360;
   ring.raycastTarget = false;
-  engine::Image& hole = MakeImage(world, "TimerHole", a, At(0.5f, 0.56f, Vec2(370, 370)), kCard);
+  engine::Image& hole = MakeImage(world, "TimerHole", a, kContinue.hole, kCard);
   hole.cornerRadius = 185;
   hole.raycastTarget = false;
 
   engine::Button& watch =
-      MakeIconButton(world, "ContinueButton", a, At(0.5f, 0.56f, Vec2(300, 300)), nullptr, "");
+      MakeIconButton(world, "ContinueButton", a, kContinue.watch, nullptr, "");
   watch.normalColor = Color(0.3f, 0.75f, 1, 1);
-  MakeIcon(world, "ContinueIcon", watch.Object(), At(0.5f, 0.5f, Vec2(170, 170)), "Video", Color(1));
-  MakeLabel(world, "ContinueCaption", a, "Watch a video to fly on", At(0.5f, 0.3f, Vec2(800, 100)),
+  MakeIcon(world, "ContinueIcon", watch.Object(), kContinue.watchIcon, "Video", Color(1));
+  MakeLabel(world, "ContinueCaption", a, "Watch a video to fly on", kContinue.caption,
             {.fontSize = 56, .color = kInk});
-  engine::Button& decline = MakeIconButton(world, "NoThanksButton", a,
-                                           At(0.5f, 0.12f, Vec2(520, 140)), nullptr, "No thanks");
+  engine::Button& decline =
+      MakeIconButton(world, "NoThanksButton", a, kContinue.decline, nullptr, "No thanks");
   decline.normalColor = kCardPill.normal;
 
   auto& intro = a.AddComponent<engine::Animator>();

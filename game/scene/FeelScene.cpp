@@ -32,6 +32,16 @@ constexpr Color kFlash{1.0f, 0.96f, 0.9f, 0};
 constexpr Color kReadyInk{0.08f, 0.12f, 0.25f, 1};
 constexpr Color kStageInk{1.0f, 0.62f, 0.1f, 1};
 
+// Where the run's big words come up on the in-run panel.
+struct CuesLayout {
+  UIRect ready{.anchorMin = Vec2(0.5f, 0.64f), .anchorMax = Vec2(0.5f, 0.64f),
+               .size = Vec2(900, 220)};
+  // Under the stage bar, whose numbers it repeats large.
+  UIRect stageUp{.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
+                 .position = Vec2(0, -450), .size = Vec2(900, 150)};
+};
+constexpr CuesLayout kCues{};
+
 RunCues* BuildRunCues(engine::World& world, const SceneRefs& refs) {
   GameObject& o = world.CreateObject("RunCues");
   auto& cues = o.AddComponent<RunCues>();
@@ -49,18 +59,11 @@ RunCues* BuildRunCues(engine::World& world, const SceneRefs& refs) {
     cues.DeathFlash = &flash;
   }
   if (refs.gamePanel) {
-    engine::Text& ready = MakeLabel(
-        world, "ReadyText", *refs.gamePanel, "Ready",
-        {.anchorMin = Vec2(0.5f, 0.64f), .anchorMax = Vec2(0.5f, 0.64f), .size = Vec2(900, 220)},
-        {.fontSize = 160, .color = kReadyInk});
+    engine::Text& ready = MakeLabel(world, "ReadyText", *refs.gamePanel, "Ready", kCues.ready,
+                                    {.fontSize = 160, .color = kReadyInk});
     ready.Object().SetActive(false);
     cues.ReadyText = &ready;
-    // Under the stage bar, whose numbers it repeats large.
-    engine::Text& stage = MakeLabel(world, "StageUpText", *refs.gamePanel, "Stage 0",
-                                    {.anchorMin = Vec2(0.5f, 1),
-                                     .anchorMax = Vec2(0.5f, 1),
-                                     .position = Vec2(0, -450),
-                                     .size = Vec2(900, 150)},
+    engine::Text& stage = MakeLabel(world, "StageUpText", *refs.gamePanel, "Stage 0", kCues.stageUp,
                                     {.fontSize = 110, .color = kStageInk});
     stage.Object().SetActive(false);
     cues.StageUpText = &stage;
@@ -83,6 +86,13 @@ struct HudLayout {
   // flies high, so the bottom warning hardly ever shares the place.
   UIRect fever{.anchorMin = Vec2(0.5f, 0.14f), .anchorMax = Vec2(0.5f, 0.14f),
                .size = Vec2(640, 150)};
+
+  constexpr UIRect Band(int i) const {
+    return {.anchorMin = Vec2(0, 0),
+            .anchorMax = Vec2(1, 0),
+            .pivot = Vec2(0.5f, 0),
+            .size = Vec2(0, bandHeights[i])};
+  }
 };
 constexpr HudLayout kHud{};
 
@@ -116,11 +126,7 @@ RunHud* BuildRunHud(engine::World& world, const SceneRefs& refs) {
   if (!refs.gamePanel) return &hud;
   GameObject& panel = *refs.gamePanel;
   for (int i = 0; i < RunHud::kGlowBands; ++i) {
-    engine::Image& band = MakeImage(world, "WarningGlow" + std::to_string(i), panel,
-                                    {.anchorMin = Vec2(0, 0),
-                                     .anchorMax = Vec2(1, 0),
-                                     .pivot = Vec2(0.5f, 0),
-                                     .size = Vec2(0, kHud.bandHeights[i])},
+    engine::Image& band = MakeImage(world, "WarningGlow" + std::to_string(i), panel, kHud.Band(i),
                                     kWarnGlow);
     band.raycastTarget = false;
     hud.GlowBands[size_t(i)] = &band;

@@ -51,11 +51,11 @@ Color WithAlpha(Color c, float a) {
   return c;
 }
 
-UIRect At(Vec2 anchor, Vec2 size, Vec2 position = Vec2(0)) {
+constexpr UIRect At(Vec2 anchor, Vec2 size, Vec2 position = Vec2(0)) {
   return {.anchorMin = anchor, .anchorMax = anchor, .position = position, .size = size};
 }
 
-UIRect TopCorner(float x, float side) {
+constexpr UIRect TopCorner(float x, float side) {
   const Vec2 corner(x < 0 ? 1.0f : 0.0f, 1);
   return {.anchorMin = corner,
           .anchorMax = corner,
@@ -63,6 +63,56 @@ UIRect TopCorner(float x, float side) {
           .position = Vec2(x, -60),
           .size = Vec2(side)};
 }
+
+// A card's close control, in its top right corner.
+constexpr UIRect CloseCorner() {
+  return {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
+          .size = Vec2(130)};
+}
+
+// The round buttons in the screen's top corners: pause in the run, help and
+// credits on the menu.
+struct CornerButtonsLayout {
+  UIRect pause = TopCorner(60, 150);
+  UIRect help = TopCorner(-60, 150);
+  UIRect credits = TopCorner(-240, 150);
+};
+constexpr CornerButtonsLayout kCornerButtons{};
+
+// The help card: each page's title, picture, words and number, the page
+// arrows and the close control, in reference pixels and fractions of the card.
+struct HelpLayout {
+  Vec2 card{960, 1500};
+  UIRect title = At(Vec2(0.5f, 0.925f), Vec2(760, 120));
+  UIRect picture = At(Vec2(0.5f, 0.6f), Vec2(800, 600));
+  UIRect text = At(Vec2(0.5f, 0.27f), Vec2(800, 300));
+  UIRect pageNumber = At(Vec2(0.5f, 0.075f), Vec2(300, 80));
+  UIRect previous = At(Vec2(0.14f, 0.075f), Vec2(150));
+  UIRect next = At(Vec2(0.86f, 0.075f), Vec2(150));
+  UIRect close = CloseCorner();
+};
+constexpr HelpLayout kHelp{};
+
+// The credits card: the music's credit and the two links.
+struct CreditsLayout {
+  Vec2 card{900, 1080};
+  UIRect title = At(Vec2(0.5f, 0.88f), Vec2(700, 120));
+  UIRect music = At(Vec2(0.5f, 0.74f), Vec2(700, 90));
+  UIRect musicCredit = At(Vec2(0.5f, 0.6f), Vec2(760, 190));
+  UIRect licences = At(Vec2(0.5f, 0.4f), Vec2(680, 140));
+  UIRect privacy = At(Vec2(0.5f, 0.2f), Vec2(680, 140));
+  UIRect close = CloseCorner();
+};
+constexpr CreditsLayout kCredits{};
+
+// The back key's question: its words and the two answers.
+struct QuitLayout {
+  Vec2 card{860, 620};
+  UIRect text = At(Vec2(0.5f, 0.7f), Vec2(760, 140));
+  UIRect yes = At(Vec2(0.27f, 0.28f), Vec2(320, 150));
+  UIRect no = At(Vec2(0.73f, 0.28f), Vec2(320, 150));
+};
+constexpr QuitLayout kQuit{};
 
 constexpr LabelStyle kPillLabel{.fontSize = 64, .color = kInk};
 
@@ -85,6 +135,7 @@ struct PauseLayout {
   UIRect sound = At(Vec2(0.36f, 0.14f), Vec2(150));
   UIRect vibration = At(Vec2(0.64f, 0.14f), Vec2(150));
 };
+constexpr PauseLayout kPause{};
 
 engine::Image& Shape(World& world, const char* name, GameObject& parent, const UIRect& rect,
                      Color color, std::string_view sprite = {}, float corner = 0) {
@@ -95,25 +146,63 @@ engine::Image& Shape(World& world, const char* name, GameObject& parent, const U
 
 // ---- the help pages' pictures, made of shapes and icons ----
 
+// Where the pictures put their shapes, in reference pixels and fractions of
+// the picture.
+struct HelpPicturesLayout {
+  // How to fly: the tower, the plane beside it, hold and let go either side.
+  UIRect tower = At(Vec2(0.5f), Vec2(150, 460));
+  UIRect flyPlane = At(Vec2(0.5f), Vec2(120), Vec2(-150, -20));
+  UIRect holdArrow = At(Vec2(0.17f, 0.62f), Vec2(200, 180));
+  UIRect holdText = At(Vec2(0.17f, 0.25f), Vec2(240, 90));
+  UIRect letGoArrow = At(Vec2(0.83f, 0.62f), Vec2(200, 180));
+  UIRect letGoText = At(Vec2(0.83f, 0.25f), Vec2(240, 90));
+  // Colours: the plane over a block it breaks and one it crashes into.
+  UIRect coloursPlane = At(Vec2(0.5f, 0.78f), Vec2(130));
+  UIRect sameColour = At(Vec2(0.28f, 0.36f), Vec2(230));
+  UIRect breaks = At(Vec2(0.28f, 0.36f), Vec2(130));
+  UIRect otherColour = At(Vec2(0.72f, 0.36f), Vec2(230));
+  UIRect crashes = At(Vec2(0.72f, 0.36f), Vec2(130));
+  // Power-ups: two by two, each icon over its word.
+  float powerUpColumns[2] = {0.27f, 0.73f};
+  float powerUpRows[2] = {0.7f, 0.25f};
+  // The shop: its icon, a price, a column of colour swatches and a sky.
+  UIRect shop = At(Vec2(0.5f, 0.64f), Vec2(230));
+  UIRect price = At(Vec2(0.38f, 0.24f), Vec2(90));
+  UIRect priceText = At(Vec2(0.55f, 0.24f), Vec2(200, 90));
+  float swatchX = 0.87f;
+  float swatchBottom = 0.2f;
+  float swatchStep = 0.17f;
+  UIRect sky = At(Vec2(0.13f, 0.55f), Vec2(110, 200));
+  UIRect skySun = At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45));
+
+  constexpr Vec2 PowerUp(size_t i) const { return Vec2(powerUpColumns[i % 2], powerUpRows[i / 2]); }
+  constexpr UIRect PowerUpIcon(size_t i) const { return At(PowerUp(i), Vec2(150), Vec2(0, 25)); }
+  constexpr UIRect PowerUpWord(size_t i) const {
+    return At(PowerUp(i), Vec2(320, 70), Vec2(0, -85));
+  }
+  constexpr UIRect Swatch(size_t i) const {
+    return At(Vec2(swatchX, swatchBottom + swatchStep * float(i)), Vec2(80));
+  }
+};
+constexpr HelpPicturesLayout kHelpPictures{};
+
 void FlyPicture(World& world, GameObject& pic) {
-  Shape(world, "Tower", pic, At(Vec2(0.5f), Vec2(150, 460)), kTower, {}, 24);
-  Shape(world, "Plane", pic, At(Vec2(0.5f), Vec2(120), Vec2(-150, -20)), kRed, "Play");
-  MakeLabel(world, "HoldArrow", pic, "↑", At(Vec2(0.17f, 0.62f), Vec2(200, 180)),
-            {.fontSize = 170, .color = kInk});
-  MakeLabel(world, "HoldText", pic, "Hold", At(Vec2(0.17f, 0.25f), Vec2(240, 90)),
-            {.fontSize = 60, .color = kInk});
-  MakeLabel(world, "LetGoArrow", pic, "↓", At(Vec2(0.83f, 0.62f), Vec2(200, 180)),
-            {.fontSize = 170, .color = kInk});
-  MakeLabel(world, "LetGoText", pic, "Let go", At(Vec2(0.83f, 0.25f), Vec2(240, 90)),
-            {.fontSize = 60, .color = kInk});
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Tower", pic, at.tower, kTower, {}, 24);
+  Shape(world, "Plane", pic, at.flyPlane, kRed, "Play");
+  MakeLabel(world, "HoldArrow", pic, "↑", at.holdArrow, {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "HoldText", pic, "Hold", at.holdText, {.fontSize = 60, .color = kInk});
+  MakeLabel(world, "LetGoArrow", pic, "↓", at.letGoArrow, {.fontSize = 170, .color = kInk});
+  MakeLabel(world, "LetGoText", pic, "Let go", at.letGoText, {.fontSize = 60, .color = kInk});
 }
 
 void ColoursPicture(World& world, GameObject& pic) {
-  Shape(world, "Plane", pic, At(Vec2(0.5f, 0.78f), Vec2(130)), kRed, "Play");
-  Shape(world, "SameColour", pic, At(Vec2(0.28f, 0.36f), Vec2(230)), kRed, {}, 36);
-  Shape(world, "Breaks", pic, At(Vec2(0.28f, 0.36f), Vec2(130)), kWhite, "Check");
-  Shape(world, "OtherColour", pic, At(Vec2(0.72f, 0.36f), Vec2(230)), kBlue, {}, 36);
-  Shape(world, "Crashes", pic, At(Vec2(0.72f, 0.36f), Vec2(130)), kWhite, "Close");
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Plane", pic, at.coloursPlane, kRed, "Play");
+  Shape(world, "SameColour", pic, at.sameColour, kRed, {}, 36);
+  Shape(world, "Breaks", pic, at.breaks, kWhite, "Check");
+  Shape(world, "OtherColour", pic, at.otherColour, kBlue, {}, 36);
+  Shape(world, "Crashes", pic, at.crashes, kWhite, "Close");
 }
 
 void PowerUpsPicture(World& world, GameObject& pic) {
@@ -129,30 +218,24 @@ void PowerUpsPicture(World& world, GameObject& pic) {
                                        "Shield"},
                                       {"Lightning", "Star", kYellow, "Lightning"}}};
   for (size_t i = 0; i < items.size(); ++i) {
-    const float x = i % 2 == 0 ? 0.27f : 0.73f;
-    const float y = i < 2 ? 0.7f : 0.25f;
-    Shape(world, items[i].name, pic, At(Vec2(x, y), Vec2(150), Vec2(0, 25)), items[i].color,
+    Shape(world, items[i].name, pic, kHelpPictures.PowerUpIcon(i), items[i].color,
           items[i].sprite);
     MakeLabel(world, std::string(items[i].name) + "Text", pic, items[i].word,
-              At(Vec2(x, y), Vec2(320, 70), Vec2(0, -85)), {.fontSize = 50, .color = kInk});
+              kHelpPictures.PowerUpWord(i), {.fontSize = 50, .color = kInk});
   }
 }
 
 void ShopPicture(World& world, GameObject& pic) {
-  Shape(world, "Shop", pic, At(Vec2(0.5f, 0.64f), Vec2(230)), kInk, "Shop");
-  Shape(world, "Price", pic, At(Vec2(0.38f, 0.24f), Vec2(90)), kCrystalTint, "Crystal");
-  MakeLabel(world, "PriceText", pic, "250", At(Vec2(0.55f, 0.24f), Vec2(200, 90)),
-            {.fontSize = 64, .color = kInk});
+  const HelpPicturesLayout& at = kHelpPictures;
+  Shape(world, "Shop", pic, at.shop, kInk, "Shop");
+  Shape(world, "Price", pic, at.price, kCrystalTint, "Crystal");
+  MakeLabel(world, "PriceText", pic, "250", at.priceText, {.fontSize = 64, .color = kInk});
   const std::array<Color, 4> swatches = {kRed, kYellow, kGreen, kBlue};
-  for (size_t i = 0; i < swatches.size(); ++i) {
-    const float y = 0.2f + 0.17f * float(i);
-    Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, At(Vec2(0.87f, y), Vec2(80)),
-          swatches[i], "Circle");
-  }
+  for (size_t i = 0; i < swatches.size(); ++i)
+    Shape(world, ("Swatch" + std::to_string(i)).c_str(), pic, at.Swatch(i), swatches[i], "Circle");
   // A sky to buy: a dusk swatch with its sun.
-  Shape(world, "Sky", pic, At(Vec2(0.13f, 0.55f), Vec2(110, 200)), Color(1.0f, 0.62f, 0.45f, 1),
-        {}, 20);
-  Shape(world, "SkySun", pic, At(Vec2(0.13f, 0.55f), Vec2(50), Vec2(0, 45)), kYellow, "Circle");
+  Shape(world, "Sky", pic, at.sky, Color(1.0f, 0.62f, 0.45f, 1), {}, 20);
+  Shape(world, "SkySun", pic, at.skySun, kYellow, "Circle");
 }
 
 struct HelpPage {
@@ -177,24 +260,24 @@ constexpr std::array<HelpPage, HelpMenu::kPages> kHelpPages = {{
 
 // Returns the help's close control.
 engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
-  Overlay o = MakeOverlay(world, "HelpPanel", canvas, Vec2(960, 1500));
+  Overlay o = MakeOverlay(world, "HelpPanel", canvas, kHelp.card);
   GameObject& card = *o.card;
   auto& help = world.CreateObject("HelpMenu").AddComponent<HelpMenu>();
 
   for (size_t i = 0; i < kHelpPages.size(); ++i) {
     GameObject& page = MakePanel(world, "HelpImage" + std::to_string(i), card);
     MakeLabel(world, "HelpTitle" + std::to_string(i), page, kHelpPages[i].title,
-              At(Vec2(0.5f, 0.925f), Vec2(760, 120)), {.fontSize = 84, .color = kInk});
+              kHelp.title, {.fontSize = 84, .color = kInk});
     engine::Image& pic = MakeImage(world, "HelpPicture" + std::to_string(i), page,
-                                   At(Vec2(0.5f, 0.6f), Vec2(800, 600)), kPictureSky);
+                                   kHelp.picture, kPictureSky);
     pic.cornerRadius = 40;
     pic.raycastTarget = false;
     kHelpPages[i].picture(world, pic.Object());
     MakeLabel(world, "HelpText" + std::to_string(i), page, kHelpPages[i].words,
-              At(Vec2(0.5f, 0.27f), Vec2(800, 300)), {.fontSize = 54, .color = kInk});
+              kHelp.text, {.fontSize = 54, .color = kInk});
     MakeLabel(world, "HelpPageNumber" + std::to_string(i), page,
               std::to_string(i + 1) + " / " + std::to_string(kHelpPages.size()),
-              At(Vec2(0.5f, 0.075f), Vec2(300, 80)),
+              kHelp.pageNumber,
               {.fontSize = 50, .color = WithAlpha(kInk, 0.6f)});
     page.SetActive(i == 0);
     help.HelpImages.push_back(&page);
@@ -202,15 +285,12 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
 
   const Color arrowBack(0.86f, 0.9f, 1.0f, 1);
   help.PreviousButton = &MakeRoundButton(world, "PreviousButton", card,
-                                     At(Vec2(0.14f, 0.075f), Vec2(150)), "Back", {}, arrowBack);
-  help.NextButton = &MakeRoundButton(world, "NextButton", card, At(Vec2(0.86f, 0.075f), Vec2(150)),
-                                 "Play", {}, arrowBack);
+                                     kHelp.previous, "Back", {}, arrowBack);
+  help.NextButton = &MakeRoundButton(world, "NextButton", card, kHelp.next, "Play", {},
+                                 arrowBack);
   help.PreviousButton->interactable = false;
-  engine::Button& close = MakeRoundButton(
-      world, "CloseButton", card,
-      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1), .position = Vec2(-30),
-       .size = Vec2(130)},
-      "Close", {}, arrowBack);
+  engine::Button& close =
+      MakeRoundButton(world, "CloseButton", card, kHelp.close, "Close", {}, arrowBack);
 
   HelpMenu* h = &help;
   GameObject* panel = o.panel;
@@ -220,7 +300,7 @@ engine::Button& BuildHelp(World& world, GameObject& canvas, GameObject& menu) {
     h->Close();
     panel->SetActive(false);
   });
-  MakeRoundButton(world, "HelpButton", menu, TopCorner(-60, 150), {}, "?")
+  MakeRoundButton(world, "HelpButton", menu, kCornerButtons.help, {}, "?")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -239,32 +319,29 @@ engine::Button& BuildCredits(World& world, const Config& config, GameObject& can
   auto& privacy = world.CreateObject("PrivacyPolicy").AddComponent<PrivacyPolicy>();
   privacy.Address = links.privacyPolicy;
 
-  Overlay o = MakeOverlay(world, "CreditsPanel", canvas, Vec2(900, 1080));
+  Overlay o = MakeOverlay(world, "CreditsPanel", canvas, kCredits.card);
   GameObject& card = *o.card;
-  MakeLabel(world, "CreditsTitle", card, "Credits", At(Vec2(0.5f, 0.88f), Vec2(700, 120)),
+  MakeLabel(world, "CreditsTitle", card, "Credits", kCredits.title,
             {.fontSize = 84, .color = kInk});
-  MakeLabel(world, "MusicText", card, "Music and sounds", At(Vec2(0.5f, 0.74f), Vec2(700, 90)),
+  MakeLabel(world, "MusicText", card, "Music and sounds", kCredits.music,
             {.fontSize = 58, .color = WithAlpha(kInk, 0.7f)});
   // The game makes its own music: there is no one else to credit for it. The
   // libraries it is built with are credited, with their licences, on the page.
   MakeLabel(world, "MusicCreditText", card,
             "Made by Skyfold itself: every tune and sound is played from the game's own code.",
-            At(Vec2(0.5f, 0.6f), Vec2(760, 190)), {.fontSize = 48, .color = kInk});
+            kCredits.musicCredit, {.fontSize = 48, .color = kInk});
   MusicLinks* m = &music;
   PrivacyPolicy* p = &privacy;
-  PillButton(world, "LicencesButton", card, At(Vec2(0.5f, 0.4f), Vec2(680, 140)), "Licences")
+  PillButton(world, "LicencesButton", card, kCredits.licences, "Licences")
       .onClick.push_back([m] { m->LibraryLink(); });
-  PillButton(world, "PrivacyButton", card, At(Vec2(0.5f, 0.2f), Vec2(680, 140)),
-             "Privacy policy")
+  PillButton(world, "PrivacyButton", card, kCredits.privacy, "Privacy policy")
       .onClick.push_back([p] { p->PrivacyPolicyLink(); });
 
   GameObject* panel = o.panel;
-  engine::Button& close = MakeRoundButton(world, "CreditsCloseButton", card,
-                                      {.anchorMin = Vec2(1), .anchorMax = Vec2(1), .pivot = Vec2(1),
-                                       .position = Vec2(-30), .size = Vec2(130)},
-                                      "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
+  engine::Button& close = MakeRoundButton(world, "CreditsCloseButton", card, kCredits.close,
+                                          "Close", {}, Color(0.86f, 0.9f, 1.0f, 1));
   close.onClick.push_back([panel] { panel->SetActive(false); });
-  MakeRoundButton(world, "CreditsButton", menu, TopCorner(-240, 150), {}, "i")
+  MakeRoundButton(world, "CreditsButton", menu, kCornerButtons.credits, {}, "i")
       .onClick.push_back([panel] { panel->SetActive(true); });
   return close;
 }
@@ -294,8 +371,8 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   pause.InGameCanvas = &inGame;
 
   engine::Button& pauseButton =
-      MakeRoundButton(world, "PauseButton", inGame, TopCorner(60, 150), "Pause", {});
-  const PauseLayout at;
+      MakeRoundButton(world, "PauseButton", inGame, kCornerButtons.pause, "Pause", {});
+  const PauseLayout& at = kPause;
   Overlay pauseOverlay = MakeOverlay(world, "PausePanel", canvas, at.card);
   GameObject& pausePanel = *pauseOverlay.panel;
   GameObject& pauseCard = *pauseOverlay.card;
@@ -352,8 +429,8 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   engine::Button& creditsClose = BuildCredits(world, config, canvas, menu);
 
   // ---- quit: last of the overlays, so the back key's question covers the others ----
-  Overlay quit = MakeOverlay(world, "QuitPanel", canvas, Vec2(860, 620));
-  MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", At(Vec2(0.5f, 0.7f), Vec2(760, 140)),
+  Overlay quit = MakeOverlay(world, "QuitPanel", canvas, kQuit.card);
+  MakeLabel(world, "QuitText", *quit.card, "Quit Skyfold?", kQuit.text,
             {.fontSize = 84, .color = kInk});
   // One back key for the menu, the shop and the run: UINavigation. MenuExit,
   // the menu-and-run subset, stays in the scene for the console but is off,
@@ -396,9 +473,9 @@ UINavigation* BuildMenusScene(World& world, const Config& config, SceneRefs& ref
   nav.OverlayCloseButtons = {refs.rateLater, &helpClose, &creditsClose};
   UINavigation* navigation = &nav;
   GameObject* quitPanel = quit.panel;
-  PillButton(world, "YesButton", *quit.card, At(Vec2(0.27f, 0.28f), Vec2(320, 150)), "Yes")
+  PillButton(world, "YesButton", *quit.card, kQuit.yes, "Yes")
       .onClick.push_back([navigation] { navigation->Quit(); });
-  PillButton(world, "NoButton", *quit.card, At(Vec2(0.73f, 0.28f), Vec2(320, 150)), "No")
+  PillButton(world, "NoButton", *quit.card, kQuit.no, "No")
       .onClick.push_back([quitPanel] { quitPanel->SetActive(false); });
   return navigation;
 }

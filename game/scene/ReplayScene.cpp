@@ -30,9 +30,21 @@ struct DailyCardLayout {
 };
 constexpr DailyCardLayout kDailyCard{};
 
-UIRect Row(float y, Vec2 size) {
+constexpr UIRect Row(float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, y), .anchorMax = Vec2(0.5f, y), .size = size};
 }
+
+// The replays' controls elsewhere: the lines they add to the game-over card
+// (at its rows), the menu's way into the daily tower, and the playback's
+// message over everything.
+struct ReplayLayout {
+  Vec2 dailyBest{800, 90};
+  Vec2 dailyNote{860, 80};  // in the best run's button's place
+  UIRect dailyButton{.anchorMin = Vec2(0.3f, 0.838f), .anchorMax = Vec2(0.3f, 0.838f),
+                     .size = Vec2(440, 110)};
+  UIRect message = Row(0.79f, Vec2(1000, 110));
+};
+constexpr ReplayLayout kReplay{};
 
 void BuildDailyCard(engine::World& world, GameObject& canvas, DailyTower& daily) {
   engine::Image& card = MakeCard(world, "DailyCard", canvas, kDailyCard.card);
@@ -60,7 +72,7 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
 
   if (GameObject* panel = refs.gameOverPanel) {
     engine::Text& best = MakeLabel(world, "DailyBestText", *panel, "",
-                                   Row(at.dailyBest, Vec2(800, 90)),
+                                   Row(at.dailyBest, kReplay.dailyBest),
                                    {.fontSize = 60, .color = kSoftInk});
     best.Object().SetActive(false);
     daily.DailyBestText = &best;
@@ -72,16 +84,15 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
     // The best run's place, in a daily (which keeps no best run of its own).
     engine::Text& note = MakeLabel(world, "DailyNoteText", *panel,
                                    "Everyone flies this tower today",
-                                   Row(at.watch, Vec2(860, 80)),
+                                   Row(at.watch, kReplay.dailyNote),
                                    {.fontSize = 48, .color = kSoftInk});
     note.Object().SetActive(false);
     daily.DailyNoteText = &note.Object();
   }
   if (GameObject* menu = refs.menuPanel) {
-    engine::Button& button = MakeTextButton(
-        world, "DailyButton", *menu,
-        {.anchorMin = Vec2(0.3f, 0.838f), .anchorMax = Vec2(0.3f, 0.838f), .size = Vec2(440, 110)},
-        "Daily tower", kLightButton, {.fontSize = 54, .color = kInk});
+    engine::Button& button =
+        MakeTextButton(world, "DailyButton", *menu, kReplay.dailyButton, "Daily tower",
+                       kLightButton, {.fontSize = 54, .color = kInk});
     button.onClick.push_back([] { SessionHost::Request(SessionKind::Daily); });
     daily.DailyButton = &button;
   }
@@ -94,10 +105,8 @@ void BuildReplayScene(engine::World& world, SceneRefs& refs) {
   canvas.referenceResolution = Vec2(1080, 1920);
   canvas.sortOrder = 100;
   MakeImage(world, "ReplayCover", layer, Stretch(), Color(0, 0, 0, 0));
-  engine::Text& message = MakeLabel(
-      world, "ReplayMessage", layer, "",
-      {.anchorMin = Vec2(0.5f, 0.79f), .anchorMax = Vec2(0.5f, 0.79f), .size = Vec2(1000, 110)},
-      {.fontSize = 56, .color = Color(1)});
+  engine::Text& message = MakeLabel(world, "ReplayMessage", layer, "", kReplay.message,
+                                    {.fontSize = 56, .color = Color(1)});
   recorder.Cover = &layer;
   recorder.MessageText = &message;
   layer.SetActive(false);

@@ -47,13 +47,124 @@ constexpr float kRowWidth = 960;
 // The card fills the screen but for a margin, on a phone of any shape.
 constexpr UIRect kScreenCard{.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(-44, -70)};
 
-UIRect TopCentre(float y, Vec2 size) {
+constexpr UIRect TopCentre(float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, 1),
           .anchorMax = Vec2(0.5f, 1),
           .pivot = Vec2(0.5f, 1),
           .position = Vec2(0, y),
           .size = size};
 }
+
+constexpr UIRect BottomCentre(Vec2 position, Vec2 size) {
+  return {.anchorMin = Vec2(0.5f, 0),
+          .anchorMax = Vec2(0.5f, 0),
+          .pivot = Vec2(0.5f, 0),
+          .position = position,
+          .size = size};
+}
+
+// A line of text across a row, from the row's top, short of its sides.
+constexpr UIRect RowLine(float y, float height) {
+  return {.anchorMin = Vec2(0, 1),
+          .anchorMax = Vec2(1, 1),
+          .pivot = Vec2(0.5f, 1),
+          .position = Vec2(0, y),
+          .size = Vec2(-60, height)};
+}
+
+// A cell of a row, from the row's left end, on its middle.
+constexpr UIRect RowCell(float x, float width) {
+  return {.anchorMin = Vec2(0, 0.5f),
+          .anchorMax = Vec2(0, 0.5f),
+          .pivot = Vec2(0, 0.5f),
+          .position = Vec2(x, 0),
+          .size = Vec2(width, 70)};
+}
+
+// A text in the middle of a screen, a little above its centre.
+constexpr UIRect MidNote(float width) {
+  return {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(width, 100)};
+}
+
+// Every screen's header and its close control at the bottom.
+struct ScreenLayout {
+  UIRect header = TopCentre(-90, Vec2(760, 120));
+  UIRect close = BottomCentre(Vec2(0, 60), Vec2(360, 130));
+};
+constexpr ScreenLayout kScreen{};
+
+// The achievements: the count under the header, each row's three lines, the
+// page controls at the bottom.
+struct AchievementsLayout {
+  UIRect unlockedCount = TopCentre(-205, Vec2(760, 64));
+  UIRect title = RowLine(-8, 54);
+  UIRect description = RowLine(-62, 38);
+  UIRect state = RowLine(-98, 36);
+  UIRect previousPage = BottomCentre(Vec2(-370, 60), Vec2(260, 130));
+  UIRect nextPage = BottomCentre(Vec2(370, 60), Vec2(260, 130));
+  UIRect page = BottomCentre(Vec2(0, 205), Vec2(300, 60));
+};
+constexpr AchievementsLayout kAchievements{};
+
+// The leaderboard: the subtitle, each row's cells, the notes, and the online
+// boards' tabs (in a bar under the header) and the player's own line.
+struct LeaderboardLayout {
+  UIRect subtitle = TopCentre(-205, Vec2(760, 64));
+  UIRect rank = RowCell(30, 90);
+  UIRect score = RowCell(140, 380);
+  UIRect date = RowCell(520, 410);
+  UIRect noScores = MidNote(900);
+  UIRect daily = TopCentre(-1580, Vec2(960, 70));
+  UIRect tabs = TopCentre(-212, Vec2(kRowWidth, 70));
+  float tabWidth = kRowWidth / 3;
+  float tabGap = 6;  // on each side of a tab
+  UIRect status = MidNote(960);
+  UIRect you = TopCentre(-1652, Vec2(960, 64));
+
+  constexpr UIRect Tab(int i) const {
+    return {.anchorMin = Vec2(0, 0.5f),
+            .anchorMax = Vec2(0, 0.5f),
+            .pivot = Vec2(0, 0.5f),
+            .position = Vec2(tabWidth * float(i) + tabGap, 0),
+            .size = Vec2(tabWidth - 2 * tabGap, 70)};
+  }
+};
+constexpr LeaderboardLayout kLeaderboard{};
+
+// The rating prompt's card: its words and the three answers.
+struct RateLayout {
+  UIRect card{.size = Vec2(900, 760)};
+  UIRect title = TopCentre(-70, Vec2(820, 110));
+  UIRect message = TopCentre(-190, Vec2(820, 70));
+  UIRect yes = TopCentre(-310, Vec2(620, 120));
+  UIRect later = TopCentre(-450, Vec2(620, 120));
+  UIRect never = TopCentre(-590, Vec2(620, 120));
+};
+constexpr RateLayout kRate{};
+
+// The card where the player names themselves for the online boards.
+struct NameCardLayout {
+  UIRect card{.size = Vec2(900, 720)};
+  UIRect title = TopCentre(-60, Vec2(840, 100));
+  UIRect hint = TopCentre(-165, Vec2(840, 60));
+  UIRect field = TopCentre(-250, Vec2(700, 120));
+  UIRect change = TopCentre(-420, Vec2(620, 110));
+  UIRect ok = TopCentre(-560, Vec2(620, 110));
+};
+constexpr NameCardLayout kNameCard{};
+
+// The menu's two buttons into the screens, side by side near its bottom.
+struct MenuButtonsLayout {
+  UIRect leaderboard{.anchorMin = Vec2(0.5f, 0.135f),
+                     .anchorMax = Vec2(0.5f, 0.135f),
+                     .position = Vec2(-215, 0),
+                     .size = Vec2(400, 140)};
+  UIRect achievements{.anchorMin = Vec2(0.5f, 0.135f),
+                      .anchorMax = Vec2(0.5f, 0.135f),
+                      .position = Vec2(215, 0),
+                      .size = Vec2(400, 140)};
+};
+constexpr MenuButtonsLayout kMenuButtons{};
 
 // The screens' buttons: the label is "<name>Label", the press lightens.
 engine::Button& ScreenButton(World& world, std::string name, GameObject& parent,
@@ -71,19 +182,14 @@ GameObject& MakeScreen(World& world, GameObject& canvas, std::string name, std::
   backdrop.color = kPanelCard.shade;
   backdrop.raycastTarget = true;  // the menu behind takes no taps while the screen is up
   MakeCard(world, panel.Name() + "Card", panel, kScreenCard).raycastTarget = false;
-  MakeCardTitle(world, panel.Name() + "HeaderText", panel, title, TopCentre(-90, Vec2(760, 120)));
+  MakeCardTitle(world, panel.Name() + "HeaderText", panel, title, kScreen.header);
   panel.SetActive(false);
   return panel;
 }
 
 void BindClose(World& world, GameObject& panel, ServicesScreen& screen) {
-  engine::Button& close = ScreenButton(world, "CloseButton", panel, "Close",
-                                     {.anchorMin = Vec2(0.5f, 0),
-                                      .anchorMax = Vec2(0.5f, 0),
-                                      .pivot = Vec2(0.5f, 0),
-                                      .position = Vec2(0, 60),
-                                      .size = Vec2(360, 130)},
-                                     56, kInk, kButtonColor);
+  engine::Button& close =
+      ScreenButton(world, "CloseButton", panel, "Close", kScreen.close, 56, kInk, kButtonColor);
   close.onClick.push_back([&screen] { screen.Close(); });
 }
 
@@ -91,7 +197,7 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
   GameObject& panel = MakeScreen(world, canvas, "AchievementsPanel", "Achievements");
   auto& screen = panel.AddComponent<AchievementsScreen>();
   screen.UnlockedCountText =
-      &MakeLabel(world, "UnlockedCountText", panel, "", TopCentre(-205, Vec2(760, 64)),
+      &MakeLabel(world, "UnlockedCountText", panel, "", kAchievements.unlockedCount,
                  {.fontSize = 44, .color = kGold});
   for (int i = 0; i < kAchievementRowsPerPage; ++i) {
     const std::string n = std::to_string(i);
@@ -102,40 +208,23 @@ AchievementsScreen& BuildAchievementsScreen(World& world, GameObject& canvas) {
     row.cornerRadius = 24;
     row.raycastTarget = false;
     GameObject& r = row.Object();
-    auto line = [](float y, float h) {
-      return UIRect{.anchorMin = Vec2(0, 1),
-                    .anchorMax = Vec2(1, 1),
-                    .pivot = Vec2(0.5f, 1),
-                    .position = Vec2(0, y),
-                    .size = Vec2(-60, h)};
-    };
     screen.AchievementRows.push_back(&r);
     screen.AchievementTitles.push_back(
-        &MakeLabel(world, "AchievementTitle" + n, r, "", line(-8, 54),
+        &MakeLabel(world, "AchievementTitle" + n, r, "", kAchievements.title,
                    {.fontSize = 46, .color = kInk, .align = engine::Text::Align::Left}));
     screen.AchievementDescriptions.push_back(
-        &MakeLabel(world, "AchievementDescription" + n, r, "", line(-62, 38),
+        &MakeLabel(world, "AchievementDescription" + n, r, "", kAchievements.description,
                    {.fontSize = 32, .color = kSoftText, .align = engine::Text::Align::Left}));
     screen.AchievementStates.push_back(
-        &MakeLabel(world, "AchievementState" + n, r, "", line(-98, 36),
+        &MakeLabel(world, "AchievementState" + n, r, "", kAchievements.state,
                    {.fontSize = 30, .color = kGold, .align = engine::Text::Align::Left}));
   }
-  const UIRect footer{.anchorMin = Vec2(0.5f, 0),
-                      .anchorMax = Vec2(0.5f, 0),
-                      .pivot = Vec2(0.5f, 0),
-                      .position = Vec2(0, 60),
-                      .size = Vec2(260, 130)};
-  UIRect previous = footer, next = footer, page = footer;
-  previous.position.x = -370;
-  next.position.x = 370;
-  page.position.y = 205;
-  page.size = Vec2(300, 60);
-  screen.PreviousPageButton = &ScreenButton(world, "PreviousPageButton", panel, "Previous", previous,
-                                          46, kInk, kButtonColor);
-  screen.NextPageButton =
-      &ScreenButton(world, "NextPageButton", panel, "Next", next, 46, kInk, kButtonColor);
-  screen.PageText =
-      &MakeLabel(world, "PageText", panel, "", page, {.fontSize = 44, .color = kSoftText});
+  screen.PreviousPageButton = &ScreenButton(world, "PreviousPageButton", panel, "Previous",
+                                            kAchievements.previousPage, 46, kInk, kButtonColor);
+  screen.NextPageButton = &ScreenButton(world, "NextPageButton", panel, "Next",
+                                        kAchievements.nextPage, 46, kInk, kButtonColor);
+  screen.PageText = &MakeLabel(world, "PageText", panel, "", kAchievements.page,
+                               {.fontSize = 44, .color = kSoftText});
   screen.PreviousPageButton->onClick.push_back([&screen] { screen.PreviousPage(); });
   screen.NextPageButton->onClick.push_back([&screen] { screen.NextPage(); });
   BindClose(world, panel, screen);
@@ -146,7 +235,7 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
   GameObject& panel = MakeScreen(world, canvas, "LeaderboardPanel", "Leaderboard");
   auto& screen = panel.AddComponent<LeaderboardScreen>();
   MakeLabel(world, "LeaderboardSubtitleText", panel, "Your best runs",
-            TopCentre(-205, Vec2(760, 64)), {.fontSize = 44, .color = kGold});
+            kLeaderboard.subtitle, {.fontSize = 44, .color = kGold});
   for (size_t i = 0; i < engine::GameServicesLimits::kScoresKept; ++i) {
     const std::string n = std::to_string(i);
     engine::Image& row = MakeImage(
@@ -155,31 +244,23 @@ LeaderboardScreen& BuildLeaderboardScreen(World& world, GameObject& canvas) {
     row.cornerRadius = 24;
     row.raycastTarget = false;
     GameObject& r = row.Object();
-    auto cell = [](float x, float w) {
-      return UIRect{.anchorMin = Vec2(0, 0.5f),
-                    .anchorMax = Vec2(0, 0.5f),
-                    .pivot = Vec2(0, 0.5f),
-                    .position = Vec2(x, 0),
-                    .size = Vec2(w, 70)};
-    };
     screen.LeaderboardRows.push_back(&r);
-    screen.LeaderboardRanks.push_back(&MakeLabel(world, "LeaderboardRank" + n, r, "", cell(30, 90),
+    screen.LeaderboardRanks.push_back(&MakeLabel(world, "LeaderboardRank" + n, r, "",
+                                                 kLeaderboard.rank,
                                                  {.fontSize = 52, .color = kGold}));
     screen.LeaderboardScores.push_back(
-        &MakeLabel(world, "LeaderboardScore" + n, r, "", cell(140, 380),
+        &MakeLabel(world, "LeaderboardScore" + n, r, "", kLeaderboard.score,
                    {.fontSize = 56, .color = kInk, .align = engine::Text::Align::Left}));
     screen.LeaderboardDates.push_back(
-        &MakeLabel(world, "LeaderboardDate" + n, r, "", cell(520, 410),
+        &MakeLabel(world, "LeaderboardDate" + n, r, "", kLeaderboard.date,
                    {.fontSize = 36, .color = kSoftText, .align = engine::Text::Align::Right}));
   }
   screen.NoScoresText =
-      &MakeLabel(
-           world, "NoScoresText", panel, "No scores yet: fly a run!",
-           {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(900, 100)},
-           {.fontSize = 56, .color = kSoftText})
+      &MakeLabel(world, "NoScoresText", panel, "No scores yet: fly a run!", kLeaderboard.noScores,
+                 {.fontSize = 56, .color = kSoftText})
            .Object();
   screen.DailyText = &MakeLabel(world, "LeaderboardDailyText", panel, "",
-                                TopCentre(-1580, Vec2(960, 70)), {.fontSize = 44, .color = kGold});
+                                kLeaderboard.daily, {.fontSize = 44, .color = kGold});
   BindClose(world, panel, screen);
   return screen;
 }
@@ -193,16 +274,15 @@ engine::Button& BuildRatePrompt(World& world, GameObject& canvas) {
   Place(dim, Stretch());
   dim.color = kPanelCard.shade;
   dim.raycastTarget = true;
-  engine::Image& card = MakeCard(world, "RateCard", panel, {.size = Vec2(900, 760)});
+  engine::Image& card = MakeCard(world, "RateCard", panel, kRate.card);
   GameObject& c = card.Object();
-  MakeLabel(world, "RateTitleText", c, "Enjoying Skyfold?", TopCentre(-70, Vec2(820, 110)),
+  MakeLabel(world, "RateTitleText", c, "Enjoying Skyfold?", kRate.title,
             {.fontSize = 76, .color = kInk});
   MakeLabel(world, "RateMessageText", c, "A rating helps the game find new pilots.",
-            TopCentre(-190, Vec2(820, 70)), {.fontSize = 38, .color = kInk});
-  auto choice = [&](const char* name, const char* label, float y, Color fill, Color text,
-                    void (Rate::*op)()) -> engine::Button& {
-    engine::Button& b =
-        ScreenButton(world, name, c, label, TopCentre(y, Vec2(620, 120)), 54, text, fill);
+            kRate.message, {.fontSize = 38, .color = kInk});
+  auto choice = [&](const char* name, const char* label, const UIRect& rect, Color fill,
+                    Color text, void (Rate::*op)()) -> engine::Button& {
+    engine::Button& b = ScreenButton(world, name, c, label, rect, 54, text, fill);
     // Every answer also puts the prompt away.
     b.onClick.push_back([&rate, op, &panel] {
       (rate.*op)();
@@ -210,9 +290,10 @@ engine::Button& BuildRatePrompt(World& world, GameObject& canvas) {
     });
     return b;
   };
-  choice("YesButton", "Rate it", -310, kInk, Color(1), &Rate::Yes);
-  engine::Button& later = choice("LaterButton", "Later", -450, kButtonColor, kInk, &Rate::Later);
-  choice("NeverButton", "Never", -590, kButtonColor, kInk, &Rate::Never);
+  choice("YesButton", "Rate it", kRate.yes, kInk, Color(1), &Rate::Yes);
+  engine::Button& later =
+      choice("LaterButton", "Later", kRate.later, kButtonColor, kInk, &Rate::Later);
+  choice("NeverButton", "Never", kRate.never, kButtonColor, kInk, &Rate::Never);
   panel.SetActive(false);
   rate.RatePanel = &panel;
   return later;
@@ -237,18 +318,10 @@ void BuildServicesScene(World& world, const Config& config, SceneRefs& refs) {
 
   engine::Button& leaderboard =
       ScreenButton(world, "LeaderboardButton", *refs.menuPanel, "Leaderboard",
-                 {.anchorMin = Vec2(0.5f, 0.135f),
-                  .anchorMax = Vec2(0.5f, 0.135f),
-                  .position = Vec2(-215, 0),
-                  .size = Vec2(400, 140)},
-                 46, kInk, kPlate);
+                   kMenuButtons.leaderboard, 46, kInk, kPlate);
   engine::Button& achievements =
       ScreenButton(world, "AchievementsButton", *refs.menuPanel, "Achievements",
-                 {.anchorMin = Vec2(0.5f, 0.135f),
-                  .anchorMax = Vec2(0.5f, 0.135f),
-                  .position = Vec2(215, 0),
-                  .size = Vec2(400, 140)},
-                 46, kInk, kPlate);
+                   kMenuButtons.achievements, 46, kInk, kPlate);
   leaderboard.onClick.push_back([&services] { services.ShowLeaderboardUI(); });
   achievements.onClick.push_back([&services] { services.ShowAchievementsUI(); });
 
@@ -270,31 +343,23 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
     if (child->Name() == "LeaderboardSubtitleText") screen->SubtitleText = child;
 
   GameObject& tabs = MakePanel(world, "LeaderboardTabs", panel);
-  Place(*tabs.GetComponent<engine::Image>(), TopCentre(-212, Vec2(kRowWidth, 70)));
+  Place(*tabs.GetComponent<engine::Image>(), kLeaderboard.tabs);
   constexpr const char* kTabNames[] = {"ThisDeviceButton", "EveryoneButton", "TodaysTowerButton"};
   constexpr const char* kTabLabels[] = {"This device", "Everyone", "Today's tower"};
-  constexpr float kTabWidth = kRowWidth / 3;
   for (int i = 0; i < 3; ++i) {
     engine::Button& tab = ScreenButton(world, kTabNames[i], tabs, kTabLabels[i],
-                                     {.anchorMin = Vec2(0, 0.5f),
-                                      .anchorMax = Vec2(0, 0.5f),
-                                      .pivot = Vec2(0, 0.5f),
-                                      .position = Vec2(kTabWidth * float(i) + 6, 0),
-                                      .size = Vec2(kTabWidth - 12, 70)},
-                                     40, kInk, kButtonColor);
+                                       kLeaderboard.Tab(i), 40, kInk, kButtonColor);
     tab.onClick.push_back([screen, i] { screen->ShowTab(i); });
     screen->TabButtons.push_back(&tab);
   }
   tabs.SetActive(false);
   screen->TabsBar = &tabs;
-  engine::Text& status = MakeLabel(
-      world, "BoardStatusText", panel, "",
-      {.anchorMin = Vec2(0.5f, 0.55f), .anchorMax = Vec2(0.5f, 0.55f), .size = Vec2(960, 100)},
-      {.fontSize = 56, .color = kSoftText});
+  engine::Text& status = MakeLabel(world, "BoardStatusText", panel, "", kLeaderboard.status,
+                                   {.fontSize = 56, .color = kSoftText});
   status.Object().SetActive(false);
   screen->StatusText = &status;
   engine::Text& you =
-      MakeLabel(world, "YouText", panel, "", TopCentre(-1652, Vec2(960, 64)),
+      MakeLabel(world, "YouText", panel, "", kLeaderboard.you,
                 {.fontSize = 44, .color = kGold});
   you.Object().SetActive(false);
   screen->YouText = &you;
@@ -306,21 +371,21 @@ void BuildOnlineScene(World& world, SceneRefs& refs) {
   shade.color = kPanelCard.shade;
   shade.raycastTarget = true;
   auto& card = namePanel.AddComponent<NameCard>();
-  engine::Image& cardImage = MakeCard(world, "NameCardImage", namePanel, {.size = Vec2(900, 720)});
+  engine::Image& cardImage = MakeCard(world, "NameCardImage", namePanel, kNameCard.card);
   GameObject& c = cardImage.Object();
-  MakeLabel(world, "NameTitleText", c, "Your name on the boards", TopCentre(-60, Vec2(840, 100)),
+  MakeLabel(world, "NameTitleText", c, "Your name on the boards", kNameCard.title,
             {.fontSize = 64, .color = kInk});
   MakeLabel(world, "NameHintText", c, "Others see it beside your scores.",
-            TopCentre(-165, Vec2(840, 60)), {.fontSize = 38, .color = kInk});
-  engine::Image& field = MakeImage(world, "NameField", c, TopCentre(-250, Vec2(700, 120)), kCardRow);
+            kNameCard.hint, {.fontSize = 38, .color = kInk});
+  engine::Image& field = MakeImage(world, "NameField", c, kNameCard.field, kCardRow);
   field.cornerRadius = 24;
   card.NameText = &MakeLabel(world, "NameText", field.Object(), "", Stretch(),
                              {.fontSize = 64, .color = kInk});
-  card.ChangeButton = &ScreenButton(world, "ChangeNameButton", c, "Change", TopCentre(-420, Vec2(620, 110)),
-                                  52, kInk, kButtonColor);
+  card.ChangeButton = &ScreenButton(world, "ChangeNameButton", c, "Change", kNameCard.change, 52,
+                                    kInk, kButtonColor);
   card.ChangeButton->onClick.push_back([&card] { card.Change(); });
   engine::Button& ok =
-      ScreenButton(world, "NameOkButton", c, "OK", TopCentre(-560, Vec2(620, 110)), 52, Color(1), kInk);
+      ScreenButton(world, "NameOkButton", c, "OK", kNameCard.ok, 52, Color(1), kInk);
   ok.onClick.push_back([&card] { card.Keep(); });
   namePanel.SetActive(false);
   screen->NamePanel = &namePanel;

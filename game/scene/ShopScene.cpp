@@ -89,12 +89,12 @@ constexpr std::array<const char*, kPlaneCount> kPlaneNames = {
     "Paper Plane", "Dart", "Glider", "Swift", "Stunt", "Wright Flyer"};
 
 // Top-centre anchored rect: x from the centre, y down from the top edge.
-UIRect Top(float x, float y, Vec2 size) {
+constexpr UIRect Top(float x, float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1), .position = Vec2(x, -y),
           .size = size};
 }
 // Bottom-centre anchored rect: y up from the bottom edge.
-UIRect Bottom(float x, float y, Vec2 size) {
+constexpr UIRect Bottom(float x, float y, Vec2 size) {
   return {.anchorMin = Vec2(0.5f, 0), .anchorMax = Vec2(0.5f, 0), .position = Vec2(x, y),
           .size = size};
 }
@@ -116,9 +116,106 @@ UIRect ListCard(const ListLayout& l, int n) {
           .size = Vec2(l.width, -l.gap)};
 }
 // Fills the parent and reaches `grow` reference pixels beyond it on every side.
-UIRect Around(float grow) {
+constexpr UIRect Around(float grow) {
   return {.anchorMin = Vec2(0), .anchorMax = Vec2(1), .size = Vec2(grow * 2)};
 }
+// A strip across the bottom of its parent, `y` up from the bottom edge, its
+// width the parent's plus `widthDelta` (negative: short of both sides).
+constexpr UIRect BottomStrip(float y, float widthDelta, float height) {
+  return {.anchorMin = Vec2(0, 0),
+          .anchorMax = Vec2(1, 0),
+          .pivot = Vec2(0.5f, 0),
+          .position = Vec2(0, y),
+          .size = Vec2(widthDelta, height)};
+}
+
+// The header bar: Back at its left, the crystals and their icon at its
+// right, and under it the note of a refused purchase.
+struct ShopHeaderLayout {
+  UIRect bar{.anchorMin = Vec2(0, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(0.5f, 1),
+             .size = Vec2(0, 200)};
+  UIRect back{.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(110, 0),
+              .size = Vec2(140, 140)};
+  UIRect crystals{.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .pivot = Vec2(1, 0.5f),
+                  .position = Vec2(-150, 0), .size = Vec2(320, 100)};
+  UIRect crystalIcon{.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f),
+                     .position = Vec2(-90, 0), .size = Vec2(80, 80)};
+  UIRect purchaseRefused{.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
+                         .pivot = Vec2(0.5f, 1), .position = Vec2(0, -210),
+                         .size = Vec2(1000, 80)};
+};
+constexpr ShopHeaderLayout kShopHeader{};
+
+// The tabs between the planes and the skies, in their frame under the header.
+struct ShopTabsLayout {
+  UIRect outline = Top(0, 285, Vec2(760, 110));
+  UIRect planes = Top(-180, 285, Vec2(325, 55));
+  UIRect skies = Top(180, 285, Vec2(270, 40));
+};
+constexpr ShopTabsLayout kShopTabs{};
+
+// A plane's card (its name, its price, the second tap's offer) and the buy
+// bar under the list.
+struct PlaneCardLayout {
+  UIRect name = BottomStrip(24, -60, 70);
+  UIRect price{.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1), .pivot = Vec2(0, 1),
+               .position = Vec2(30, -24), .size = Vec2(140, 70)};
+  UIRect offer = BottomStrip(90, -40, 90);  // its shade and its words alike
+  UIRect buy = Bottom(-60, 150, Vec2(520, 150));
+  UIRect buyPrice = Bottom(320, 150, Vec2(180, 90));
+};
+constexpr PlaneCardLayout kPlaneCard{};
+
+// A plane's colours and textures: the preview, the two tabs, the swatches'
+// rows and the buy or apply pill.
+struct CustomisationLayout {
+  UIRect preview = Top(0, 620, Vec2(760, 560));
+  UIRect colours = Top(-180, 990, Vec2(220, 40));
+  UIRect textures = Top(180, 990, Vec2(325, 55));
+  UIRect price = Bottom(-30, 420, Vec2(220, 90));
+  float swatchStep = 200;  // between swatches, across and down
+  Vec2 swatch{150, 150};
+  float swatchOutline = 14;  // how far the frame reaches beyond a swatch
+  float colourTop = 1130;
+  int coloursPerRow = 5;
+  float textureTop = 1110;
+  int texturesPerRow = 4;
+  UIRect buy = Bottom(0, 240, Vec2(480, 150));  // and Apply in its place
+};
+constexpr CustomisationLayout kCustomisation{};
+
+// A sky's card: its frame, its name and its price.
+struct SkyCardLayout {
+  float outline = 10;
+  UIRect name = BottomStrip(24, -16, 70);
+  UIRect price{.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1), .pivot = Vec2(0.5f, 1),
+               .position = Vec2(-25, -24), .size = Vec2(140, 70)};
+};
+constexpr SkyCardLayout kSkyCard{};
+
+// The bar over the game while a sky is previewed: the crystals at the top
+// right, the price, Buy or Apply, and Back.
+struct SkyPreviewLayout {
+  UIRect shade = BottomStrip(0, 0, 420);
+  UIRect crystals{.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(1, 1),
+                  .position = Vec2(-150, -65), .size = Vec2(240, 90)};
+  UIRect crystalIcon{.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(0.5f, 1),
+                     .position = Vec2(-90, -70), .size = Vec2(80, 80)};
+  UIRect price = Bottom(-40, 300, Vec2(200, 90));
+  UIRect priceIcon = Bottom(110, 300, Vec2(80, 80));
+  UIRect buy = Bottom(120, 140, Vec2(480, 150));  // and Apply in its place
+  UIRect back = Bottom(-330, 140, Vec2(150, 150));
+};
+constexpr SkyPreviewLayout kSkyPreview{};
+
+// The menu's way into the shop, in a row of its own under the services' pair.
+struct ShopButtonLayout {
+  UIRect button{.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
+                .size = Vec2(440, 130)};
+  UIRect icon{.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(75, 0),
+              .size = Vec2(95, 95)};
+};
+constexpr ShopButtonLayout kShopButton{};
 
 engine::Image& Decor(engine::World& world, std::string name, GameObject& parent, const UIRect& rect,
                      Color colour, std::string sprite = {}) {
@@ -225,34 +322,21 @@ GameObject& BuildShopCamera(engine::World& world) {
 }
 
 void BuildHeader(engine::World& world, GameObject& screen, MarketPlaceUI& ui) {
-  engine::Image& header = Decor(world, "ShopHeader", screen,
-                                {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(1, 1),
-                                 .pivot = Vec2(0.5f, 1), .size = Vec2(0, 200)},
-                                kHeaderShade);
+  engine::Image& header = Decor(world, "ShopHeader", screen, kShopHeader.bar, kHeaderShade);
   GameObject& bar = header.Object();
   MakeLabel(world, "ShopTitle", bar, "Shop", Stretch(), {.fontSize = 84});
-  engine::Button& back = MakeButton(world, "BackButton", bar,
-                                    {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f),
-                                     .position = Vec2(110, 0), .size = Vec2(140, 140)},
+  engine::Button& back = MakeButton(world, "BackButton", bar, kShopHeader.back,
                                     {kWhite, Color(0.8f, 0.8f, 0.8f, 1)});
   Decor(world, "BackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
   back.onClick.push_back([&ui] { ui.Back(); });
-  ui.CrystalText = &MakeLabel(world, "MarketPlaceCrystalsText", bar, "0",
-                              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f),
-                               .pivot = Vec2(1, 0.5f), .position = Vec2(-150, 0),
-                               .size = Vec2(320, 100)},
+  ui.CrystalText = &MakeLabel(world, "MarketPlaceCrystalsText", bar, "0", kShopHeader.crystals,
                               {.fontSize = 64, .align = engine::Text::Align::Right});
-  CrystalIcon(world, "ShopCrystalIcon", bar,
-              {.anchorMin = Vec2(1, 0.5f), .anchorMax = Vec2(1, 0.5f), .position = Vec2(-90, 0),
-               .size = Vec2(80, 80)});
+  CrystalIcon(world, "ShopCrystalIcon", bar, kShopHeader.crystalIcon);
   // Under the header, over whichever list is open: a purchase the save files
   // could not keep is refused, and the player is told why the crystals stay.
   ui.PurchaseRefusedText = &MakeLabel(world, "PurchaseRefusedText", screen,
                                       "Could not save the purchase: nothing was charged",
-                                      {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
-                                       .pivot = Vec2(0.5f, 1), .position = Vec2(0, -210),
-                                       .size = Vec2(1000, 80)},
-                                      {.fontSize = 44});
+                                      kShopHeader.purchaseRefused, {.fontSize = 44});
   ui.PurchaseRefusedText->Object().SetActive(false);
 }
 
@@ -283,30 +367,20 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
     ui.PlanesButtonBackgrounds.push_back(&background);
     ui.PlanesButtonOutline.push_back(&Decor(world, "PlaneButtonOutline" + i, b, Stretch(), kWhite,
                                             n == 0 ? "BoughtBox" : "Box"));
-    MakePlatedLabel(world, "PlaneName" + i, b, kPlaneNames[size_t(n)],
-                    {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-                     .position = Vec2(0, 24), .size = Vec2(-60, 70)},
+    MakePlatedLabel(world, "PlaneName" + i, b, kPlaneNames[size_t(n)], kPlaneCard.name,
                     {.fontSize = 46, .color = kInk});
     ui.PlaneButtons.push_back(&button);
     if (n == 0) continue;
 
-    engine::Text& tag = MakePriceLabel(world, "ExternalPlanePriceText" + i, b,
-                                       {.anchorMin = Vec2(0, 1), .anchorMax = Vec2(0, 1),
-                                        .pivot = Vec2(0, 1), .position = Vec2(30, -24),
-                                        .size = Vec2(140, 70)},
+    engine::Text& tag = MakePriceLabel(world, "ExternalPlanePriceText" + i, b, kPlaneCard.price,
                                        prices.planePrices[size_t(n)], 50, kInk, kPlate);
     ui.ExternalPlanePriceText.push_back(&tag.Object());
 
     GameObject& offer = MakePanel(world, "PlaneBuyObject" + i, b);
-    Decor(world, "PlaneBuyObjectShade" + i, offer,
-          {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-           .position = Vec2(0, 90), .size = Vec2(-40, 90)},
+    Decor(world, "PlaneBuyObjectShade" + i, offer, kPlaneCard.offer,
           Color(0.05f, 0.07f, 0.16f, 0.7f));
     engine::Text& hint = MakeLabel(world, "PlaneBuyObjectText" + i, offer, "Tap again to buy",
-                                   {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0),
-                                    .pivot = Vec2(0.5f, 0), .position = Vec2(0, 90),
-                                    .size = Vec2(-40, 90)},
-                                   {.fontSize = 42, .color = kGold});
+                                   kPlaneCard.offer, {.fontSize = 42, .color = kGold});
     auto& anim = offer.AddComponent<engine::Animator>();
     engine::AnimState& refused = anim.AddState("InsufficientFunds", 0.4f);
     AddShake(refused, &hint, 24);
@@ -317,13 +391,12 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
   }
 
   // The buy button under the list repeats the second press on the plane on view.
-  engine::Button& buy = MakeTextButton(world, "PlaneBuyButton", panel, Bottom(-60, 150, Vec2(520, 150)),
-                                 "Buy", kBuyPill, kPillLabel, "Label");
+  engine::Button& buy = MakeTextButton(world, "PlaneBuyButton", panel, kPlaneCard.buy, "Buy",
+                                       kBuyPill, kPillLabel, "Label");
   ui.PlaneBuyButton = &buy.Object();
   ui.BuyButtonPUI = &buy;
   ui.PlanePriceText =
-      &MakePriceLabel(world, "PlanePriceText", panel, Bottom(320, 150, Vec2(180, 90)), 0, 60,
-                      kInk, kPlate);
+      &MakePriceLabel(world, "PlanePriceText", panel, kPlaneCard.buyPrice, 0, 60, kInk, kPlate);
   buy.Object().SetActive(false);
   ui.PlanePriceText->Object().SetActive(false);
   MarketPlaceUI* shop = &ui;
@@ -340,20 +413,22 @@ void BuildPlaneList(engine::World& world, GameObject& screen, MarketPlaceUI& ui,
 void BuildSwatches(engine::World& world, GameObject& view, const std::string& entry, int count,
                    int perRow, float top, std::vector<engine::Image*>& outlines,
                    std::vector<engine::Animator*>& animators, std::vector<engine::Button*>& buttons) {
-  const float step = 200;
+  const float step = kCustomisation.swatchStep;
+  const Vec2 size = kCustomisation.swatch;
   for (int i = 0; i < count; ++i) {
     const int row = i / perRow;
     const int inRow = std::min(perRow, count - row * perRow);
     const float x = (float(i % perRow) - float(inRow - 1) * 0.5f) * step;
     const std::string n = std::to_string(i);
     engine::Button& button = MakeButton(world, entry + "Button" + n, view,
-                                        Top(x, top + float(row) * step, Vec2(150, 150)), {kWhite,
+                                        Top(x, top + float(row) * step, size), {kWhite,
                                          Color(0.85f, 0.85f, 0.85f, 1)});
     // The swatch shares the button's object, so it takes the button's rect.
     auto& swatch = button.Object().AddComponent<engine::Image>();
-    Place(swatch, Top(x, top + float(row) * step, Vec2(150, 150)));
+    Place(swatch, Top(x, top + float(row) * step, size));
     swatch.cornerRadius = 30;
-    engine::Image& outline = Decor(world, entry + "ButtonOutline" + n, button.Object(), Around(14),
+    engine::Image& outline = Decor(world, entry + "ButtonOutline" + n, button.Object(),
+                                   Around(kCustomisation.swatchOutline),
                                    kWhite, i == 0 ? "BoughtBox" : "Box");
     outlines.push_back(&outline);
     animators.push_back(&AddFade(button.Object(), outline.Object()));
@@ -365,10 +440,10 @@ void BuildSwatches(engine::World& world, GameObject& view, const std::string& en
 void BuildBuyPair(engine::World& world, GameObject& view, const std::string& suffix,
                   GameObject*& buyOut, GameObject*& applyOut, engine::Button*& buyUI,
                   engine::Animator*& animator, engine::Text* price) {
-  engine::Button& buy = MakeTextButton(world, "BuyButton" + suffix, view, Bottom(0, 240, Vec2(480, 150)),
-                                 "Buy", kBuyPill, kPillLabel, "Label");
-  engine::Button& apply = MakeTextButton(world, "ApplyButton" + suffix, view,
-                                   Bottom(0, 240, Vec2(480, 150)), "Apply", kApplyPill, kPillLabel, "Label");
+  engine::Button& buy = MakeTextButton(world, "BuyButton" + suffix, view, kCustomisation.buy,
+                                       "Buy", kBuyPill, kPillLabel, "Label");
+  engine::Button& apply = MakeTextButton(world, "ApplyButton" + suffix, view, kCustomisation.buy,
+                                         "Apply", kApplyPill, kPillLabel, "Label");
   buy.Object().SetActive(false);
   apply.Object().SetActive(false);
   buyOut = &buy.Object();
@@ -386,19 +461,20 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
   GameObject& panel = MakePanel(world, "PlaneCustPanel", screen);
   ui.PlaneCustPanel = &panel;
   ui.PlaneCustomPanel = &panel;
-  previewArea = &Decor(world, "PlanePreviewArea", panel, Top(0, 620, Vec2(760, 560)), Color(0));
+  previewArea = &Decor(world, "PlanePreviewArea", panel, kCustomisation.preview, Color(0));
 
-  engine::Button& colours = MakeTextButton(world, "ColorsButton", panel, Top(-180, 990, Vec2(220, 40)),
-                                     "Colours", kTabPill, kTabLabel, "Label");
+  engine::Button& colours = MakeTextButton(world, "ColorsButton", panel, kCustomisation.colours,
+                                           "Colours", kTabPill, kTabLabel, "Label");
   engine::Button& textures = MakeTextButton(world, "TexturesButton", panel,
-                                      Top(180, 990, Vec2(325, 55)), "Textures", kTabPill, kTabLabel, "Label");
+                                            kCustomisation.textures, "Textures", kTabPill,
+                                            kTabLabel, "Label");
   ui.ColorsButton = &colours.Object();
   ui.TexturesButton = &textures.Object();
   resizer.ColorsButton = &colours;
   resizer.TexturesButton = &textures;
 
-  ui.PriceText = &MakePriceLabel(world, "PriceText", panel, Bottom(-30, 420, Vec2(220, 90)), 0, 64,
-                                 kInk, kPlate);
+  ui.PriceText =
+      &MakePriceLabel(world, "PriceText", panel, kCustomisation.price, 0, 64, kInk, kPlate);
   ui.PriceText->Object().SetActive(false);
 
   GameObject& colourList = MakePanel(world, "ColorsScrollView", panel);
@@ -412,7 +488,8 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
 
   MarketPlaceUI* shop = &ui;
   std::vector<engine::Button*> colourButtons;
-  BuildSwatches(world, colourList, "Color", int(tables.colours.size()), 5, 1130,
+  BuildSwatches(world, colourList, "Color", int(tables.colours.size()),
+                kCustomisation.coloursPerRow, kCustomisation.colourTop,
                 ui.ColorsButtonOutline, ui.ColorAnimators, colourButtons);
   for (size_t i = 0; i < colourButtons.size(); ++i) {
     colourButtons[i]->Object().GetComponent<engine::Image>()->color =
@@ -426,7 +503,8 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
     });
   }
   std::vector<engine::Button*> textureButtons;
-  BuildSwatches(world, textureList, "Texture", int(tables.textures.size()), 4, 1110,
+  BuildSwatches(world, textureList, "Texture", int(tables.textures.size()),
+                kCustomisation.texturesPerRow, kCustomisation.textureTop,
                 ui.TexturesButtonOutline, ui.TextureAnimators, textureButtons);
   for (size_t i = 0; i < textureButtons.size(); ++i) {
     textureButtons[i]->Object().GetComponent<engine::Image>()->texture = tables.textures[i];
@@ -463,12 +541,11 @@ void BuildCustomisation(engine::World& world, GameObject& screen, MarketPlaceUI&
 
 void BuildTabs(engine::World& world, GameObject& screen, MarketPlaceUI& ui, ButtonResizer& resizer,
                ShopTabs& tabs, Lists& lists) {
-  ui.OutlineBox = &Decor(world, "OutlineBox", screen, Top(0, 285, Vec2(760, 110)), kWhite, "Box")
-                       .Object();
-  engine::Button& planes = MakeTextButton(world, "PaperPlanesButton", screen,
-                                    Top(-180, 285, Vec2(325, 55)), "Planes", kTabPill, kTabLabel, "Label");
-  engine::Button& skies = MakeTextButton(world, "BackgroundsButton", screen,
-                                   Top(180, 285, Vec2(270, 40)), "Skies", kTabPill, kTabLabel, "Label");
+  ui.OutlineBox = &Decor(world, "OutlineBox", screen, kShopTabs.outline, kWhite, "Box").Object();
+  engine::Button& planes = MakeTextButton(world, "PaperPlanesButton", screen, kShopTabs.planes,
+                                          "Planes", kTabPill, kTabLabel, "Label");
+  engine::Button& skies = MakeTextButton(world, "BackgroundsButton", screen, kShopTabs.skies,
+                                         "Skies", kTabPill, kTabLabel, "Label");
   ui.PaperPlanesButton = &planes.Object();
   ui.BackgroundsButton = &skies.Object();
   resizer.PaperPlanesButton = &planes;
@@ -499,17 +576,14 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
       picture.color = tables.skies[size_t(i)]->baseColor;
     // Day is the sky in use on a fresh install.
     sc.BackgroundsOutline.push_back(
-        &Decor(world, "BackgroundOutline" + n, b, Around(10), kWhite, i == 0 ? "CheckBox" : "Box"));
-    MakePlatedLabel(world, "SkyName" + n, b, SkyName(i),
-                    {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-                     .position = Vec2(0, 24), .size = Vec2(-16, 70)},
+        &Decor(world, "BackgroundOutline" + n, b, Around(kSkyCard.outline), kWhite,
+               i == 0 ? "CheckBox" : "Box"));
+    MakePlatedLabel(world, "SkyName" + n, b, SkyName(i), kSkyCard.name,
                     {.fontSize = 38, .color = kInk});
     if (i > 0) {
       engine::Text& tag = MakePriceLabel(world, "ExternalBackgroundsPriceText" + n, b,
-                                     {.anchorMin = Vec2(0.5f, 1), .anchorMax = Vec2(0.5f, 1),
-                                      .pivot = Vec2(0.5f, 1), .position = Vec2(-25, -24),
-                                      .size = Vec2(140, 70)},
-                                     prices.skyboxPrices[size_t(i)], 50, kInk, kPlate);
+                                         kSkyCard.price, prices.skyboxPrices[size_t(i)], 50, kInk,
+                                         kPlate);
       sc.ExternalBackgroundsPriceText.push_back(&tag.Object());
     }
   }
@@ -520,27 +594,18 @@ void BuildSkyList(engine::World& world, GameObject& screen, SkyboxChanger& sc,
 GameObject& BuildSkyPreview(engine::World& world, GameObject& canvas, SkyboxChanger& sc,
                             Lists& lists) {
   GameObject& panel = MakePanel(world, "SkyPreviewPanel", canvas);
-  Decor(world, "SkyPreviewShade", panel,
-        {.anchorMin = Vec2(0, 0), .anchorMax = Vec2(1, 0), .pivot = Vec2(0.5f, 0),
-         .size = Vec2(0, 420)},
-        kHeaderShade);
-  sc.CrystalText = &MakePlatedLabel(world, "CrystalText", panel, "0",
-                                    {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1),
-                                     .pivot = Vec2(1, 1), .position = Vec2(-150, -65),
-                                     .size = Vec2(240, 90)},
+  Decor(world, "SkyPreviewShade", panel, kSkyPreview.shade, kHeaderShade);
+  sc.CrystalText = &MakePlatedLabel(world, "CrystalText", panel, "0", kSkyPreview.crystals,
                                     {.fontSize = 64, .color = kInk});
-  CrystalIcon(world, "PreviewCrystalIcon", panel,
-              {.anchorMin = Vec2(1, 1), .anchorMax = Vec2(1, 1), .pivot = Vec2(0.5f, 1),
-               .position = Vec2(-90, -70), .size = Vec2(80, 80)});
-  sc.PriceText = &MakePlatedLabel(world, "SkyboxPriceText", panel, "0",
-                                  Bottom(-40, 300, Vec2(200, 90)), {.fontSize = 64, .color = kInk});
-  sc.Crystal = &CrystalIcon(world, "Crystal", panel, Bottom(110, 300, Vec2(80, 80))).Object();
-  sc.BuyButton = &MakeTextButton(world, "SkyboxBuyButton", panel, Bottom(120, 140, Vec2(480, 150)), "Buy",
-                           kBuyPill, kPillLabel, "Label");
-  sc.ApplyButton = &MakeTextButton(world, "SkyboxApplyButton", panel, Bottom(120, 140, Vec2(480, 150)),
-                             "Apply", kApplyPill, kPillLabel, "Label");
-  engine::Button& back = MakeButton(world, "SkyboxBackButton", panel,
-                                    Bottom(-330, 140, Vec2(150, 150)),
+  CrystalIcon(world, "PreviewCrystalIcon", panel, kSkyPreview.crystalIcon);
+  sc.PriceText = &MakePlatedLabel(world, "SkyboxPriceText", panel, "0", kSkyPreview.price,
+                                  {.fontSize = 64, .color = kInk});
+  sc.Crystal = &CrystalIcon(world, "Crystal", panel, kSkyPreview.priceIcon).Object();
+  sc.BuyButton = &MakeTextButton(world, "SkyboxBuyButton", panel, kSkyPreview.buy, "Buy",
+                                 kBuyPill, kPillLabel, "Label");
+  sc.ApplyButton = &MakeTextButton(world, "SkyboxApplyButton", panel, kSkyPreview.buy, "Apply",
+                                   kApplyPill, kPillLabel, "Label");
+  engine::Button& back = MakeButton(world, "SkyboxBackButton", panel, kSkyPreview.back,
                                     {kWhite, Color(0.8f, 0.8f, 0.8f, 1)});
   Decor(world, "SkyboxBackButtonIcon", back.Object(), Stretch(), kWhite, "Back");
   lists.skyBack = &back;
@@ -681,16 +746,10 @@ ShopScene BuildShopScene(engine::World& world, const Config& config, SceneRefs& 
   lists.skyBack->onClick.push_back([&tabs] { tabs.LeaveSky(); });
 
   // The menu's way in, with the reminder that rattles it every third launch.
-  engine::Button& shopButton = MakeTextButton(world, "ShopButton", *refs.menuPanel,
-                                        // A row of its own under the services' pair.
-                                        {.anchorMin = Vec2(0.5f, 0.055f), .anchorMax = Vec2(0.5f, 0.055f),
-                                         .size = Vec2(440, 130)},
-                                        "Shop", kPlateButton,
-                                        {.fontSize = 70, .color = kInk}, "Label");
-  MakeIcon(world, "ShopButtonIcon", shopButton.Object(),
-           {.anchorMin = Vec2(0, 0.5f), .anchorMax = Vec2(0, 0.5f), .position = Vec2(75, 0),
-            .size = Vec2(95, 95)},
-           "Shop");
+  engine::Button& shopButton =
+      MakeTextButton(world, "ShopButton", *refs.menuPanel, kShopButton.button, "Shop",
+                     kPlateButton, {.fontSize = 70, .color = kInk}, "Label");
+  MakeIcon(world, "ShopButtonIcon", shopButton.Object(), kShopButton.icon, "Shop");
   auto& rattle = shopButton.Object().AddComponent<engine::Animator>();
   AddShake(rattle.AddState("MarketplaceButtonRattle", 0.5f), &shopButton, 22);
   GameObject& reminderObject = world.CreateObject("MarketplaceReminder");
