@@ -142,6 +142,25 @@ class RenderSmokeTest : public ::testing::Test {
     return o;
   }
 
+  // What the drawing-scale tests draw: a blue sky over a warm horizon, a red
+  // box at the origin seen by a camera, and a dark panel high on the screen.
+  struct ScaleScene {
+    engine::Camera& cam;
+    engine::Image& panel;
+  };
+  ScaleScene AddScaleScene() {
+    world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
+    world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
+    engine::Camera& cam = AddCamera();
+    AddBox(Vec3(0, 0, 0), kRed, 3);
+    engine::GameObject& canvas = AddCanvas();
+    auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
+    panel.sizeDelta = Vec2(900, 300);
+    panel.anchoredPosition = Vec2(0, 650);
+    panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+    return {cam, panel};
+  }
+
   // Screen pixel (origin bottom left) where a world point lands.
   Vec2 Project(const engine::Camera& cam, Vec3 p) const {
     const engine::Vec4 clip = cam.Projection() * cam.View() * engine::Vec4(p, 1);
@@ -785,15 +804,9 @@ struct ScaleGuard {
 
 TEST_F(RenderSmokeTest, ASceneDrawnSmallerIsStretchedOverTheFrameUnderSharpUi) {
   ScaleGuard guard{*renderer_};
-  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
-  world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
-  engine::Camera& cam = AddCamera();
-  AddBox(Vec3(0, 0, 0), kRed, 3);
-  engine::GameObject& canvas = AddCanvas();
-  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
-  panel.sizeDelta = Vec2(900, 300);
-  panel.anchoredPosition = Vec2(0, 650);
-  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  const ScaleScene scene = AddScaleScene();
+  engine::Camera& cam = scene.cam;
+  engine::Image& panel = scene.panel;
   auto& text = world_->CreateObject("Title", &panel.Object()).AddComponent<engine::Text>();
   text.sizeDelta = Vec2(900, 300);
   text.fontSize = 120;
@@ -895,15 +908,9 @@ TEST_F(RenderSmokeTest, MultisamplingSoftensEdgesAtFullSize) {
 TEST_F(RenderSmokeTest, ASmallFrameReadBackHoldsSceneAndUiAtItsOwnSize) {
   if (window_->IsEs()) GTEST_SKIP() << "read back only on desktop GL";
   ScaleGuard guard{*renderer_};
-  world_->Look().skybox.baseColor = Color(0.2f, 0.4f, 0.9f, 1);
-  world_->Look().skyHorizon = Color(0.95f, 0.85f, 0.7f, 1);
-  engine::Camera& cam = AddCamera();
-  AddBox(Vec3(0, 0, 0), kRed, 3);
-  engine::GameObject& canvas = AddCanvas();
-  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
-  panel.sizeDelta = Vec2(900, 300);
-  panel.anchoredPosition = Vec2(0, 650);
-  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  const ScaleScene scene = AddScaleScene();
+  engine::Camera& cam = scene.cam;
+  engine::Image& panel = scene.panel;
   const engine::Rect ui = panel.ScreenRect();
   const Vec2 centre = Project(cam, Vec3(0));
 
