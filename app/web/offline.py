@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The files the page needs to start with no network; the worker keeps them.
 # index.html first: the worker keeps it as "./", the address the page is opened at.
+# The game's own pages in pages/ are kept beside them.
 PAGE_FILES = ("index.html", "skyfold.js", "skyfold.wasm")
 ICON_SIZES = (192, 512)
 MANIFEST = "manifest.webmanifest"
@@ -150,6 +151,10 @@ def main(argv):
         print(f"offline: no {', '.join(missing)} in {folder} (the page is not built)", file=sys.stderr)
         return 1
     kept = list(PAGE_FILES)
+    # The game's own pages (privacy policy, licences), which its links open.
+    pages = os.path.join(folder, "pages")
+    if os.path.isdir(pages):
+        kept += [f"pages/{n}" for n in sorted(os.listdir(pages)) if n.endswith(".html")]
     for s in ICON_SIZES:
         name = f"icon-{s}.png"
         path = os.path.join(folder, name)

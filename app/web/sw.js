@@ -1,5 +1,5 @@
 // The page's service worker: keeps the page, its script, its module, the
-// manifest and the icons in a cache named after this build, so the game starts
+// manifest, the icons and the game's own pages in a cache named after this build, so the game starts
 // and plays with no network after the first visit.
 //
 // A new build is a new worker (the build writes its hash below). It fills its
@@ -66,8 +66,13 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    // Every way of opening the page (with a query, as index.html) is the page.
-    const key = request.mode === 'navigate' ? './' : request;
+    // Every way of opening the page (with a query, as index.html) is the page;
+    // the game's own pages (the privacy policy, the licences) are themselves.
+    const url = new URL(request.url);
+    const scope = new URL(self.registration.scope).pathname;
+    const isGame = request.mode === 'navigate' &&
+        (url.pathname === scope || url.pathname === scope + 'index.html');
+    const key = isGame ? './' : request;
     const kept = await cache.match(key, {ignoreSearch: true, ignoreVary: true});
     return kept || fetch(request);
   })());

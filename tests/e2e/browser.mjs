@@ -530,6 +530,13 @@ try {
   await waitFrames(10);
   check(await get('PlaneMovement.Fly') === true, 'offline, the plane climbs while the touch is held');
   await page.keyboard.up('Space');
+  // The game's links open its own pages in a tab: offline too, and each the
+  // page it names, not the game.
+  const policy = await context.newPage();
+  await policy.goto(new URL('pages/privacy.html', url).href);
+  check((await policy.title()).includes('privacy policy'),
+        `offline, the privacy policy opens as itself (title "${await policy.title()}")`);
+  await policy.close();
   await context.setOffline(false);
 
   // A new build arrives while a run is on: it is fetched in the background,

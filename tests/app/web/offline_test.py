@@ -52,6 +52,11 @@ class OfflineFilesTest(unittest.TestCase):
                            ("skyfold.wasm", b"\0asm\1\0\0\0")):
             with open(os.path.join(self.folder, name), "wb") as f:
                 f.write(data)
+        # The game's own pages sit in pages/; anything else there is not kept.
+        os.mkdir(os.path.join(self.folder, "pages"))
+        for name, data in (("privacy.html", b"<title>Privacy</title>"), ("notes.txt", b"x")):
+            with open(os.path.join(self.folder, "pages", name), "wb") as f:
+                f.write(data)
 
     def tearDown(self):
         shutil.rmtree(self.folder)
@@ -116,7 +121,7 @@ class OfflineFilesTest(unittest.TestCase):
         build, files = self.worker()
         self.assertEqual(len(build), 16)
         self.assertEqual(set(files), {"./", "skyfold.js", "skyfold.wasm", "manifest.webmanifest",
-                                      "icon-192.png", "icon-512.png"})
+                                      "icon-192.png", "icon-512.png", "pages/privacy.html"})
         # Each with the hash of its bytes, the page as "./", the address it is opened at.
         for name, hash in files.items():
             with self.subTest(file=name):
