@@ -1,6 +1,6 @@
 #pragma once
 // The browser's persistent folder: IndexedDB copied into kFolder before main
-// runs (platform/web/pre.js) and copied back after writes. A copy is a whole
+// runs (app/web/pre.js) and copied back after writes. A copy is a whole
 // pass over the folder, so a change only asks for one and the end of the
 // frame starts it: many flushes in a frame cost one copy. Any file written,
 // renamed or removed in the folder asks by itself (pre.js watches the file
