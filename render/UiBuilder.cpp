@@ -87,9 +87,36 @@ void UiBuilder::AddIcon(const Glyph& icon, const Rect& r, const Color& color) {
   batch_.AddGlyphs(glyphs_);
 }
 
+namespace {
+
+// Where an element is drawn: its layout rect grown or shrunk by the scale of
+// its object and of each object above it up to its canvas, about that
+// object's pivot, so a word's pop shows. The layout, and so the touch area,
+// stays the unscaled rect. `k` is the vertical factor, for the type size.
+Rect DrawnRect(const engine::UIElement& e, Rect r, float& k) {
+  k = 1;
+  for (const engine::GameObject* o = &e.Object(); o; o = o->Parent()) {
+    const engine::UIElement* ui = o == &e.Object() ? &e : o->GetComponent<engine::UIElement>();
+    if (!ui || dynamic_cast<const engine::Canvas*>(ui)) break;
+    const engine::Vec3 s = o->LocalScale();
+    if (s.x == 1 && s.y == 1) continue;
+    const Rect at = ui->ScreenRect();
+    const engine::Vec2 p = at.min + ui->pivot * at.Size();
+    const engine::Vec2 a = p + (r.min - p) * engine::Vec2(s.x, s.y);
+    const engine::Vec2 b = p + (r.max - p) * engine::Vec2(s.x, s.y);
+    r.min = glm::min(a, b);
+    r.max = glm::max(a, b);
+    k *= std::fabs(s.y);
+  }
+  return r;
+}
+
+}  // namespace
+
 void UiBuilder::Add(engine::UIElement& e, const FontAtlas* font) {
-  const Rect r = e.ScreenRect();
-  const float scale = e.CanvasScale();
+  float grown = 1;
+  const Rect r = DrawnRect(e, e.ScreenRect(), grown);
+  const float scale = e.CanvasScale() * grown;
   if (auto* image = dynamic_cast<engine::Image*>(&e)) {
     UiRectStyle s;
     s.color = image->color;

@@ -625,6 +625,35 @@ TEST_F(RenderSmokeTest, PanelsAreFlatColourWithRoundedCornersAndFills) {
   EXPECT_GT(empty.b, 150) << "the unfilled half shows the sky";
 }
 
+// A scale on a screen element (a word's pop, a card's scale-in) is drawn,
+// about the element's pivot, its children's with it; the layout, and so the
+// touch area, keeps the unscaled rect.
+TEST_F(RenderSmokeTest, AScaledPanelIsDrawnScaledAboutItsPivotWithItsChildren) {
+  AddCamera();
+  engine::GameObject& canvas = AddCanvas();
+  auto& panel = world_->CreateObject("Panel", &canvas).AddComponent<engine::Image>();
+  panel.sizeDelta = Vec2(200, 200);  // 100 x 100 screen pixels at 540 x 960
+  panel.pivot = Vec2(0, 0);          // grows up and to the right of its corner
+  panel.color = Color(0.1f, 0.15f, 0.3f, 1);
+  auto& dot = world_->CreateObject("Dot", &panel.Object()).AddComponent<engine::Image>();
+  dot.anchorMin = dot.anchorMax = Vec2(1, 1);
+  dot.sizeDelta = Vec2(40, 40);
+  dot.color = kRed;
+  const engine::Rect laid = panel.ScreenRect();
+  const engine::Rect dotLaid = dot.ScreenRect();
+  panel.Object().SetLocalScale(engine::Vec3(2, 2, 1));
+  Render("scaled-panel");
+  EXPECT_EQ(panel.ScreenRect().min, laid.min);
+  EXPECT_EQ(panel.ScreenRect().max, laid.max) << "the touch area is the unscaled rect";
+  ExpectNear(At(laid.min.x + 5, laid.min.y + 5), panel.color, 3, "the pivot corner stays");
+  ExpectNear(At(laid.min.x + 1.5f * laid.Size().x, laid.min.y + 1.5f * laid.Size().y), panel.color, 3,
+             "the panel reaches twice as far");
+  const engine::Vec2 dotDrawn = laid.min + (dotLaid.Center() - laid.min) * 2.0f;
+  ExpectNear(At(dotDrawn.x, dotDrawn.y), kRed, 3, "the child moves and grows with its parent");
+  const Pixel oldDot = At(dotLaid.Center().x, dotLaid.Center().y);
+  EXPECT_LT(oldDot.r, 100) << "nothing is left where the child was laid out";
+}
+
 TEST_F(RenderSmokeTest, TextIsDrawnInsideItsRectInItsColour) {
   if (!renderer_->Font()) GTEST_SKIP() << "no font installed";
   AddCamera();
