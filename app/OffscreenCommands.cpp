@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -73,11 +72,11 @@ void AddOffscreenRenderCommands(engine::Console& console) {
         int w = std::max(1, int(screen.x)), h = std::max(1, int(screen.y));
         if (args.size() == 2) {
           // Another screen: the UI is laid out for it while the frame is drawn.
-          char rest = 0;
-          if (std::sscanf(args[1].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
-              w > 8192 || h > 8192)
-            return "screenshot: a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " +
-                   engine::Console::Echo(args[1]);
+          engine::Vec2 size;
+          if (!engine::Console::ParseScreenSize(args[1], size))
+            return "screenshot: " + engine::Console::ScreenSizeError(args[1]);
+          w = int(size.x);
+          h = int(size.y);
         }
         if (!offscreen->Ready(w, h)) return "screenshot: " + offscreen->failure;
         int dw = 0, dh = 0;

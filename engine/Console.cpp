@@ -70,8 +70,9 @@ std::string Usage(std::string_view shape) {
   return "usage: " + std::string(shape);
 }
 
-// A screen size as `screenshot` takes it: WIDTHxHEIGHT, 16 to 8192 pixels each.
-bool ParseScreenSize(const std::string& word, Vec2& size) {
+}  // namespace
+
+bool Console::ParseScreenSize(const std::string& word, Vec2& size) {
   int w = 0, h = 0;
   char rest = 0;
   if (std::sscanf(word.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 ||
@@ -81,9 +82,11 @@ bool ParseScreenSize(const std::string& word, Vec2& size) {
   return true;
 }
 
-std::string ScreenSizeError(const std::string& word) {
-  return "a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + Console::Echo(word);
+std::string Console::ScreenSizeError(const std::string& word) {
+  return "a size is WIDTHxHEIGHT, 16 to 8192 pixels each, not " + Echo(word);
 }
+
+namespace {
 
 // A screen rect (origin at the bottom left) as an image has it: from the top left.
 Json TopLeftRect(const Rect& r, Vec2 screen) {

@@ -87,6 +87,10 @@ class Console {
   // A word of the input as an error echoes it: cut to kEchoLimit bytes (at a
   // character boundary) with "...", so a huge word cannot make a huge line.
   static std::string Echo(std::string_view word);
+  // A screen size as `screenshot`, `rect` and `texts` take it: WIDTHxHEIGHT,
+  // 16 to 8192 pixels each; false leaves size alone. The error's text follows.
+  static bool ParseScreenSize(const std::string& word, Vec2& size);
+  static std::string ScreenSizeError(const std::string& word);
   static constexpr size_t kEchoLimit = engine::kEchoLimit;
   // No error line is longer than this (whatever a command put in it).
   static constexpr size_t kErrorLimit = 1024;

@@ -95,11 +95,14 @@ namespace {
 // stays the unscaled rect. `k` is the vertical factor, for the type size.
 Rect DrawnRect(const engine::UIElement& e, Rect r, float& k) {
   k = 1;
-  for (const engine::GameObject* o = &e.Object(); o; o = o->Parent()) {
-    const engine::UIElement* ui = o == &e.Object() ? &e : o->GetComponent<engine::UIElement>();
-    if (!ui || dynamic_cast<const engine::Canvas*>(ui)) break;
+  // Most objects are at scale 1: only a scaled one needs its element found.
+  const engine::Canvas* canvas = e.GetCanvas();
+  const engine::GameObject* top = canvas ? &canvas->Object() : nullptr;
+  for (const engine::GameObject* o = &e.Object(); o && o != top; o = o->Parent()) {
     const engine::Vec3 s = o->LocalScale();
     if (s.x == 1 && s.y == 1) continue;
+    const engine::UIElement* ui = o == &e.Object() ? &e : o->GetComponent<engine::UIElement>();
+    if (!ui) break;
     const Rect at = ui->ScreenRect();
     const engine::Vec2 p = at.min + ui->pivot * at.Size();
     const engine::Vec2 a = p + (r.min - p) * engine::Vec2(s.x, s.y);
